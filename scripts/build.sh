@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds one preset (release unless told otherwise).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-release}"
+cmake --preset "$preset" -G Ninja >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"

@@ -1,0 +1,216 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/scene/SceneManager.h"
+#include "engine/seq/Tween.h"
+#include "engine/ui/Button.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+
+size_t CountNodes(const Node& n) {
+  size_t total = 1;
+  for (auto& c : n.Children()) total += CountNodes(*c);
+  return total;
+}
+
+// The topmost (last drawn) interactable button under a scene point.
+Button* FindButton(Node& n, Vec2 scenePoint) {
+  if (!n.ActiveInHierarchy() || n.IsDestroyed()) return nullptr;
+  for (size_t i = n.ChildCount(); i-- > 0;)
+    if (Button* b = FindButton(*n.Child(i), scenePoint)) return b;
+  if (auto* b = n.GetComponent<Button>();
+      b && b->interactable && b->Enabled() && b->Contains(scenePoint))
+    return b;
+  return nullptr;
+}
+}  // namespace
+
+World::World()
+    : persistentRoot_(std::make_unique<Node>("Persistent")),
+      sceneRoot_(std::make_unique<Node>("Scene")),
+      tweens_(std::make_unique<TweenRunner>()),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+  persistentRoot_->world_ = this;
+  sceneRoot_->world_ = this;
+  previous_ = g_current;
+  g_current = this;
+}
+
+World::~World() {
+  World* saved = g_current;
+  g_current = this;  // hooks run during teardown still find their world
+  sequences_.StopAll();
+  sceneRoot_->FinalizeDestroy();
+  persistentRoot_->FinalizeDestroy();
+  sceneRoot_.reset();
+  persistentRoot_.reset();
+  graveyard_.clear();
+  extensions_.clear();
+  g_current = (saved == this) ? previous_ : saved;
+}
+
+World* World::Current() {
+  return g_current;
+}
+void World::MakeCurrent() {
+  g_current = this;
+}
+
+void World::RunFrame(double realDt, const InputFrame& input) {
+  MakeCurrent();
+  inFrame_ = true;
+  double dt = std::clamp(realDt, 0.0, time_.maxDelta);
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += dt;
+  ++time_.frameCount;
+  input_ = input;
+
+  DispatchButtons();
+
+  scratch_.clear();
+  CollectActive(*persistentRoot_, scratch_);
+  CollectActive(*sceneRoot_, scratch_);
+  // All starts of the frame come before all updates, as in most engines.
+  std::vector<Component*> list;
+  list.swap(scratch_);
+  for (Component* c : list)
+    if (c->Life().Alive() && !c->started_ && c->IsActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  for (Component* c : list)
+    if (c->Life().Alive() && c->started_ && c->IsActiveAndEnabled()) c->Update();
+  list.clear();
+  scratch_.swap(list);
+
+  sequences_.Tick(time_.deltaTime, time_.unscaledDeltaTime, time_.frameCount);
+  tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
+  for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
+
+  FlushDestroyed();
+  scenes_->ApplyPending();
+  graveyard_.clear();
+  inFrame_ = false;
+}
+
+void World::DispatchButtons() {
+  if (!input_.touchDown && !input_.touchUp) return;
+  Vec2 p = camera_.ScreenToScene(input_.touchPosition);
+  if (input_.touchDown) {
+    Button* b = FindButton(*sceneRoot_, p);
+    if (!b) b = FindButton(*persistentRoot_, p);
+    pressedButton_.Reset(b);
+  }
+  if (input_.touchUp) {
+    Button* b = pressedButton_.Get();
+    pressedButton_.Reset();
+    if (b && b->interactable && b->IsActiveAndEnabled() && b->Contains(p)) b->Click();
+  }
+}
+
+void World::CollectActive(Node& n, std::vector<Component*>& out) {
+  if (!n.activeInHierarchy_ || n.destroyed_) return;
+  for (auto& c : n.components_)
+    if (c->enabled_ && !c->destroyed_ && c->created_ && c->WantsUpdate()) out.push_back(c.get());
+  for (auto& ch : n.children_) CollectActive(*ch, out);
+}
+
+void World::FlushDestroyed() {
+  // Destruction hooks may destroy more: repeat until nothing is pending.
+  while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+    std::vector<Handle<Component>> comps;
+    comps.swap(pendingComponentDestroy_);
+    for (auto& h : comps) {
+      Component* c = h.Get();
+      if (!c) continue;
+      Node* n = c->node_;
+      if (c->activeState_) {
+        c->activeState_ = false;
+        c->OnDisable();
+      }
+      if (!c->destroyed_) {
+        c->destroyed_ = true;
+        if (c->created_) c->OnDestroy();
+      }
+      c->life_.End();
+      auto& list = n->components_;
+      auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+      if (it != list.end()) {
+        graveyardComponents_.push_back(std::move(*it));
+        list.erase(it);
+      }
+    }
+    std::vector<Handle<Node>> nodes;
+    nodes.swap(pendingDestroy_);
+    for (auto& h : nodes) {
+      Node* n = h.Get();
+      if (!n) continue;  // gone with an ancestor already
+      n->FinalizeDestroy();
+      BumpColliderEpoch();
+      auto self = n->DetachFromParent();
+      if (self) graveyard_.push_back(std::move(self));
+    }
+  }
+  if (!inFrame_) graveyard_.clear();
+  graveyardComponents_.clear();
+}
+
+void World::ResetScene(const std::string& name) {
+  // Sequences owned by scene objects stop with their owners; persistent ones go on.
+  sceneRoot_->FinalizeDestroy();
+  graveyard_.push_back(std::move(sceneRoot_));
+  sceneRoot_ = std::make_unique<Node>(name);
+  sceneRoot_->world_ = this;
+  pressedButton_.Reset();
+  BumpColliderEpoch();
+}
+
+size_t World::NodeCount() const {
+  return CountNodes(*persistentRoot_) + CountNodes(*sceneRoot_);
+}
+
+SequenceId Behaviour::StartSequence(Sequence seq) {
+  World* w = GetWorld();
+  if (!w) return {};
+  return w->Sequences().Start(std::move(seq), this, w->Time().frameCount);
+}
+
+void Behaviour::StopSequence(SequenceId& id) {
+  if (World* w = GetWorld()) w->Sequences().Stop(id);
+  id = {};
+}
+
+bool Behaviour::IsSequenceRunning(SequenceId id) const {
+  World* w = GetWorld();
+  return w && w->Sequences().IsRunning(id);
+}
+
+// --- static access for game code --------------------------------------------------------
+
+const FrameTime& Time() {
+  static FrameTime none;
+  return World::Current() ? World::Current()->Time() : none;
+}
+float DeltaTime() {
+  return static_cast<float>(Time().deltaTime);
+}
+float UnscaledDeltaTime() {
+  return static_cast<float>(Time().unscaledDeltaTime);
+}
+float TimeScale() {
+  return static_cast<float>(Time().timeScale);
+}
+void SetTimeScale(float scale) {
+  if (World::Current()) World::Current()->SetTimeScale(scale);
+}
+const InputFrame& Input() {
+  static InputFrame none;
+  return World::Current() ? World::Current()->Input() : none;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// Seedable random draws with the game's conventions: integers over [a, b), reals over [a, b].
+// The generator and the mapping to ranges are our own so that a seed gives the same draws
+// on every platform and standard library.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+/// A small, fast, seedable generator (xoshiro128**).
+class Random {
+ public:
+  explicit Random(uint64_t seed = 0x5EEDu) { Seed(seed); }
+
+  void Seed(uint64_t seed);
+  /// Integer uniformly drawn from [a, b); returns a when b <= a.
+  int Range(int a, int b);
+  /// Real uniformly drawn from the closed range [a, b].
+  float Range(float a, float b);
+  /// Raw 32 random bits.
+  uint32_t Next();
+
+  /// The game's shared generator (reseeded by tools and tests that need repeatable runs).
+  static Random& Global();
+
+ private:
+  uint32_t s_[4];
+};
+
+}  // namespace engine

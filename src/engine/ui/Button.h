@@ -1,0 +1,35 @@
+// A button: a touch that goes down and up inside its area clicks it. Click handlers can also
+// be run by code (Click()), which is how tests and tools press buttons.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+/// A clickable area centred on its node.
+class Button : public Cloneable<Button> {
+ public:
+  bool interactable = true;
+  Vec2 size{0, 0};  ///< hit area in local units; 0 takes the node's image size
+
+  /// Adds a click handler; handlers run in the order added.
+  void AddClick(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
+  void ClearClicks() { onClick_.clear(); }
+  /// Runs the click handlers if the button is interactable and active.
+  void Click();
+  /// Whether a scene point is inside the hit area.
+  bool Contains(Vec2 scenePoint) const;
+  /// The hit area's size in local units.
+  Vec2 HitSize() const;
+
+  bool WantsUpdate() const override { return false; }
+
+ private:
+  std::vector<std::function<void()>> onClick_;
+};
+
+}  // namespace engine

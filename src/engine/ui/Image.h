@@ -1,0 +1,33 @@
+// An image drawn centred on its node: a named sprite, or a plain shape when no sprite is
+// given, tinted by a colour, optionally filled only in part (fill amount).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+/// How the image is drawn when it has no sprite.
+enum class ImageShape { Rect, RoundedRect, Circle, TriangleUL, TriangleUR, TriangleDL, TriangleDR };
+
+/// How a partial fill is cut.
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+/// A sprite or shape with a colour.
+class Image : public Cloneable<Image> {
+ public:
+  std::string sprite;  ///< sprite name in the sprite library; empty = shape
+  ImageShape shape = ImageShape::Rect;
+  Vec2 size{100, 100};  ///< drawn size in local units, centred on the node
+  Color color{1, 1, 1, 1};
+  float fillAmount = 1;  ///< 0..1: part of the image drawn
+  FillMethod fillMethod = FillMethod::Horizontal;
+  float cornerRadius = 8;  ///< for RoundedRect
+  int order = 0;           ///< draw order among siblings' images (higher on top)
+
+  bool WantsUpdate() const override { return false; }
+};
+
+}  // namespace engine
