@@ -1,0 +1,45 @@
+// The headless backend: no window, a fixed frame time (1/60 s unless told otherwise) and
+// touches scripted by tests, tools and the simulator. Touch positions are logical screen
+// pixels; TouchScene takes scene coordinates through the world's camera.
+#pragma once
+
+#include <deque>
+
+#include "engine/core/Camera.h"
+#include "engine/platform/Backend.h"
+
+namespace engine {
+
+/// A backend without a window for tests, the simulator and benchmarks.
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(double frameSeconds = 1.0 / 60) : frameSeconds_(frameSeconds) {}
+
+  bool BeginFrame(InputFrame& input) override;
+  double FrameSeconds() override { return frameSeconds_; }
+  void Present(World&) override {}
+  void SetFrameSeconds(double s) { frameSeconds_ = s; }
+
+  /// The primary touch goes down at a screen point on the next frame.
+  void Press(Vec2 screen);
+  /// The held touch moves (takes effect on the next frame).
+  void Move(Vec2 screen);
+  /// The touch goes up on the next frame, where it is.
+  void Release();
+  /// The back key is pressed on the next frame.
+  void Back() { back_ = true; }
+  /// Closes the "window": the loop stops.
+  void Quit() { quit_ = true; }
+  bool Held() const { return held_; }
+
+ private:
+  double frameSeconds_;
+  Vec2 position_{};
+  bool held_ = false;
+  bool pendingDown_ = false;
+  bool pendingUp_ = false;
+  bool back_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace engine

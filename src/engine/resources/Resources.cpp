@@ -1,0 +1,90 @@
+#include "engine/resources/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+struct State {
+  std::string root = "assets";
+  std::map<std::string, std::string, std::less<>> texts;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+constexpr const char* kExtensions[] = {"", ".json", ".txt", ".wav", ".png"};
+
+bool LooksLikeAssets(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p / "Stages", ec) || fs::is_regular_file(p / "assets.marker", ec);
+}
+
+}  // namespace
+
+void Resources::SetRoot(const std::string& folder) {
+  S().root = folder;
+}
+
+bool Resources::FindRoot(const std::string& programPath) {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(programPath, ec);
+  // Walk up from the binary's folder: installed next to it, or in the source tree above the
+  // build folder.
+  for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    if (LooksLikeAssets(dir / "assets")) {
+      S().root = (dir / "assets").string();
+      return true;
+    }
+    if (dir == dir.root_path()) break;
+  }
+  return false;
+}
+
+const std::string& Resources::Root() {
+  return S().root;
+}
+
+std::optional<std::string> Resources::Resolve(std::string_view path) {
+  if (S().texts.count(path)) return "memory:" + std::string(path);
+  // Resource paths are relative names inside the assets folder: never leave it.
+  if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos)
+    return std::nullopt;
+  std::error_code ec;
+  for (const char* ext : kExtensions) {
+    fs::path p = fs::path(S().root) / (std::string(path) + ext);
+    if (fs::is_regular_file(p, ec)) return p.string();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::ReadText(std::string_view path) {
+  auto& texts = S().texts;
+  if (auto it = texts.find(path); it != texts.end()) return it->second;
+  auto file = Resolve(path);
+  if (!file || file->rfind("memory:", 0) == 0) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Resources::AddText(const std::string& path, std::string text) {
+  S().texts[path] = std::move(text);
+}
+void Resources::RemoveText(const std::string& path) {
+  S().texts.erase(path);
+}
+void Resources::ClearTexts() {
+  S().texts.clear();
+}
+
+}  // namespace engine
