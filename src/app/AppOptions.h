@@ -1,0 +1,28 @@
+// Command-line options of the volley program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// What the player (or a test) asked for on the command line.
+struct AppOptions {
+  bool headless = false;         ///< no window: fixed frame time, no drawing
+  uint64_t frames = 0;           ///< stop after this many frames (0: run until closed)
+  std::string screenshot;        ///< save the last frame here as PNG before exiting
+  std::string dataDir;           ///< profile folder (default: the user's data folder)
+  std::string assetsDir;         ///< assets folder (default: found next to the binary)
+  std::string logFile;           ///< also write the log here
+  std::optional<int> stage;      ///< open this stage directly
+  std::optional<uint64_t> seed;  ///< fixes the random draws
+  bool vsync = true;
+  bool hiddenWindow = false;  ///< render offscreen (screenshots without a display)
+};
+
+/// Parses argv. On a bad command line prints the error and usage and returns the exit code
+/// (2); on --help returns 0; otherwise returns nothing and fills options.
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options);
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#include "app/VolleyApp.h"
+
+#include "app/scenes/PlaceholderScenes.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/GameLoop.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+
+namespace app {
+
+bool PrepareWorld(engine::World& world, const AppOptions& options, const char* programPath) {
+  if (!options.logFile.empty()) engine::log::SetFile(options.logFile);
+  if (!options.assetsDir.empty()) {
+    engine::Resources::SetRoot(options.assetsDir);
+  } else if (!engine::Resources::FindRoot(programPath ? programPath : "")) {
+    engine::log::Error("Assets folder not found next to the program; using ./assets");
+  }
+  if (options.seed) engine::Random::Global().Seed(*options.seed);
+  RegisterPlaceholderScenes(world);
+  return world.Scenes().LoadNow("Splash");
+}
+
+int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& options) {
+  engine::RunLoop(world, backend, options.frames);
+  if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) {
+    engine::log::Error("Could not save the screenshot to " + options.screenshot);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

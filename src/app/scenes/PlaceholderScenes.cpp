@@ -1,0 +1,69 @@
+#include "app/scenes/PlaceholderScenes.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace app {
+namespace {
+
+using engine::Color;
+using engine::Node;
+
+Node* AddPanel(Node& parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size, Color c,
+               engine::ImageShape shape = engine::ImageShape::Rect) {
+  Node* n = parent.CreateChild(name);
+  n->SetLocalPosition(pos.x, pos.y);
+  auto* img = n->AddComponent<engine::Image>();
+  img->size = size;
+  img->color = c;
+  img->shape = shape;
+  return n;
+}
+
+Node* AddLabel(Node& parent, const std::string& name, const std::string& text, engine::Vec2 pos,
+               float size, Color c) {
+  Node* n = parent.CreateChild(name);
+  n->SetLocalPosition(pos.x, pos.y);
+  auto* t = n->AddComponent<engine::Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->color = c;
+  t->outline = true;
+  return n;
+}
+
+void BuildStandIn(engine::World& world, Node& root, const std::string& scene) {
+  AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.07f, 0.08f, 0.16f, 1});
+  AddPanel(root, "Ring", {0, 180}, {260, 260}, Color{0.2f, 0.85f, 0.35f, 1},
+           engine::ImageShape::Circle);
+  AddLabel(root, "Text_Title", "Volley", {0, 180}, 72, Color{1, 1, 1, 1});
+  AddLabel(root, "Text_Scene", scene, {0, -380}, 36, Color{0.8f, 0.85f, 1, 1});
+  Node* button = AddPanel(root, "Button_Start", {0, -160}, {360, 120}, Color{0.95f, 0.55f, 0.1f, 1},
+                          engine::ImageShape::RoundedRect);
+  AddLabel(*button, "Text", "시작", {0, 0}, 44, Color{1, 1, 1, 1});
+  auto* b = button->AddComponent<engine::Button>();
+  engine::Handle<Node> handle(button);
+  b->AddClick([scene, handle] {
+    engine::log::Info(scene + " button clicked");
+    if (Node* n = handle.Get()) n->GetComponent<engine::Image>()->color = Color{0.2f, 0.6f, 1, 1};
+  });
+  (void)world;
+}
+
+}  // namespace
+
+void RegisterPlaceholderScenes(engine::World& world) {
+  for (const char* name : {"Splash", "Menu", "Game", "Maker"}) {
+    std::string scene = name;
+    world.Scenes().Register(
+        scene, [scene](engine::World& w, Node& root) { BuildStandIn(w, root, scene); });
+  }
+}
+
+}  // namespace app
