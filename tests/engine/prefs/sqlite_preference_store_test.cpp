@@ -1,0 +1,406 @@
+// The SQLite store's own promises: what Open reports, that writes outlive the process that
+// made them (even a killed one), that damaged files are kept aside and replaced by a working
+// empty store, that a locked file is not taken for damaged, and that keys reach the file as
+// written.
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Status = SqlitePreferenceStore::OpenStatus;
+using test::ReadBytes;
+using test::TempDir;
+using test::WithSuffix;
+using test::WriteBytes;
+
+// Collects what the store logs, and keeps expected errors off the console.
+class LogCapture {
+ public:
+  LogCapture() {
+    log::SetConsole(false);
+    id_ = log::AddSink([this](log::Level level, std::string_view line) {
+      if (level == log::Level::Error) errors_.emplace_back(line);
+    });
+  }
+  ~LogCapture() {
+    log::RemoveSink(id_);
+    log::SetConsole(true);
+  }
+  bool ErrorMentions(const std::string& text) const {
+    for (const auto& e : errors_)
+      if (e.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+ private:
+  int id_ = 0;
+  std::vector<std::string> errors_;
+};
+
+class SqlitePreferenceStoreTest : public ::testing::Test {
+ protected:
+  fs::path Profile() const { return dir_.Path() / "profile.db"; }
+  const fs::path& Dir() const { return dir_.Path(); }
+
+  // The bytes of a sound preference file spanning several pages, made in its own folder.
+  std::string ValidProfileBytes() {
+    const fs::path source = dir_.Path() / "source" / "profile.db";
+    {
+      auto opened = SqlitePreferenceStore::Open(source);
+      for (int i = 0; i < 300; ++i)
+        opened.store->SetString("KEY_" + std::to_string(i), std::string(40, 'a' + i % 26));
+      opened.store->SetInt("COIN", 777);
+    }  // closing checkpoints the log into the file
+    std::string bytes = ReadBytes(source);
+    EXPECT_GT(bytes.size(), 4u * 4096u);
+    return bytes;
+  }
+
+  LogCapture logs_;
+
+ private:
+  TempDir dir_;
+};
+
+TEST_F(SqlitePreferenceStoreTest, OpenCreatesTheFolderThenFindsTheStoreAgain) {
+  const fs::path path = Dir() / "data" / "volley" / "profile.db";
+  {
+    auto opened = SqlitePreferenceStore::Open(path);
+    ASSERT_EQ(opened.status, Status::CreatedNew) << opened.error;
+    ASSERT_TRUE(opened.store);
+    EXPECT_TRUE(opened.asidePath.empty());
+    EXPECT_EQ(opened.store->Path(), path);
+    opened.store->SetInt("LAUNCH_COUNT", 1);
+  }
+  auto again = SqlitePreferenceStore::Open(path);
+  ASSERT_EQ(again.status, Status::Ok) << again.error;
+  EXPECT_EQ(again.store->GetInt("LAUNCH_COUNT"), 1);
+}
+
+TEST_F(SqlitePreferenceStoreTest, AZeroLengthFileCountsAsNew) {
+  WriteBytes(Profile(), "");
+  auto opened = SqlitePreferenceStore::Open(Profile());
+  EXPECT_EQ(opened.status, Status::CreatedNew) << opened.error;
+  EXPECT_TRUE(opened.asidePath.empty());
+}
+
+TEST_F(SqlitePreferenceStoreTest, OpenFailsWhenTheFolderCannotBeMade) {
+  WriteBytes(Dir() / "file", "x");
+  auto opened = SqlitePreferenceStore::Open(Dir() / "file" / "profile.db");
+  EXPECT_EQ(opened.status, Status::Failed);
+  EXPECT_FALSE(opened.store);
+  EXPECT_FALSE(opened.error.empty());
+  EXPECT_TRUE(logs_.ErrorMentions("profile.db"));
+}
+
+TEST_F(SqlitePreferenceStoreTest, ReopeningKeepsEveryChange) {
+  {
+    auto s = SqlitePreferenceStore::Open(Profile()).store;
+    s->SetInt("COIN", 480);
+    s->SetFloat("VOLUME", 0.3f);
+    s->SetString("DAILY_MISSION_DAY", "638412345678901234");
+    s->SetString("CHANGES_TYPE", "text");
+    s->SetInt("CHANGES_TYPE", 4);
+    s->SetInt("DELETED", 1);
+    s->DeleteKey("DELETED");
+  }
+  auto opened = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(opened.status, Status::Ok) << opened.error;
+  auto& s = *opened.store;
+  EXPECT_EQ(s.GetInt("COIN"), 480);
+  EXPECT_EQ(s.GetFloat("VOLUME"), 0.3f);
+  EXPECT_EQ(s.GetString("DAILY_MISSION_DAY"), "638412345678901234");
+  EXPECT_EQ(s.GetInt("CHANGES_TYPE"), 4);
+  EXPECT_EQ(s.GetString("CHANGES_TYPE", "none"), "none");
+  EXPECT_FALSE(s.HasKey("DELETED"));
+
+  s.DeleteAll();
+  opened.store.reset();
+  auto emptied = SqlitePreferenceStore::Open(Profile());
+  EXPECT_FALSE(emptied.store->HasKey("COIN"));
+}
+
+TEST_F(SqlitePreferenceStoreTest, TheFileUsesAWriteAheadLog) {
+  auto opened = SqlitePreferenceStore::Open(Profile());
+  opened.store->SetInt("COIN", 1);
+  // Byte 18 of the header is 2 for a database in WAL mode.
+  EXPECT_EQ(ReadBytes(Profile()).at(18), 2);
+}
+
+// How the child process dies right after its writes.
+enum class Death { KilledByParent, KillsItself };
+
+void PrintTo(Death d, std::ostream* os) {
+  *os << (d == Death::KilledByParent ? "KilledByParent" : "KillsItself");
+}
+
+class KilledWriterTest : public SqlitePreferenceStoreTest,
+                         public ::testing::WithParamInterface<Death> {};
+
+TEST_P(KilledWriterTest, WritesSurviveTheWriterBeingKilled) {
+  {
+    auto s = SqlitePreferenceStore::Open(Profile()).store;
+    s->SetInt("SKILL1", 2);
+    s->SetString("GONE", "soon");
+  }
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(pipeFds[0]);
+    auto opened = SqlitePreferenceStore::Open(Profile());
+    if (!opened.store) _exit(3);
+    auto& s = *opened.store;
+    s.SetFloat("VOLUME", 0.25f);
+    s.SetString("FirstOpen", "2024-05-01");
+    s.DeleteKey("GONE");
+    s.SetInt("SKILL1", 5);
+    s.SetInt("COIN", 1234);
+    if (GetParam() == Death::KillsItself) raise(SIGKILL);
+    const char marker = 'w';
+    if (write(pipeFds[1], &marker, 1) != 1) _exit(4);
+    for (;;) pause();
+  }
+  close(pipeFds[1]);
+  if (GetParam() == Death::KilledByParent) {
+    char marker = 0;
+    ASSERT_EQ(read(pipeFds[0], &marker, 1), 1);
+    kill(pid, SIGKILL);
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  // The child never closed its store: the writes are in the log only, not yet in the file.
+  EXPECT_GT(fs::file_size(WithSuffix(Profile(), "-wal")), 0u);
+
+  auto opened = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(opened.status, Status::Ok) << opened.error;
+  auto& s = *opened.store;
+  EXPECT_EQ(s.GetInt("COIN"), 1234);
+  EXPECT_EQ(s.GetInt("SKILL1"), 5);
+  EXPECT_EQ(s.GetFloat("VOLUME"), 0.25f);
+  EXPECT_EQ(s.GetString("FirstOpen"), "2024-05-01");
+  EXPECT_FALSE(s.HasKey("GONE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Death, KilledWriterTest,
+                         ::testing::Values(Death::KilledByParent, Death::KillsItself),
+                         [](const auto& info) {
+                           return info.param == Death::KilledByParent ? "KilledByParent"
+                                                                      : "KillsItself";
+                         });
+
+// A damaged profile: how to make its bytes from a sound one.
+struct Damage {
+  const char* name;
+  std::string (*make)(const std::string& sound);
+};
+
+std::string Garbage(const std::string&) {
+  std::mt19937 rng(7);
+  std::string bytes(8192, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  return bytes;
+}
+std::string PlainText(const std::string&) {
+  return "COIN=500\nSKILL1=2\n";
+}
+std::string CutInsideHeader(const std::string& sound) {
+  return sound.substr(0, 50);
+}
+std::string CutAfterFirstPage(const std::string& sound) {
+  return sound.substr(0, 4096 + 100);
+}
+std::string CutInHalf(const std::string& sound) {
+  return sound.substr(0, sound.size() / 2);
+}
+std::string OverwrittenPage(const std::string& sound) {
+  std::string bytes = sound;
+  for (size_t i = 4096 + 8; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+  return bytes;
+}
+std::string ZeroedHeader(const std::string& sound) {
+  std::string bytes = sound;
+  std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+  return bytes;
+}
+
+// Another program's SQLite database, sound in itself.
+std::string ForeignDatabase(const std::string&) {
+  const fs::path path = fs::temp_directory_path() / ("volley-foreign-" + std::to_string(getpid()));
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db,
+               "CREATE TABLE scores(name TEXT, points INTEGER);"
+               "INSERT INTO scores VALUES ('ann', 3);",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  std::string bytes = ReadBytes(path);
+  fs::remove(path);
+  return bytes;
+}
+
+// A table named like ours with other columns, in a file without our stamp.
+std::string LookalikeDatabase(const std::string&) {
+  const fs::path path =
+      fs::temp_directory_path() / ("volley-lookalike-" + std::to_string(getpid()));
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE prefs(k TEXT, v TEXT); INSERT INTO prefs VALUES ('COIN', '9');",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  std::string bytes = ReadBytes(path);
+  fs::remove(path);
+  return bytes;
+}
+
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
+
+class DamagedFileTest : public SqlitePreferenceStoreTest,
+                        public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFileTest, IsKeptAsideAndAFreshStoreStarts) {
+  const std::string damaged = GetParam().make(ValidProfileBytes());
+  WriteBytes(Profile(), damaged);
+
+  auto opened = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(opened.status, Status::RecoveredFromCorrupt)
+      << ToString(opened.status) << ": " << opened.error;
+  ASSERT_TRUE(opened.store);
+  EXPECT_FALSE(opened.error.empty());
+  EXPECT_EQ(opened.asidePath.parent_path(), Profile().parent_path());
+  EXPECT_EQ(opened.asidePath.filename().string().rfind("profile.db.corrupt-", 0), 0u)
+      << opened.asidePath;
+  EXPECT_TRUE(ReadBytes(opened.asidePath) == damaged) << "the damaged bytes changed";
+  EXPECT_TRUE(logs_.ErrorMentions(opened.asidePath.string()));
+
+  auto& s = *opened.store;
+  EXPECT_FALSE(s.HasKey("COIN"));
+  EXPECT_FALSE(s.HasKey("KEY_0"));
+  s.SetInt("COIN", 500);
+  opened.store.reset();
+
+  auto again = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(again.status, Status::Ok) << again.error;
+  EXPECT_EQ(again.store->GetInt("COIN"), 500);
+  EXPECT_TRUE(ReadBytes(opened.asidePath) == damaged) << "the damaged bytes changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,
+                         ::testing::Values(Damage{"Garbage", Garbage},
+                                           Damage{"PlainText", PlainText},
+                                           Damage{"CutInsideHeader", CutInsideHeader},
+                                           Damage{"CutAfterFirstPage", CutAfterFirstPage},
+                                           Damage{"CutInHalf", CutInHalf},
+                                           Damage{"OverwrittenPage", OverwrittenPage},
+                                           Damage{"ZeroedHeader", ZeroedHeader},
+                                           Damage{"ForeignDatabase", ForeignDatabase},
+                                           Damage{"LookalikeDatabase", LookalikeDatabase}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePreferenceStoreTest, TheLogOfADamagedFileGoesAsideAndIsNotReplayed) {
+  WriteBytes(Profile(), ValidProfileBytes());
+  // A killed writer leaves its last change in the -wal file beside the database...
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto opened = SqlitePreferenceStore::Open(Profile());
+    if (!opened.store) _exit(3);
+    opened.store->SetInt("LAST_WRITE", 1234);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const std::string walBytes = ReadBytes(WithSuffix(Profile(), "-wal"));
+  ASSERT_FALSE(walBytes.empty());
+  // ...and then the database itself is ruined.
+  const std::string damaged = Garbage({});
+  WriteBytes(Profile(), damaged);
+
+  auto opened = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(opened.status, Status::RecoveredFromCorrupt) << opened.error;
+  EXPECT_TRUE(ReadBytes(opened.asidePath) == damaged) << "the damaged bytes changed";
+  EXPECT_TRUE(ReadBytes(WithSuffix(opened.asidePath, "-wal")) == walBytes) << "the log changed";
+  EXPECT_TRUE(fs::exists(WithSuffix(opened.asidePath, "-shm")));
+  // The old log would otherwise be replayed into the fresh file.
+  EXPECT_FALSE(opened.store->HasKey("LAST_WRITE"));
+  EXPECT_FALSE(opened.store->HasKey("COIN"));
+}
+
+TEST_F(SqlitePreferenceStoreTest, ALockedFileIsNotTakenForDamaged) {
+  SqlitePreferenceStore::Open(Profile()).store->SetInt("COIN", 9);
+  // Another program holds the file exclusively: nobody else may even read it.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Profile().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                         "UPDATE prefs SET value = value;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(other);
+
+  auto opened = SqlitePreferenceStore::Open(Profile());
+  EXPECT_EQ(opened.status, Status::Failed);
+  EXPECT_FALSE(opened.store);
+  EXPECT_TRUE(opened.asidePath.empty());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  for (const auto& entry : fs::directory_iterator(Dir()))
+    EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+  auto later = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(later.status, Status::Ok) << later.error;
+  EXPECT_EQ(later.store->GetInt("COIN"), 9);
+}
+
+TEST_F(SqlitePreferenceStoreTest, KeysReachTheFileAsWritten) {
+  const std::vector<std::string> keys = {"'); DROP TABLE prefs; --", "it's \"quoted\"", "코인",
+                                         std::string("A\0B", 3)};
+  {
+    auto s = SqlitePreferenceStore::Open(Profile()).store;
+    for (const auto& k : keys) s->SetString(k, k);
+  }
+  // Read the file with plain SQLite: the table survived and holds the exact bytes.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(Profile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &stmt, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  std::vector<std::string> found;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    std::string key(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                    sqlite3_column_bytes(stmt, 0));
+    std::string value(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                      sqlite3_column_bytes(stmt, 1));
+    EXPECT_EQ(key, value);
+    found.push_back(key);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  std::vector<std::string> expected = keys;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+}
+
+}  // namespace
+}  // namespace engine
