@@ -137,7 +137,7 @@ class Node {
  private:
   friend class World;
   friend class Component;
-  friend class ColliderRegistry;
+  friend class Collider;
 
   void Attach(std::unique_ptr<Component> c);
   void JoinWorld(World* world);  // sets world_ on the subtree, runs OnCreate

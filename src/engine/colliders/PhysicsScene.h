@@ -1,0 +1,64 @@
+// The collision scene of a world: the collision world of its active colliders, refreshed
+// lazily when a node carrying colliders has moved, and queries whose results name colliders
+// (and through them nodes and tags).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/World.h"
+#include "engine/physics/CollisionWorld.h"
+
+namespace engine {
+
+class Collider;
+
+/// One hit of a circle cast.
+struct CastHit {
+  Collider* collider = nullptr;
+  Vec2 centroid;       ///< circle centre at first contact (scene units)
+  float distance = 0;  ///< travelled to the contact
+  Vec2 normal;
+};
+
+/// Collision queries of a world.
+class PhysicsScene : public WorldExtension {
+ public:
+  explicit PhysicsScene(World& world) : world_(world) {}
+  static PhysicsScene& Of(World& world) { return world.Ext<PhysicsScene>(); }
+
+  /// Bit of a named layer (layers are numbered in the order first asked for).
+  static uint32_t LayerBit(const std::string& name);
+  static constexpr uint32_t kAllLayers = ~0u;
+
+  /// Every collider a circle touches along a sweep (scene units), nearest first.
+  void CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t layerMask,
+                     std::vector<CastHit>& out);
+  /// The nearest collider a circle touches along a sweep.
+  std::optional<CastHit> CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                    uint32_t layerMask);
+  /// The first collider holding a scene point (the last drawn wins when several do).
+  Collider* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
+
+  size_t Count() const { return world2d_.Count(); }
+
+  // Used by Collider.
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Update(Collider& c);
+
+ private:
+  void RefreshIfMoved();
+  Collider* ColliderOf(ColliderId id) const;
+
+  World& world_;
+  CollisionWorld world2d_;
+  std::vector<Handle<Collider>> byIndex_;
+  std::vector<SweepHit> hits_;
+  std::vector<ColliderId> ids_;
+  uint64_t seenEpoch_ = 0;
+};
+
+}  // namespace engine
