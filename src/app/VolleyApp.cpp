@@ -1,6 +1,7 @@
 #include "app/VolleyApp.h"
 
-#include "app/scenes/PlaceholderScenes.h"
+#include "app/StageCount.h"
+#include "content/Content.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/GameLoop.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "profile/GameData.h"
 
 namespace app {
 
@@ -19,7 +21,12 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
     engine::log::Error("Assets folder not found next to the program; using ./assets");
   }
   if (options.seed) engine::Random::Global().Seed(*options.seed);
-  RegisterPlaceholderScenes(world);
+  content::RegisterAll(world);
+  CountStages();
+  if (options.stage) {
+    profile::GameData::Instance().NowStage = *options.stage;
+    return world.Scenes().LoadNow("Game");
+  }
   return world.Scenes().LoadNow("Splash");
 }
 

@@ -1,0 +1,32 @@
+// The overlay that changes scenes: FadeScene covers the screen, loads the next scene behind
+// the cover and uncovers it. (For now the cover is not drawn: the scene changes at the end
+// of the frame.)
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/KestoSingleton.h"
+
+namespace app {
+
+/// Scene changes and screen-wide indicators.
+class Indicator : public KestoSingleton<Indicator> {
+ public:
+  static constexpr const char* kClassName = "Indicator";
+
+  bool isFade = false;  ///< a scene fade is running
+
+  /// Changes the scene; callers pass delay 0, fade 0 → 1 over 0.5 s and no callback.
+  void FadeScene(const std::string& sceneName, float delay, float fadeFrom, float fadeTo,
+                 float duration, std::function<void()> callback = nullptr);
+  /// Whether the active scene has this name.
+  static bool SceneNameIs(const std::string& name);
+
+  const char* TypeName() const override { return kClassName; }
+  std::unique_ptr<engine::Component> Clone() const override {
+    return std::make_unique<Indicator>();
+  }
+};
+
+}  // namespace app

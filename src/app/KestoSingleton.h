@@ -1,0 +1,79 @@
+// Long-lived service objects: one live instance per class, created on first use on a node
+// that survives scene changes. A second copy brought in by a scene removes itself.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+/// Builders of the singletons' templates ("KestoSingleton/{name}"); a class without one
+/// gets an empty node carrying just its behaviour.
+class SingletonTemplates {
+ public:
+  using Builder = std::function<std::unique_ptr<engine::Node>()>;
+  static void Register(const std::string& className, Builder builder) {
+    Map()[className] = std::move(builder);
+  }
+  static std::unique_ptr<engine::Node> Build(const std::string& className) {
+    auto it = Map().find(className);
+    return it == Map().end() ? nullptr : it->second();
+  }
+
+ private:
+  static std::map<std::string, Builder>& Map() {
+    static std::map<std::string, Builder> m;
+    return m;
+  }
+};
+
+/// Base of a singleton behaviour T; T names itself with static constexpr kClassName.
+template <class T>
+class KestoSingleton : public engine::Behaviour {
+ public:
+  /// The live instance, created when there is none.
+  static T& Instance() {
+    if (T* live = Live()) return *live;
+    engine::World* world = engine::World::Current();
+    // A template carrying the behaviour, else an empty node named after the class.
+    std::unique_ptr<engine::Node> node = SingletonTemplates::Build(T::kClassName);
+    if (!node || !node->template GetComponent<T>()) {
+      node = std::make_unique<engine::Node>(T::kClassName);
+      node->template AddComponent<T>();
+    }
+    engine::Node* placed = world->PersistentRoot().AddChild(std::move(node));
+    T* t = placed->template GetComponent<T>();
+    instance_.Reset(t);
+    return *t;
+  }
+  /// The instance if one is live (not destroyed), else nullptr.
+  static T* Live() {
+    T* t = instance_.Get();
+    return (t && !t->IsDestroyed() && !t->GetNode()->IsDestroyed()) ? t : nullptr;
+  }
+  /// Forces creation at a chosen moment.
+  void Touch() {}
+
+  void OnCreate() override {
+    T* live = Live();
+    if (live && live != this) {
+      GetNode()->Destroy();  // a duplicate brought in by a scene
+      return;
+    }
+    instance_.Reset(static_cast<T*>(this));
+    GetNode()->MarkPersistent();
+  }
+  void OnDestroy() override {
+    if (instance_.Get() == this) instance_.Reset();
+  }
+
+ private:
+  static inline engine::Handle<T> instance_;
+};
+
+}  // namespace app

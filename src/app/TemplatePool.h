@@ -1,0 +1,60 @@
+// The registry of node templates by field name ("BLOCK_SQUARE", "GAME_BALL", ...). Content
+// registers a builder per name; the pool builds each template once, on first use, and keeps
+// it. Templates are detached nodes: Instantiate() copies them into the live tree.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/KestoSingleton.h"
+
+namespace app {
+
+/// Node templates by name.
+class TemplatePool : public KestoSingleton<TemplatePool> {
+ public:
+  static constexpr const char* kClassName = "TemplatePool";
+  using Builder = std::function<std::unique_ptr<engine::Node>()>;
+
+  // Field names used by the game.
+  static constexpr const char* POPUP_CANVAS = "POPUP_CANVAS";
+  static constexpr const char* POPUP_MESSAGE = "POPUP_MESSAGE";
+  static constexpr const char* GAME_BALL = "GAME_BALL";
+  static constexpr const char* GAME_LASER = "GAME_LASER";
+  static constexpr const char* GAME_BOMB = "GAME_BOMB";
+  static constexpr const char* GAME_ITEM = "GAME_ITEM";
+  static constexpr const char* EFFECT_BLOCK_DESTROY = "EFFECT_BLOCK_DESTROY";
+  static constexpr const char* EFFECT_BALL_DESTROY = "EFFECT_BALL_DESTROY";
+  static constexpr const char* EFFECT_SHOCK = "EFFECT_SHOCK";
+  static constexpr const char* PARTICLE_SHOCKITEM = "PARTICLE_SHOCKITEM";
+
+  /// Registers how a template is built (content does this once at start-up).
+  static void Register(const std::string& name, Builder builder) {
+    Builders()[name] = std::move(builder);
+  }
+  static bool Known(const std::string& name) { return Builders().count(name) > 0; }
+
+  /// The template, or nullptr if no builder knows the name.
+  const engine::Node* Get(const std::string& name);
+
+  const char* TypeName() const override { return kClassName; }
+  std::unique_ptr<engine::Component> Clone() const override {
+    return std::make_unique<TemplatePool>();
+  }
+
+ private:
+  static std::map<std::string, Builder>& Builders() {
+    static std::map<std::string, Builder> b;
+    return b;
+  }
+  std::map<std::string, std::unique_ptr<engine::Node>> built_;
+};
+
+/// Sprite names by field name; the game's sprites are painted by code under the same names.
+struct SpritePool {
+  static const std::string& Get(const std::string& field) { return field; }
+};
+
+}  // namespace app

@@ -1,0 +1,61 @@
+// Templates of the ball and of the short effects around it.
+#include <memory>
+
+#include "app/TemplatePool.h"
+#include "content/Content.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "game/field/BallScript.h"
+
+namespace content {
+namespace {
+
+std::unique_ptr<engine::Node> MakeBall() {
+  auto ball = std::make_unique<engine::Node>("Ball");
+  auto* img = ball->AddComponent<engine::Image>();
+  img->shape = engine::ImageShape::Circle;
+  img->size = {24, 24};
+  img->color = {0, 1, 0, 1};
+  engine::Node* spark = ball->CreateChild("Particle_ShockBall");
+  auto* sparkImg = spark->AddComponent<engine::Image>();
+  sparkImg->shape = engine::ImageShape::Circle;
+  sparkImg->size = {34, 34};
+  sparkImg->color = {1, 0.95f, 0.4f, 0.45f};
+  spark->SetActive(false);
+  ball->AddComponent<game::BallScript>();
+  return ball;
+}
+
+// A short burst that removes itself when it is over.
+std::unique_ptr<engine::Node> MakeBurst(const char* name, engine::Color color, int count,
+                                        float size) {
+  auto fx = std::make_unique<engine::Node>(name);
+  auto* ps = fx->AddComponent<engine::ParticleSystem>();
+  ps->startColor = color;
+  ps->burst = count;
+  ps->startSize = {size * 0.5f, size};
+  ps->startSpeed = {60, 220};
+  ps->lifetime = 0.45f;
+  ps->duration = 0.1f;
+  ps->loop = false;
+  ps->destroyWhenStopped = true;
+  return fx;
+}
+
+}  // namespace
+
+void RegisterBallTemplates() {
+  using app::TemplatePool;
+  TemplatePool::Register(TemplatePool::GAME_BALL, MakeBall);
+  TemplatePool::Register(TemplatePool::EFFECT_BALL_DESTROY, [] {
+    return MakeBurst("Effect_BallDestroy", {1, 0.3f, 0.3f, 1}, 8, 8);
+  });
+  TemplatePool::Register(TemplatePool::EFFECT_BLOCK_DESTROY, [] {
+    return MakeBurst("Effect_BlockDestroy", {1, 1, 1, 1}, 14, 12);
+  });
+  TemplatePool::Register(TemplatePool::EFFECT_SHOCK, [] {
+    return MakeBurst("Effect_Shock", {1, 0.92f, 0.1f, 1}, 10, 10);
+  });
+}
+
+}  // namespace content

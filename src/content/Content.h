@@ -1,0 +1,23 @@
+// The game's content: node templates, scene layouts and painted sprites. Registering is
+// idempotent; the program and the tests call RegisterAll() once before building scenes.
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace content {
+
+/// Registers every template and sprite, and the scenes of the game with the world.
+void RegisterAll(engine::World& world);
+
+/// Templates of balls and ball/block effects.
+void RegisterBallTemplates();
+/// Templates of the 24 block kinds.
+void RegisterBlockTemplates();
+/// The item template.
+void RegisterItemTemplates();
+/// The scene builders ("Game" and the stand-ins for the others).
+void RegisterScenes(engine::World& world);
+
+}  // namespace content

@@ -1,0 +1,117 @@
+#include "content/GameScene.h"
+
+#include <string>
+
+#include "content/Content.h"
+#include "engine/colliders/Collider.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/field/BallManager.h"
+#include "game/field/BlockManager.h"
+#include "game/field/Define.h"
+#include "game/field/GameController.h"
+#include "game/field/GuideScript.h"
+#include "game/field/WallScript.h"
+#include "game/items/ItemManager.h"
+#include "game/items/ParticleManager.h"
+#include "game/skills/SkillManager.h"
+#include "game/ui/HudScript.h"
+#include "game/ui/UIManager.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+
+constexpr float kFieldTop = 357.5f;      // top of row 5: the ceiling's inner face
+constexpr float kFieldBottom = -560.0f;  // a little below the launch line
+
+Node* Panel(Node& parent, const std::string& name, Vec2 at, Vec2 size, Color color,
+            engine::ImageShape shape = engine::ImageShape::Rect) {
+  Node* n = parent.CreateChild(name);
+  n->SetLocalPosition(at.x, at.y);
+  auto* img = n->AddComponent<engine::Image>();
+  img->size = size;
+  img->color = color;
+  img->shape = shape;
+  return n;
+}
+
+Node* Label(Node& parent, const std::string& name, Vec2 at, float size) {
+  Node* n = parent.CreateChild(name);
+  n->SetLocalPosition(at.x, at.y);
+  auto* t = n->AddComponent<engine::Text>();
+  t->fontSize = size;
+  t->outline = true;
+  return n;
+}
+
+void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 size) {
+  Node* wall = Panel(field, name, at, size, Color{0.35f, 0.4f, 0.6f, 1});
+  auto* c = wall->AddComponent<engine::Collider>();
+  c->size = size;
+  c->tag = "Wall";
+  auto* ws = wall->AddComponent<game::WallScript>();
+  ws->curWallType = type;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::World&, Node& root) {
+  Panel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
+
+  Node* field = root.CreateChild("Field");
+  // The play area's backdrop is also what a touch on the field finds ("Object").
+  float h = kFieldTop - kFieldBottom;
+  Node* area =
+      Panel(*field, "Area", {0, kFieldBottom + h * 0.5f}, {715, h}, Color{0.1f, 0.11f, 0.2f, 1});
+  auto* areaCol = area->AddComponent<engine::Collider>();
+  areaCol->size = {715, h};
+  areaCol->tag = "Object";
+  areaCol->layer = "Touch";  // touched, never hit by balls
+
+  float wallH = kFieldTop - kFieldBottom + 200;
+  AddWall(*field, "Wall_Left", game::WallType::LeftWall,
+          {-game::FieldGrid::WALL_INNER_X - 20, kFieldBottom + wallH * 0.5f - 100}, {40, wallH});
+  AddWall(*field, "Wall_Right", game::WallType::RightWall,
+          {game::FieldGrid::WALL_INNER_X + 20, kFieldBottom + wallH * 0.5f - 100}, {40, wallH});
+  AddWall(*field, "Wall_Ceil", game::WallType::Ceil, {0, kFieldTop + 20}, {795, 40});
+
+  Node* warning = field->CreateChild("WarningLine");
+  Node* marker = Panel(*warning, "Marker", {0, -7.5f * 65}, {715, 4}, Color{1, 0.2f, 0.2f, 0.8f});
+  marker->SetActive(false);
+
+  field->CreateChild("BlockManager")->AddComponent<game::BlockManager>();
+  field->CreateChild("ItemManager")->AddComponent<game::ItemManager>();
+  field->CreateChild("EffectLayer")->AddComponent<game::ParticleManager>()->order = 0;
+  field->CreateChild("BallManager")->AddComponent<game::BallManager>();
+
+  Node* hud = root.CreateChild("HUD");
+  hud->AddComponent<game::UIManager>();
+  hud->AddComponent<game::SkillManager>();
+  hud->AddComponent<game::HudScript>();
+  Label(*hud, "Text_Stage", {-250, 560}, 40);
+  Label(*hud, "Text_Score", {200, 560}, 40);
+  root.CreateChild("Overlay")->AddComponent<game::ParticleManager>()->order = 1;
+  root.CreateChild("ClearScript")->AddComponent<game::ClearScript>();
+
+  // The launcher: the turn controller's own node, on the launch line.
+  Node* launcher = field->CreateChild("Launcher");
+  launcher->SetLocalPosition(0, game::Define::LAUNCH_LINE_Y);
+  Node* ballImage = Panel(*launcher, "BallParticle", {0, 0}, {24, 24}, Color{0, 1, 0, 1},
+                          engine::ImageShape::Circle);
+  Panel(*ballImage, "Particle_ShockBall", {0, 0}, {36, 36}, Color{1, 0.92f, 0.1f, 0.5f},
+        engine::ImageShape::Circle)
+      ->SetActive(false);
+  Node* guide = launcher->CreateChild("Guide");
+  guide->AddComponent<game::GuideScript>();
+  Panel(*guide, "Line", {0, 300}, {4, 600}, Color{1, 1, 1, 0.8f});
+  guide->SetActive(false);
+  Label(*launcher, "Text_Count", {0, -45}, 30);
+  launcher->AddComponent<game::GameController>();
+}
+
+}  // namespace content

@@ -1,0 +1,72 @@
+// The block container of the Game scene: creates blocks from their templates, finds them by
+// cell, counts them for the win test, steps them down after each volley, colours them by
+// life, drives the red/green light and sends them flying at the end of the stage.
+#pragma once
+
+#include <map>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+#include "game/field/BlockScript.h"
+
+namespace engine {
+class Image;
+}
+
+namespace game {
+
+/// The container of blocks.
+class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
+ public:
+  static BlockManager* instance();
+
+  static constexpr int BLOCK_PROTECT_ZONE = 6, BLOCK_MOVE_BOOST = 2, BLOCK_BORDER_LINE = -8,
+                       BLOCK_SIZE = 65;
+  int maxBlockLife = 0;
+  engine::Handle<engine::Node> warningLine;
+  bool useRedLight = false;
+  bool isGreenLight = true;
+  float lightToggleTime = 0;
+  engine::Handle<BlockScript> lightBlock;
+  engine::Handle<engine::Image> lightBlockSprite;
+  static constexpr float GREEN_LIGHT_DELAY = 5;
+  static constexpr float RED_LIGHT_DELAY = 2;
+  static const std::map<BlockColorIndex, engine::Color>& BlockColors();
+
+  const char* TypeName() const override { return "BlockManager"; }
+
+  BlockScript* CreateBlock(int life, int x, int y, BlockType type, int bindCode);
+  void SetLightBlock(BlockScript* block);
+  /// The block of the i-th child (nullptr if it has none).
+  BlockScript* GetChildScript(int i) const;
+  int ChildCount() const;
+  /// The first block on (x, y), or a big block whose 3 × 3 footprint covers it.
+  BlockScript* GetBlockByPos(int x, int y) const;
+  /// Live blocks that can be broken.
+  int CountBlock() const;
+  /// Ends the stage as won once no breakable block is left.
+  void CheckEnd();
+  /// Steps every block by (x, y) rows; force settles a freshly built field.
+  void MoveBlocks(int x, int y, bool force);
+  void SetWarning(bool warning);
+  void BlocksColorChange();
+  static bool IsBigBlock(const BlockScript* block);
+  /// Every block flies off (end of the stage).
+  void EndMove();
+  void DeleteAllBlock();
+  void DeleteBlockByPos(int x, int y);
+  /// The light is red: firing pauses and flying balls vanish.
+  bool IsRedLight() const { return useRedLight && !isGreenLight; }
+
+  /// Checks the container's invariants: no two live blocks on one cell (tests).
+  bool Validate(std::string* problem = nullptr) const;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  bool warningOn_ = false;
+};
+
+}  // namespace game

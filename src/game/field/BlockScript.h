@@ -1,0 +1,107 @@
+// One block of the field: its kind, cell, life and links to its neighbours; how it moves to
+// a cell (with the push rules of a step-down), slides there, shows itself, flies off at the
+// end of a stage, turns a ball that hits it and takes damage.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+#include "game/field/FieldTypes.h"
+
+namespace engine {
+class Image;
+class Text;
+class Collider;
+}  // namespace engine
+
+namespace game {
+
+class BallScript;
+
+/// The behaviour of a block.
+class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
+ public:
+  BlockType blockType = BlockType::Square;
+  bool toggleBreakable = true;
+  int bindCode = -1;
+  float eyeToggleTime = 0;
+  static constexpr float EYE_TOGGLE_DELAY = 2;
+  float bindHPos = 0, bindVPos = 0;
+  engine::Handle<BlockScript> bindL, bindR, bindU, bindD;
+  engine::Handle<BlockScript> blockL, blockR, blockU, blockD;
+  int curLife = 30;
+  int lastLife = 30;
+  engine::Color defaultColor{1, 1, 1, 1};
+  engine::Color hitColor{1, 1, 1, 0.75f};
+  int xPos = -99, yPos = -99;
+  bool movePos = false;
+  bool movableCheck = false;
+  bool isImmovable = false;
+  bool isAlive = true;
+  bool isEnd = false;
+  float endX = 0, endY = 0;
+  engine::Handle<engine::Image> blockImage;
+  engine::Handle<engine::Image> typeImage;
+  engine::Handle<engine::Text> lifeText;
+  engine::Handle<engine::Node> shockParticle;
+  static constexpr float UR = 45, UL = 135, DR = -45, DL = -135;
+  static constexpr float EDGE = 14.5f;
+  bool isDebug = false;
+
+  const char* TypeName() const override { return "BlockScript"; }
+
+  /// Places a new block: life, cell and bind code; the life text shows the life.
+  void Init(int life, int x, int y, int b);
+  /// One step-down move to a cell (push rules, buffer-row crossing, toggles).
+  void SetPos(int tx, int ty, bool forceMove);
+  /// Clears the neighbour links both ways.
+  void UncheckBind();
+  /// Rebuilds the neighbour links (and bound groups) from the container.
+  void BindCheck(std::vector<BlockScript*>& checkedList);
+  /// Shows the body and kind images iff visible; the life text iff visible and breakable.
+  void SetVisible(bool isVisible, bool breakable);
+  /// Toggle blocks switch their state on a step-down (others ignore it).
+  void SetBreakable(bool breakable, int ty);
+  /// Recolours the block by its life against the field's highest life.
+  void ChangeColor();
+  /// Starts flying off the field (end of the stage).
+  void EndMove();
+
+  /// A ball stopped against this block: turn it and take the hit.
+  void CheckCollision(BallScript& ball, int damage);
+  /// Takes (or with a negative amount gives) life; destroys the block at 0.
+  void AddCurLife(int add);
+  /// A shock ball's spark: damage 0 only sparkles.
+  void ShockHit(int damage);
+
+  bool IsUnbreakable() const;
+  bool IsImmovable() const;
+  bool IsBigBlock() const;
+  engine::Vec2 GetPos() const { return {static_cast<float>(xPos), static_cast<float>(yPos)}; }
+  bool GetIsMove() const { return movePos; }
+  bool MovableChecked() const { return movableCheck; }
+  int GetCurLife() const { return curLife; }
+  bool GetIsAlive() const { return isAlive; }
+  BlockType GetBlockType() const { return blockType; }
+  int GetBindCode() const { return bindCode; }
+  bool GetBreakable() const { return toggleBreakable; }
+
+  /// Whether the cell (x + dx, y + dy) is closed to a move (pushing what can be pushed).
+  static bool moveCheck(int x, int y, int dx, int dy, bool forceMove);
+
+  void OnCreate() override;
+  void Update() override;
+
+ private:
+  void FindParts();
+  void ShowLife();
+  void SetColliderOn(bool on);
+};
+
+/// Types that never take damage: iron and skill blocks.
+bool IsUnbreakableType(BlockType t);
+/// Types of the 3 × 3 big blocks.
+bool IsBigType(BlockType t);
+
+}  // namespace game

@@ -1,0 +1,112 @@
+// The turn controller of the Game scene: builds the field from the stage file, turns touches
+// into an aim angle and fires volleys, closes each volley (counts, step-down, last-chance
+// offer), waits for the field to settle, offers a revive or ends the stage, and drives the
+// volley speed (automatic speed-up, faster, slower, focus time). Its node is the launcher.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+#include "engine/seq/SequenceRunner.h"
+#include "game/field/FieldTypes.h"
+#include "game/field/ObjectData.h"
+
+namespace engine {
+class Image;
+}
+
+namespace game {
+
+class GuideScript;
+
+/// The turn controller.
+class GameController : public engine::Cloneable<GameController, engine::Behaviour> {
+ public:
+  static GameController* instance();
+
+  static constexpr float DEFAULT_SCALE_TIME = 0.03f;
+  engine::Handle<engine::Node> ballParticle;
+  engine::SequenceId ballParticleScale;
+  bool useFocusTime = false;
+  float lastTimeScale = 1;
+  bool isFocusTime = false;
+  static constexpr float DEFAULT_WAIT_TIME = 8;
+  bool useTimeScale = true;
+  float waitTime = 8;
+  float timeScale = 1;
+  engine::Handle<GuideScript> guide;
+  static constexpr float DEFAULT_GUIDE_TIME = 1;
+  float lastGuideTime = 1;
+  float guideTime = 1;
+  float lastGuideAngle = 0;
+  std::vector<ObjectData> rewindField;
+  bool isRewind = false;
+  Phase CurPhase = Phase::PrepareGame;
+
+  const char* TypeName() const override { return "GameController"; }
+
+  void EndMove(bool isWin);
+  Phase GetPhase() const { return CurPhase; }
+  void SetPhase(Phase p) { CurPhase = p; }
+  void SetRewind(bool rewind) { isRewind = rewind; }
+  void SetParticle(bool set);
+  void SetShockBall(bool set);
+  void BallParticleScaleUp();
+  void ToggleTimeScale() { useTimeScale = !useTimeScale; }
+  void FasterTimeScale();
+  void SlowerTimeScale();
+  bool ChangeFocusTime();
+  void ResetTimeScale();
+  bool GetUseTimeScale() const { return useTimeScale; }
+  float GetTimeScale() const { return timeScale; }
+  float GetWaitTime() const { return waitTime; }
+  bool GetUseFocusTime() const { return useFocusTime; }
+  void MakeBallFocus();
+  void RandomShot();
+  bool TutorialWarning(int stage);
+
+  /// Field snapshot for rewind, taken when a volley is fired, and its restore.
+  void SaveRewindField();
+  void LoadRewindField();
+
+  /// The aim angle of a screen touch: degrees, a multiple of 0.1, in -180..180.
+  float AimAngle(engine::Vec2 screenPos) const;
+  /// Clamps an aim angle to the firing range 5..175.
+  static float ClampAngle(float c);
+  /// The angle rounded to tenths of a degree, halves to even.
+  static float RoundAngle(float degrees);
+
+  void OnEnable() override;
+  void OnCreate() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  void BuildField();
+  void TickWaitForShoot();
+  void TickPrepareShoot();
+  void Fire();
+  void TickWaitForGroup();
+  void TickWaitForBlock();
+  void SpeedControl();
+  void LastChanceCheck();
+  bool built_ = false;
+};
+
+/// After the stage has ended: waits for every ball, then opens the win or lose popup.
+class ClearScript : public engine::Cloneable<ClearScript, engine::Behaviour> {
+ public:
+  static ClearScript* instance();
+  bool isActive = false;
+  float callMenu = 1;
+
+  const char* TypeName() const override { return "ClearScript"; }
+  void Reset();
+  void Active(bool isWin);
+  void OnCreate() override;
+  void OnDestroy() override;
+  void Update() override;
+};
+
+}  // namespace game

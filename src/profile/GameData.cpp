@@ -1,0 +1,107 @@
+#include "profile/GameData.h"
+
+#include <algorithm>
+
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneManager.h"
+#include "game/field/StageFile.h"
+#include "util/JsonHelper.h"
+
+namespace profile {
+namespace {
+
+engine::PreferenceStore* g_store = nullptr;
+
+const char* const kScoreKeys[3] = {"SCORE1_STAGE", "SCORE2_STAGE", "SCORE3_STAGE"};
+
+std::vector<int> ReadList(const char* key) {
+  return util::JsonToList<int>(GameData::Store().GetString(key, "{}"));
+}
+
+}  // namespace
+
+void GameData::SetStore(engine::PreferenceStore* store) {
+  g_store = store;
+}
+
+engine::PreferenceStore& GameData::Store() {
+  if (!g_store) {
+    // Nothing was opened (a tool or a test): play on a profile that is not kept.
+    static engine::MemoryPreferenceStore fallback;
+    g_store = &fallback;
+  }
+  return *g_store;
+}
+
+std::vector<game::ObjectData> GameData::GetStageData() const {
+  return game::LoadStage(NowStage);
+}
+
+void GameData::ResetStage() {
+  NowPoint = 0;
+  MaxPoint = 0;
+  BonusPoint = 0;
+  LastChance = false;
+  DestroyedBlock = 0;
+  ReviveAds = false;
+  ReviveCount = 0;
+  RewindCount = 0;
+}
+
+int GameData::StarsFor(int nowPoint, int maxPoint) {
+  if (nowPoint >= maxPoint) return 3;
+  if (static_cast<float>(maxPoint) * 0.6f < static_cast<float>(nowPoint)) return 2;
+  if (nowPoint >= 1) return 1;
+  return 0;
+}
+
+int GameData::GetStageScore(int stage) const {
+  for (int stars = 3; stars >= 1; --stars) {
+    auto list = ReadList(kScoreKeys[stars - 1]);
+    if (std::find(list.begin(), list.end(), stage) != list.end()) return stars;
+  }
+  return 0;
+}
+
+void GameData::SetStageScore(int stage) {
+  int stars = StarsFor(NowPoint, MaxPoint);
+  int before = GetStageScore(stage);
+  if (stars <= before) {
+    LastEarnedBonus = 0;
+    return;
+  }
+  // A stage stands in the list of its best only: move it there.
+  size_t total = 0;
+  for (int s = 1; s <= 3; ++s) {
+    auto list = ReadList(kScoreKeys[s - 1]);
+    std::erase(list, stage);
+    if (s == stars) list.push_back(stage);
+    Store().SetString(kScoreKeys[s - 1], util::ToJson(list));
+    total += list.size();
+  }
+  SetClearStage(static_cast<int>(total));
+  Store().SetInt("BONUS_STACK", std::max(0, Store().GetInt("BONUS_STACK", 0) + stars - before));
+  LastEarnedBonus = stars - before;
+}
+
+int GameData::TotalPlayCount() const {
+  return Store().GetInt("TOTAL_PLAY_COUNT", 0);
+}
+void GameData::SetTotalPlayCount(int value) {
+  Store().SetInt("TOTAL_PLAY_COUNT", value);
+}
+int GameData::ClearStage() const {
+  return Store().GetInt("CLEAR_STAGE", 0);
+}
+void GameData::SetClearStage(int value) {
+  Store().SetInt("CLEAR_STAGE", std::max(value, 0));
+}
+
+bool GameData::IsTutorial() const {
+  engine::World* w = engine::World::Current();
+  bool inGame = w && w->Scenes().ActiveName() == "Game";
+  return (inGame && NowStage < 8) || GetStageScore(7) < 1;
+}
+
+}  // namespace profile

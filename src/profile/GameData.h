@@ -1,0 +1,65 @@
+// The player profile: the persistent part lives in the preference store (every getter reads
+// it, every setter writes it at once); beside it, the play state of the stage being played.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/KestoSingleton.h"
+#include "game/field/ObjectData.h"
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace profile {
+
+/// The profile singleton.
+class GameData : public app::KestoSingleton<GameData> {
+ public:
+  static constexpr const char* kClassName = "GameData";
+
+  /// The store the profile reads and writes (set once at start-up; tests give a memory one).
+  static void SetStore(engine::PreferenceStore* store);
+  static engine::PreferenceStore& Store();
+
+  // --- play state of the current stage (not stored) --------------------------------------
+  int NowStage = 0;         ///< stage being played; 0 means none
+  int MaxStage = 1;         ///< first stage number without a stage file
+  int NowPoint = 0;         ///< score of the stage so far
+  int MaxPoint = 0;         ///< the stage's score target
+  int BonusPoint = 0;       ///< combo bonus of the running volley
+  bool LastChance = false;  ///< the last-chance offer has been made in this stage
+  int DestroyedBlock = 0;   ///< blocks destroyed in this stage
+  bool ReviveAds = false;
+  int ReviveCount = 0;
+  int RewindCount = 0;
+  int LastEarnedBonus = 0;  ///< stars the last won stage added to the bonus stack
+
+  /// The records of the stage file of NowStage, in file order.
+  std::vector<game::ObjectData> GetStageData() const;
+  /// Back to the start of a stage: every play field but NowStage and MaxStage.
+  void ResetStage();
+
+  // --- stored profile ---------------------------------------------------------------------
+  /// Best stars of a stage, 0..3, from the three star lists.
+  int GetStageScore(int stage) const;
+  /// Records the stars of the current stage's result if better than before.
+  void SetStageScore(int stage);
+  int TotalPlayCount() const;
+  void SetTotalPlayCount(int value);
+  int ClearStage() const;
+  void SetClearStage(int value);
+  /// Tutorial play: in the Game scene on stages below 8, or while stage 7 has no star.
+  bool IsTutorial() const;
+
+  /// Stars of a result: 3 at the target, 2 above 60 % of it, 1 for any points.
+  static int StarsFor(int nowPoint, int maxPoint);
+
+  const char* TypeName() const override { return kClassName; }
+  std::unique_ptr<engine::Component> Clone() const override {
+    return std::make_unique<GameData>(*this);
+  }
+};
+
+}  // namespace profile
