@@ -1,0 +1,260 @@
+// Collider bookkeeping, broad phase filing and the queries.
+#include "engine/physics/CollisionWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/physics/ShapeGeometry.h"
+#include "engine/physics/ShapeSweep.h"
+#include "engine/physics/Tolerance.h"
+
+namespace engine {
+namespace {
+
+// Float rounding of the sweep's end point is far below this.
+constexpr float kBoundsSlack = 1e-3f;
+
+Aabb SweepBounds(const PreparedSweep& s) {
+  const Vec2d end = s.origin + s.direction * s.distance;
+  return Inflated(BoundsOf(s.floatOrigin, end.ToFloat()),
+                  static_cast<float>(s.reach) + kBoundsSlack);
+}
+
+bool HitBefore(const SweepHit& a, const SweepHit& b) {
+  return a.distance != b.distance ? a.distance < b.distance : a.collider.index < b.collider.index;
+}
+
+}  // namespace
+
+CollisionWorld::CollisionWorld() : CollisionWorld(GridConfig{}) {}
+
+CollisionWorld::CollisionWorld(const GridConfig& grid) : grid_(grid) {}
+
+CollisionWorld::Slot* CollisionWorld::Find(ColliderId id) {
+  return const_cast<Slot*>(std::as_const(*this).Find(id));
+}
+
+const CollisionWorld::Slot* CollisionWorld::Find(ColliderId id) const {
+  if (id.index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[id.index];
+  return s.alive && s.generation == id.generation ? &s : nullptr;
+}
+
+void CollisionWorld::File(uint32_t index) {
+  Slot& s = slots_[index];
+  s.bounds = Bounds(s.shape);
+  if (const std::optional<CellRange> cells = grid_.CellsFor(s.bounds)) {
+    s.inGrid = true;
+    s.cells = *cells;
+    grid_.Insert(index, *cells);
+  } else {
+    s.inGrid = false;
+    outsideGrid_.push_back(index);
+  }
+}
+
+void CollisionWorld::Unfile(uint32_t index) {
+  Slot& s = slots_[index];
+  if (s.inGrid) {
+    grid_.Erase(index, s.cells);
+  } else {
+    const auto it = std::find(outsideGrid_.begin(), outsideGrid_.end(), index);
+    if (it != outsideGrid_.end()) {
+      *it = outsideGrid_.back();
+      outsideGrid_.pop_back();
+    }
+  }
+  s.inGrid = false;
+}
+
+ColliderId CollisionWorld::Add(const Shape& shape, uint32_t layerMask, bool enabled) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[index];
+  s.shape = shape;
+  s.layerMask = layerMask;
+  s.enabled = enabled;
+  s.alive = true;
+  File(index);
+  ++count_;
+  return {index, s.generation};
+}
+
+bool CollisionWorld::Remove(ColliderId id) {
+  Slot* s = Find(id);
+  if (!s) return false;
+  Unfile(id.index);
+  s->alive = false;
+  if (++s->generation == 0) s->generation = 1;  // 0 never names a collider
+  freeSlots_.push_back(id.index);
+  --count_;
+  return true;
+}
+
+bool CollisionWorld::SetShape(ColliderId id, const Shape& shape) {
+  Slot* s = Find(id);
+  if (!s) return false;
+  s->shape = shape;
+  const Aabb bounds = Bounds(shape);
+  // A slide within the same cells touches no cell list.
+  if (s->inGrid) {
+    const std::optional<CellRange> cells = grid_.CellsFor(bounds);
+    if (cells && *cells == s->cells) {
+      s->bounds = bounds;
+      return true;
+    }
+  }
+  Unfile(id.index);
+  File(id.index);
+  return true;
+}
+
+bool CollisionWorld::SetEnabled(ColliderId id, bool enabled) {
+  Slot* s = Find(id);
+  if (!s) return false;
+  s->enabled = enabled;
+  return true;
+}
+
+bool CollisionWorld::SetLayer(ColliderId id, uint32_t layerMask) {
+  Slot* s = Find(id);
+  if (!s) return false;
+  s->layerMask = layerMask;
+  return true;
+}
+
+bool CollisionWorld::Contains(ColliderId id) const {
+  return Find(id) != nullptr;
+}
+
+const Shape* CollisionWorld::GetShape(ColliderId id) const {
+  const Slot* s = Find(id);
+  return s ? &s->shape : nullptr;
+}
+
+uint32_t CollisionWorld::GetLayer(ColliderId id) const {
+  const Slot* s = Find(id);
+  return s ? s->layerMask : 0;
+}
+
+bool CollisionWorld::IsEnabled(ColliderId id) const {
+  const Slot* s = Find(id);
+  return s && s->enabled;
+}
+
+template <class Visit>
+void CollisionWorld::ForEachCandidate(const Aabb& box, uint32_t layerMask, Visit&& visit) const {
+  const auto consider = [&](uint32_t index) {
+    const Slot& s = slots_[index];
+    if (s.enabled && (s.layerMask & layerMask) != 0 && Overlaps(box, s.bounds)) visit(index, s);
+  };
+  grid_.ForEachNear(box, consider);
+  for (const uint32_t index : outsideGrid_) consider(index);
+}
+
+void CollisionWorld::SweepAll(const SweepQuery& query, std::vector<SweepHit>& out) const {
+  const std::optional<PreparedSweep> sweep = PrepareSweep(query);
+  if (!sweep) return;
+  const size_t first = out.size();
+  ForEachCandidate(SweepBounds(*sweep), query.layerMask, [&](uint32_t index, const Slot& s) {
+    if (!MayTouch(s.bounds, *sweep)) return;
+    if (const std::optional<ShapeContact> c = SweepShape(s.shape, *sweep)) {
+      out.push_back({{index, s.generation}, c->centroid, c->distance, c->normal});
+    }
+  });
+  // Insertion sort: a sweep meets a handful of colliders, and the order must not depend on how
+  // the grid happens to be filled.
+  for (size_t i = first + 1; i < out.size(); ++i) {
+    for (size_t j = i; j > first && HitBefore(out[j], out[j - 1]); --j) {
+      std::swap(out[j], out[j - 1]);
+    }
+  }
+}
+
+std::optional<SweepHit> CollisionWorld::SweepNearest(const SweepQuery& query) const {
+  const std::optional<PreparedSweep> sweep = PrepareSweep(query);
+  if (!sweep) return std::nullopt;
+  std::optional<SweepHit> best;
+  ForEachCandidate(SweepBounds(*sweep), query.layerMask, [&](uint32_t index, const Slot& s) {
+    if (!MayTouch(s.bounds, *sweep)) return;
+    if (const std::optional<ShapeContact> c = SweepShape(s.shape, *sweep)) {
+      const SweepHit hit{{index, s.generation}, c->centroid, c->distance, c->normal};
+      if (!best || HitBefore(hit, *best)) best = hit;
+    }
+  });
+  return best;
+}
+
+void CollisionWorld::OverlapPoint(Vec2 point, uint32_t layerMask,
+                                  std::vector<ColliderId>& out) const {
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
+  const size_t first = out.size();
+  const Aabb box = Inflated({point, point}, kContactTolerance + kBoundsSlack);
+  ForEachCandidate(box, layerMask, [&](uint32_t index, const Slot& s) {
+    if (ContainsPoint(s.shape, point)) out.push_back({index, s.generation});
+  });
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+}
+
+void CollisionWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask,
+                                   std::vector<ColliderId>& out) const {
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius) ||
+      radius < 0) {
+    return;
+  }
+  const size_t first = out.size();
+  const Aabb box = Inflated({center, center}, radius + kContactTolerance + kBoundsSlack);
+  ForEachCandidate(box, layerMask, [&](uint32_t index, const Slot& s) {
+    if (OverlapsCircle(s.shape, center, radius)) out.push_back({index, s.generation});
+  });
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+}
+
+bool CollisionWorld::Validate() const {
+  size_t alive = 0;
+  size_t filings = 0;
+  std::vector<int> outsideCount(slots_.size(), 0);
+  for (const uint32_t index : outsideGrid_) {
+    if (index >= slots_.size()) return false;
+    ++outsideCount[index];
+  }
+  std::vector<int> freeCount(slots_.size(), 0);
+  for (const uint32_t index : freeSlots_) {
+    if (index >= slots_.size()) return false;
+    ++freeCount[index];
+  }
+  for (uint32_t index = 0; index < slots_.size(); ++index) {
+    const Slot& s = slots_[index];
+    if (s.generation == 0) return false;
+    if (!s.alive) {
+      if (freeCount[index] != 1 || outsideCount[index] != 0 || s.inGrid) return false;
+      continue;
+    }
+    ++alive;
+    if (freeCount[index] != 0 || !(s.bounds == Bounds(s.shape))) return false;
+    const std::optional<CellRange> cells = grid_.CellsFor(s.bounds);
+    if (s.inGrid != cells.has_value()) return false;
+    if (!s.inGrid) {
+      if (outsideCount[index] != 1) return false;
+      continue;
+    }
+    if (outsideCount[index] != 0 || !(s.cells == *cells)) return false;
+    for (int row = s.cells.row0; row <= s.cells.row1; ++row) {
+      for (int column = s.cells.column0; column <= s.cells.column1; ++column) {
+        if (grid_.CountIn(index, column, row) != 1) return false;
+        ++filings;
+      }
+    }
+  }
+  // Every filing was accounted for above, so none is left in a wrong cell.
+  return alive == count_ && filings == grid_.FilingCount();
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+// The collision world: colliders (a shape, a layer mask and an enabled flag) and the queries
+// the game makes against them every frame (swept circles for balls, points for touches).
+// It knows nothing of nodes or tags: the caller maps ColliderIds to its own objects.
+//
+// Queries are const, keep no state between calls and do not allocate once the caller's
+// output vector has grown to fit (the broad phase needs no scratch memory). A collider is
+// tested when it is enabled and its layer mask shares a bit with the query's. Contact and
+// tolerance rules are in SweepQuery.h.
+//
+// Broad phase: a uniform grid (UniformGrid.h) for ordinary colliders, and a short list, tested
+// by every query, for colliders too big for the grid or reaching outside it (walls).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/physics/ColliderId.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/SweepQuery.h"
+#include "engine/physics/UniformGrid.h"
+
+namespace engine {
+
+/// Colliders and the queries against them.
+class CollisionWorld {
+ public:
+  /// A world whose grid covers the play field and its surroundings in 65-unit cells.
+  CollisionWorld();
+  /// A world with its own grid.
+  explicit CollisionWorld(const GridConfig& grid);
+
+  /// Adds a collider; layerMask says which queries see it.
+  ColliderId Add(const Shape& shape, uint32_t layerMask, bool enabled = true);
+  /// Removes a collider; false when id is stale or was never issued.
+  bool Remove(ColliderId id);
+  /// Replaces a collider's shape (cheap: blocks move by this every frame they slide).
+  bool SetShape(ColliderId id, const Shape& shape);
+  /// Turns a collider on or off; a disabled collider is seen by no query.
+  bool SetEnabled(ColliderId id, bool enabled);
+  /// Replaces a collider's layer mask.
+  bool SetLayer(ColliderId id, uint32_t layerMask);
+
+  /// True while id names a collider of this world.
+  bool Contains(ColliderId id) const;
+  /// The collider's shape, or null for a stale id. Valid until the world next changes.
+  const Shape* GetShape(ColliderId id) const;
+  /// The collider's layer mask, or 0 for a stale id.
+  uint32_t GetLayer(ColliderId id) const;
+  /// Whether the collider is enabled; false for a stale id.
+  bool IsEnabled(ColliderId id) const;
+  /// Number of colliders.
+  size_t Count() const { return count_; }
+
+  /// Appends a hit for every collider the swept circle touches, sorted by distance and then by
+  /// collider index.
+  void SweepAll(const SweepQuery& query, std::vector<SweepHit>& out) const;
+  /// The hit with the smallest distance (ties: lowest collider index), if any.
+  std::optional<SweepHit> SweepNearest(const SweepQuery& query) const;
+  /// Appends, by collider index, every collider holding the point (boundary and tolerance
+  /// included).
+  void OverlapPoint(Vec2 point, uint32_t layerMask, std::vector<ColliderId>& out) const;
+  /// Appends, by collider index, every collider the circle overlaps or touches.
+  void OverlapCircle(Vec2 center, float radius, uint32_t layerMask,
+                     std::vector<ColliderId>& out) const;
+
+  /// Checks the broad phase agrees with the colliders (for tests).
+  bool Validate() const;
+
+ private:
+  struct Slot {
+    Shape shape;
+    Aabb bounds;
+    CellRange cells;
+    uint32_t layerMask = 0;
+    uint32_t generation = 1;
+    bool alive = false;
+    bool enabled = false;
+    bool inGrid = false;
+  };
+
+  Slot* Find(ColliderId id);
+  const Slot* Find(ColliderId id) const;
+  void File(uint32_t index);
+  void Unfile(uint32_t index);
+  // Calls visit(index, slot) for each live, enabled collider on the mask near box.
+  template <class Visit>
+  void ForEachCandidate(const Aabb& box, uint32_t layerMask, Visit&& visit) const;
+
+  UniformGrid grid_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<uint32_t> outsideGrid_;  // live colliders not filed in the grid
+  size_t count_ = 0;
+};
+
+}  // namespace engine
