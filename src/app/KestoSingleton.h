@@ -54,7 +54,11 @@ class KestoSingleton : public engine::Behaviour {
   /// The instance if one is live (not destroyed), else nullptr.
   static T* Live() {
     T* t = instance_.Get();
-    return (t && !t->IsDestroyed() && !t->GetNode()->IsDestroyed()) ? t : nullptr;
+    // One instance per live world: a test may run several worlds one after another.
+    return (t && !t->IsDestroyed() && !t->GetNode()->IsDestroyed() &&
+            t->GetWorld() == engine::World::Current())
+               ? t
+               : nullptr;
   }
   /// Forces creation at a chosen moment.
   void Touch() {}

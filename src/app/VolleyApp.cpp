@@ -1,5 +1,6 @@
 #include "app/VolleyApp.h"
 
+#include "app/ProfileStore.h"
 #include "app/StageCount.h"
 #include "content/Content.h"
 #include "engine/core/World.h"
@@ -7,6 +8,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/GameLoop.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "profile/GameData.h"
@@ -21,6 +23,10 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
     engine::log::Error("Assets folder not found next to the program; using ./assets");
   }
   if (options.seed) engine::Random::Global().Seed(*options.seed);
+  static OpenedProfile opened;  // lives as long as the program
+  opened = OpenProfile(options.dataDir);
+  profile::GameData::SetStore(opened.store.get());
+  ShowProfileNotice(world, opened.notice);
   content::RegisterAll(world);
   CountStages();
   if (options.stage) {

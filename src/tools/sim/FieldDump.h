@@ -1,0 +1,14 @@
+// One line of JSON describing the field after a volley: the phase, the points, the ball
+// counts, the launch point and every block and item in container order.
+#pragma once
+
+#include <string>
+
+namespace tools {
+
+class PlaySession;
+
+/// The state line the simulator prints.
+std::string DumpField(PlaySession& session);
+
+}  // namespace tools

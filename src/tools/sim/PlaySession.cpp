@@ -1,0 +1,95 @@
+#include "tools/sim/PlaySession.h"
+
+#include <cmath>
+
+#include "content/Content.h"
+#include "engine/math/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "game/field/BallManager.h"
+#include "game/field/BlockManager.h"
+#include "game/field/GameController.h"
+#include "game/field/StageFile.h"
+#include "game/items/ItemManager.h"
+#include "profile/GameData.h"
+
+namespace tools {
+
+using game::Phase;
+
+PlaySession::PlaySession(uint64_t seed) {
+  engine::Random::Global().Seed(seed);
+  profile::GameData::SetStore(&store_);
+  World().MakeCurrent();
+  content::RegisterAll(World());
+}
+
+PlaySession::~PlaySession() {
+  profile::GameData::SetStore(nullptr);
+}
+
+bool PlaySession::OpenStageText(const std::string& json, int stage) {
+  engine::Resources::AddText(game::StagePath(stage), json);
+  auto& gd = profile::GameData::Instance();
+  gd.MaxStage = std::max(gd.MaxStage, stage + 1);
+  gd.NowStage = stage;
+  return World().Scenes().LoadNow("Game");
+}
+
+bool PlaySession::OpenStage(int stage) {
+  auto& gd = profile::GameData::Instance();
+  while (engine::Resources::Exists(game::StagePath(gd.MaxStage))) ++gd.MaxStage;
+  gd.NowStage = stage;
+  return World().Scenes().LoadNow("Game");
+}
+
+game::GameController* PlaySession::Controller() const {
+  return game::GameController::instance();
+}
+game::BallManager* PlaySession::Balls() const {
+  return game::BallManager::instance();
+}
+game::BlockManager* PlaySession::Blocks() const {
+  return game::BlockManager::instance();
+}
+game::ItemManager* PlaySession::Items() const {
+  return game::ItemManager::instance();
+}
+
+Phase PlaySession::CurrentPhase() const {
+  auto* gc = Controller();
+  return gc ? gc->GetPhase() : Phase::PrepareGame;
+}
+
+bool PlaySession::RunUntilPhase(Phase phase, uint64_t maxFrames) {
+  return runner_.RunUntil([&] { return CurrentPhase() == phase; }, maxFrames);
+}
+
+bool IsSettledPhase(Phase p) {
+  return p == Phase::WaitForShoot || p == Phase::Win || p == Phase::Lose || p == Phase::Revive;
+}
+
+bool PlaySession::RunUntilSettled(uint64_t maxFrames) {
+  return runner_.RunUntil([&] { return IsSettledPhase(CurrentPhase()); }, maxFrames);
+}
+
+void PlaySession::PressAt(float angleDegrees) {
+  auto* gc = Controller();
+  if (!gc) return;
+  engine::Vec2 from = gc->GetNode()->ScenePosition().xy();
+  float a = angleDegrees * 0.017453292f;
+  engine::Vec2 dir{std::cos(a), std::sin(a)};
+  // Far enough for a precise angle, near enough to stay on the field's backdrop.
+  float r = 300;
+  while (r > 20 && std::fabs(from.x + dir.x * r) > 340) r *= 0.8f;
+  runner_.PressScene(from + dir * r);
+  runner_.Frames(1);
+}
+
+void PlaySession::Fire(float angleDegrees) {
+  PressAt(angleDegrees);
+  runner_.Release();
+  runner_.Frames(1);
+}
+
+}  // namespace tools

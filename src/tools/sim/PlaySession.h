@@ -1,0 +1,61 @@
+// A headless game session: a world on the headless backend, a profile that is not kept,
+// the game's content, and a stage opened in the Game scene. Tests, the simulator and the
+// benchmarks play through it with the same touches a player would make.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "game/field/FieldTypes.h"
+
+namespace game {
+class GameController;
+class BallManager;
+class BlockManager;
+class ItemManager;
+}  // namespace game
+
+namespace tools {
+
+/// One headless session of the game.
+class PlaySession {
+ public:
+  explicit PlaySession(uint64_t seed = 1);
+  ~PlaySession();
+
+  engine::World& World() { return runner_.GetWorld(); }
+  engine::HeadlessRunner& Runner() { return runner_; }
+  engine::MemoryPreferenceStore& Store() { return store_; }
+
+  /// Opens the Game scene on a stage given as stage-file text (as stage number `stage`).
+  bool OpenStageText(const std::string& json, int stage = 1);
+  /// Opens the Game scene on a stage file of the assets.
+  bool OpenStage(int stage);
+
+  game::GameController* Controller() const;
+  game::BallManager* Balls() const;
+  game::BlockManager* Blocks() const;
+  game::ItemManager* Items() const;
+  game::Phase CurrentPhase() const;
+
+  /// Runs frames until the phase is `phase` (true) or maxFrames have run (false).
+  bool RunUntilPhase(game::Phase phase, uint64_t maxFrames = 60 * 60);
+  /// Runs frames until the field waits for the player, or the stage is over.
+  bool RunUntilSettled(uint64_t maxFrames = 60 * 600);
+  /// Touches the field in the direction `angle` from the launcher (one frame down).
+  void PressAt(float angleDegrees);
+  /// Touch down, then release on the next frame: a volley at `angle`.
+  void Fire(float angleDegrees);
+
+ private:
+  engine::MemoryPreferenceStore store_;
+  engine::HeadlessRunner runner_;
+};
+
+/// True in the phases where the player must act or the stage is over.
+bool IsSettledPhase(game::Phase p);
+
+}  // namespace tools
