@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/Vec.h"
 #include "engine/platform/Backend.h"
 
 namespace engine {
@@ -18,7 +19,8 @@ struct SdlOptions {
   int windowWidth = 450;  ///< initial window size in screen pixels (portrait)
   int windowHeight = 800;
   bool vsync = true;
-  bool hidden = false;  ///< no visible window (offscreen rendering for screenshots)
+  bool hidden = false;           ///< no visible window (offscreen rendering for screenshots)
+  Color clearColor{0, 0, 0, 1};  ///< what the frame shows where nothing is drawn
 };
 
 /// Why a window could not be opened.

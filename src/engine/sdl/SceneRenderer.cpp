@@ -1,0 +1,284 @@
+#include "engine/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/sdl/ShapeMesh.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+  return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+bool Drawable(const Component& c) {
+  return c.Enabled() && !c.IsDestroyed();
+}
+
+// Draw order of a child among its siblings: its image's order, else its particles'.
+int SiblingOrder(const Node& n) {
+  if (auto* img = n.GetComponent<Image>()) return img->order;
+  if (auto* ps = n.GetComponent<ParticleSystem>()) return ps->order;
+  return 0;
+}
+
+// Rendered sizes are rounded to a few steps so a label that grows in a tween does not
+// render (and cache) once per pixel size.
+int QuantizeFontPixels(float px) {
+  int p = std::max(1, static_cast<int>(std::lround(px)));
+  if (p <= 32) return p;
+  if (p <= 96) return (p + 1) / 2 * 2;
+  return std::min(512, (p + 3) / 4 * 4);
+}
+
+// Ellipse edges for a radius in screen pixels: smooth when large, cheap when small.
+int SegmentsFor(float screenRadius) {
+  return std::clamp(static_cast<int>(screenRadius * 0.75f), 16, 128);
+}
+
+}  // namespace
+
+NodePlacement NodePlacement::Of(const Node& node) {
+  NodePlacement at;
+  at.position = node.ScenePosition().xy();
+  at.scale = node.SceneScale();
+  at.rotationDegrees = node.SceneRotation();
+  if (at.rotationDegrees != 0) {
+    float r = at.rotationDegrees * kDegToRad;
+    at.cos = std::cos(r);
+    at.sin = std::sin(r);
+  }
+  return at;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+
+void SceneRenderer::Draw(const World& world) {
+  DrawTree(world.PersistentRoot(), world.GetCamera());
+  DrawTree(world.SceneRoot(), world.GetCamera());
+}
+
+void SceneRenderer::DrawTree(const Node& root, const Camera& camera) {
+  camera_ = camera;
+  if (camera_.unitsPerPixel <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  DrawNode(root);
+}
+
+void SceneRenderer::DrawNode(const Node& node) {
+  if (!node.ActiveInHierarchy() || node.IsDestroyed()) return;
+  bool placed = false;
+  NodePlacement at;
+  auto place = [&]() -> const NodePlacement& {
+    if (!placed) at = NodePlacement::Of(node), placed = true;
+    return at;
+  };
+  const auto& components = node.Components();
+  for (auto& c : components)
+    if (auto* img = dynamic_cast<const Image*>(c.get()); img && Drawable(*img))
+      DrawImage(*img, place());
+  for (auto& c : components)
+    if (auto* text = dynamic_cast<const Text*>(c.get()); text && Drawable(*text))
+      DrawText(*text, place());
+  for (auto& c : components)
+    if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()); ps && Drawable(*ps))
+      DrawParticles(*ps, place());
+
+  const auto& children = node.Children();
+  bool ordered = std::any_of(children.begin(), children.end(),
+                             [](auto& ch) { return SiblingOrder(*ch) != 0; });
+  if (!ordered) {
+    for (size_t i = 0; i < children.size(); ++i) DrawNode(*children[i]);
+    return;
+  }
+  // Rare: draw a sorted copy of the child list.
+  std::vector<const Node*> sorted;
+  sorted.reserve(children.size());
+  for (auto& ch : children) sorted.push_back(ch.get());
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) {
+    return SiblingOrder(*a) < SiblingOrder(*b);
+  });
+  for (const Node* ch : sorted) DrawNode(*ch);
+}
+
+void SceneRenderer::Flush(SDL_Texture* texture) {
+  if (!vertices_.empty())
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       nullptr, 0);
+  vertices_.clear();
+}
+
+void SceneRenderer::DrawImage(const Image& image, const NodePlacement& at) {
+  if (image.color.a <= 0 || image.fillAmount <= 0) return;
+  SDL_Texture* texture = image.sprite.empty() ? nullptr : sprites_.Get(image.sprite);
+  ShapeMeshInput mesh;
+  mesh.shape = texture ? ImageShape::Rect : image.shape;
+  mesh.size = image.size;
+  mesh.cornerRadius = image.cornerRadius;
+  mesh.fillAmount = image.fillAmount;
+  mesh.fillMethod = image.fillMethod;
+  float radius =
+      0.5f * std::max(std::fabs(image.size.x * at.scale.x), std::fabs(image.size.y * at.scale.y));
+  mesh.segments = SegmentsFor(radius / camera_.unitsPerPixel);
+  triangles_.clear();
+  BuildShapeMesh(mesh, triangles_);
+  if (triangles_.empty()) return;
+
+  const SDL_Color color = ToSdl(image.color);
+  const float w = std::fabs(image.size.x), h = std::fabs(image.size.y);
+  bool axisAligned = std::fmod(at.rotationDegrees, 360.0f) == 0 && mesh.shape == ImageShape::Rect &&
+                     (mesh.fillAmount >= 1 || mesh.fillMethod != FillMethod::Radial360);
+  if (axisAligned) {
+    DrawAlignedRect(texture, color, w, h, at);
+    return;
+  }
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);  // the vertices carry the tint
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  vertices_.clear();
+  for (Vec2 p : triangles_) {
+    Vec2 screen = camera_.SceneToScreen(at.ToScene(p));
+    // Texture v runs downward while local y runs upward.
+    SDL_FPoint uv{w > 0 ? p.x / w + 0.5f : 0.5f, h > 0 ? 0.5f - p.y / h : 0.5f};
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{screen.x, screen.y}, color, uv});
+  }
+  Flush(texture);
+}
+
+void SceneRenderer::DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float w, float h,
+                                    const NodePlacement& at) {
+  // An unrotated rectangle (also cut by a straight fill) is a plain rectangle on screen:
+  // filled or copied directly, far cheaper than triangles on the software renderer.
+  Vec2 lo = camera_.SceneToScreen(at.ToScene(triangles_[0])), hi = lo;
+  float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+  for (Vec2 p : triangles_) {
+    Vec2 q = camera_.SceneToScreen(at.ToScene(p));
+    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    float u = w > 0 ? p.x / w + 0.5f : 0.5f, v = h > 0 ? 0.5f - p.y / h : 0.5f;
+    u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+  }
+  SDL_FRect dst{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  if (dst.w <= 0 || dst.h <= 0) return;
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0,
+               0};
+  src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
+  src.h = std::max(1, static_cast<int>(std::lround(v1 * th)) - src.y);
+  int flip = (at.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (at.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SceneRenderer::DrawText(const Text& text, const NodePlacement& at) {
+  if (text.text.empty() || text.color.a <= 0 || text.fontSize <= 0) return;
+  const float sx = std::fabs(at.scale.x), sy = std::fabs(at.scale.y);
+  if (sx == 0 || sy == 0) return;
+  const float wantedPx = text.fontSize * sy / camera_.unitsPerPixel;
+  const int px = QuantizeFontPixels(wantedPx);
+  const int outlinePx =
+      text.outline && text.outlineColor.a > 0
+          ? std::max(1,
+                     static_cast<int>(std::lround(text.outlineWidth * sy / camera_.unitsPerPixel *
+                                                  px / std::max(wantedPx, 1.0f))))
+          : 0;
+  const TextTexture* body = texts_.Get(text.text, px, 0, text.align);
+  if (!body) return;
+  const TextTexture* ring =
+      outlinePx > 0 ? texts_.Get(text.text, px, outlinePx, text.align) : nullptr;
+
+  // Local units per rendered pixel: the label keeps its proportions in the node's frame.
+  const float k = text.fontSize / static_cast<float>(px);
+  const float localW = body->width * k;
+  float cx = 0;
+  float half = localW * 0.5f;
+  if (text.box.x > 0) {
+    if (text.align == TextAlign::Left) cx = -text.box.x * 0.5f + half;
+    if (text.align == TextAlign::Right) cx = text.box.x * 0.5f - half;
+  } else {
+    // Without a box the node is the anchor: left-aligned text starts there.
+    if (text.align == TextAlign::Left) cx = half;
+    if (text.align == TextAlign::Right) cx = -half;
+  }
+  const Vec2 centre = camera_.SceneToScreen(at.ToScene({cx, 0}));
+  const int flip =
+      (at.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (at.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  auto blit = [&](const TextTexture& t, Color c) {
+    float dw = t.width * k * sx / camera_.unitsPerPixel;
+    float dh = t.height * k * sy / camera_.unitsPerPixel;
+    SDL_FRect dst{centre.x - dw * 0.5f, centre.y - dh * 0.5f, dw, dh};
+    SDL_Color col = ToSdl(c);
+    SDL_SetTextureColorMod(t.texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(t.texture, col.a);
+    // SDL turns clockwise on a y-down screen; scene rotation is counter-clockwise.
+    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -at.rotationDegrees, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+  };
+  if (ring) {
+    // An outline fades with its text.
+    Color oc = text.outlineColor;
+    oc.a *= text.color.a;
+    blit(*ring, oc);
+  }
+  blit(*body, text.color);
+}
+
+void SceneRenderer::DrawParticles(const ParticleSystem& system, const NodePlacement& at) {
+  const auto& particles = system.Particles();
+  if (particles.empty()) return;
+  SDL_Texture* texture = system.sprite.empty() ? nullptr : sprites_.Get(system.sprite);
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  vertices_.clear();
+  for (const Particle& p : particles) {
+    if (p.color.a <= 0 || p.size <= 0) continue;
+    ShapeMeshInput mesh;
+    mesh.shape = texture ? ImageShape::Rect : ImageShape::Circle;
+    mesh.size = {p.size, p.size};
+    float screenRadius = 0.5f * p.size * std::max(std::fabs(at.scale.x), std::fabs(at.scale.y)) /
+                         camera_.unitsPerPixel;
+    mesh.segments = std::clamp(static_cast<int>(screenRadius), 8, 24);
+    triangles_.clear();
+    BuildShapeMesh(mesh, triangles_);
+    const SDL_Color color = ToSdl(p.color);
+    float c = 1, s = 0;
+    if (p.rotation != 0) {
+      c = std::cos(p.rotation * kDegToRad);
+      s = std::sin(p.rotation * kDegToRad);
+    }
+    for (Vec2 q : triangles_) {
+      Vec2 local{p.position.x + q.x * c - q.y * s, p.position.y + q.x * s + q.y * c};
+      Vec2 screen = camera_.SceneToScreen(at.ToScene(local));
+      SDL_FPoint uv{q.x / p.size + 0.5f, 0.5f - q.y / p.size};
+      vertices_.push_back(SDL_Vertex{SDL_FPoint{screen.x, screen.y}, color, uv});
+    }
+  }
+  Flush(texture);
+}
+
+}  // namespace engine

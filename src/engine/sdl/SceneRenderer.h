@@ -1,0 +1,72 @@
+// Draws a world's node tree onto the current render target, in logical pixels: the
+// persistent root, then the scene root, each in tree order (a node before its children,
+// later siblings on top; siblings with a higher image or particle order above the rest).
+// Per active node: its images, then its texts, then its particles. Images are sprites from
+// the sprite library tinted by their colour, or filled shapes; everything goes through
+// SDL_RenderGeometry so rotation, scale and partial fills share one path.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/Camera.h"
+#include "engine/math/Vec.h"
+#include "engine/sdl/SpriteTextures.h"
+#include "engine/sdl/TextCache.h"
+
+namespace engine {
+
+class World;
+class Node;
+class Image;
+class Text;
+class ParticleSystem;
+
+/// A node's placement in the scene: its scene position, scale and rotation.
+struct NodePlacement {
+  Vec2 position{};
+  Vec2 scale{1, 1};
+  float cos = 1;
+  float sin = 0;
+  float rotationDegrees = 0;
+
+  static NodePlacement Of(const Node& node);
+  /// A point of the node's local frame in scene units.
+  Vec2 ToScene(Vec2 local) const {
+    Vec2 s{local.x * scale.x, local.y * scale.y};
+    return Vec2{s.x * cos - s.y * sin, s.x * sin + s.y * cos} + position;
+  }
+};
+
+/// Draws node trees with one renderer.
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(SDL_Renderer* renderer);
+
+  /// Draws both roots of the world through its camera.
+  void Draw(const World& world);
+  /// Draws one subtree (used by Draw; tools draw parts of a tree).
+  void DrawTree(const Node& root, const Camera& camera);
+
+  TextCache& Texts() { return texts_; }
+  SpriteTextures& Sprites() { return sprites_; }
+
+ private:
+  void DrawNode(const Node& node);
+  void DrawImage(const Image& image, const NodePlacement& at);
+  void DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float w, float h,
+                       const NodePlacement& at);
+  void DrawText(const Text& text, const NodePlacement& at);
+  void DrawParticles(const ParticleSystem& system, const NodePlacement& at);
+  void Flush(SDL_Texture* texture);
+
+  SDL_Renderer* renderer_;
+  SpriteTextures sprites_;
+  TextCache texts_;
+  Camera camera_;
+  std::vector<Vec2> triangles_;  // scratch, reused every draw
+  std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include "engine/sdl/SdlWindowBackend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Whether a failure to start video or open the window comes from having no display.
+bool IsDisplayFailure(const std::string& sdlMessage) {
+  std::string msg = Lower(sdlMessage);
+  if (msg.find("display") != std::string::npos || msg.find("video device") != std::string::npos)
+    return true;
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  std::string d = driver ? Lower(driver) : "";
+  bool needsServer = d != "offscreen" && d != "dummy" && d != "evdev" && d != "kmsdrm";
+#if defined(__linux__)
+  return needsServer && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY");
+#else
+  (void)needsServer;
+  return false;
+#endif
+}
+
+void Fail(SdlOpenError& error, const std::string& what, bool checkDisplay) {
+  std::string sdl = SDL_GetError();
+  error.noDisplay = checkDisplay && IsDisplayFailure(sdl);
+  error.message = what + (sdl.empty() ? "" : ": " + sdl);
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool vsync) {
+  Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
+  // No accelerated renderer with target textures: the software one always has them.
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const SdlOptions& options,
+                                                         SdlOpenError& error) {
+  error = SdlOpenError{};
+  std::unique_ptr<SdlWindowBackend> b(new SdlWindowBackend(options));
+  // Android's back key arrives as SDLK_AC_BACK instead of closing the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Fail(error, "SDL video could not start", true);
+    return nullptr;
+  }
+  b->videoStarted_ = true;
+  // With no display server SDL falls back to its offscreen driver: a window nobody can see.
+  // That is what a hidden window or an explicit request wants, and a missing display for
+  // anyone else.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string current = driver ? Lower(driver) : "";
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((current == "offscreen" || current == "dummy") && !options.hidden &&
+      !(asked && Lower(asked).find(current) != std::string::npos)) {
+    error.noDisplay = true;
+    error.message = "no display server to open a window on";
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  b->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, options.windowWidth), std::max(1, options.windowHeight), flags);
+  if (!b->window_) {
+    Fail(error, "the window could not be created", true);
+    return nullptr;
+  }
+  b->renderer_ = CreateRenderer(b->window_, options.vsync);
+  if (!b->renderer_) {
+    Fail(error, "no renderer for the window", false);
+    return nullptr;
+  }
+  b->target_ =
+      SDL_CreateTexture(b->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                        std::max(1, options.logicalWidth), std::max(1, options.logicalHeight));
+  if (!b->target_) {
+    Fail(error, "no off-screen target for the frame", false);
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(b->target_, SDL_ScaleModeLinear);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(b->renderer_, &info);
+  if (options.vsync && !(info.flags & SDL_RENDERER_PRESENTVSYNC)) b->pacing_ = 1.0 / 60;
+  b->scene_ = std::make_unique<SceneRenderer>(b->renderer_);
+  const char* pace = !options.vsync ? "off" : b->pacing_ > 0 ? "paced to 60 fps" : "on";
+  log::Info("Window open: video " + current + ", renderer " + (info.name ? info.name : "?") +
+            ", vsync " + pace);
+  const FontFace& font = b->scene_->Texts().Face();
+  if (b->scene_->Texts().HasFont())
+    log::Info("Text font: " + font.path + " #" + std::to_string(font.index) +
+              (font.korean ? "" : " (no Korean glyphs)"));
+  else
+    log::Error("No usable font found: texts are not drawn");
+  return b;
+}
+
+SdlWindowBackend::~SdlWindowBackend() {
+  scene_.reset();  // its textures belong to the renderer
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Letterbox SdlWindowBackend::WindowLetterbox() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return Letterbox::Fit({float(w), float(h)},
+                        {float(options_.logicalWidth), float(options_.logicalHeight)});
+}
+
+bool SdlWindowBackend::BeginFrame(InputFrame& input) {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (lastFrameTicks_ != 0 && pacing_ > 0) {
+    double elapsed = static_cast<double>(now - lastFrameTicks_) / freq;
+    if (elapsed < pacing_) {
+      SDL_Delay(static_cast<Uint32>((pacing_ - elapsed) * 1000.0));
+      now = SDL_GetPerformanceCounter();
+    }
+  }
+  frameSeconds_ =
+      lastFrameTicks_ == 0 ? 1.0 / 60 : static_cast<double>(now - lastFrameTicks_) / freq;
+  lastFrameTicks_ = now;
+
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  input_.BeginFrame({float(w), float(h)}, WindowLetterbox());
+  std::deque<SDL_Event> queue;
+  queue.swap(carried_);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) queue.push_back(e);
+  while (!queue.empty() && input_.Feed(queue.front())) queue.pop_front();
+  carried_.swap(queue);
+  input = input_.EndFrame();
+  return !input.quit;
+}
+
+void SdlWindowBackend::Present(World& world) {
+  SDL_SetRenderTarget(renderer_, target_);
+  Color c = options_.clearColor;
+  auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  SDL_SetRenderDrawColor(renderer_, ch(c.r), ch(c.g), ch(c.b), 255);
+  SDL_RenderClear(renderer_);
+  scene_->Draw(world);
+  SDL_SetRenderTarget(renderer_, nullptr);
+
+  // The window: bars in black, the frame scaled into the middle.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  Letterbox box = Letterbox::Fit({float(ow), float(oh)},
+                                 {float(options_.logicalWidth), float(options_.logicalHeight)});
+  SDL_FRect dst{box.offset.x, box.offset.y, box.size.x, box.size.y};
+  SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+  presented_ = true;
+}
+
+bool SdlWindowBackend::SaveScreenshot(const std::string& path) {
+  if (!presented_) return false;
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(
+      0, options_.logicalWidth, options_.logicalHeight, 24, SDL_PIXELFORMAT_RGB24);
+  if (!shot) return false;
+  SDL_SetRenderTarget(renderer_, target_);
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                 shot->pitch) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  ok = ok && IMG_SavePNG(shot, path.c_str()) == 0;
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The game in a real X window on a virtual display: the program opens its window, a mouse
+# click on the Splash scene's button reaches the game (it logs "Splash button clicked"),
+# and the last frame is saved as a 720 × 1280 PNG that is not a single colour.
+# Usage: window_smoke.sh path/to/volley      (exit 77: the tools it needs are missing)
+# VOLLEY_CLICK="x,y" changes the logical point clicked (default: the Splash button).
+set -u
+VOLLEY="${1:?usage: window_smoke.sh path/to/volley}"
+
+[ -x "$VOLLEY" ] || { echo "FAIL: $VOLLEY is not an executable"; exit 1; }
+for tool in xvfb-run xdotool python3 timeout; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+# Re-run this script inside a virtual X server.
+if [ -z "${VOLLEY_SMOKE_IN_XVFB:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1400x24" env VOLLEY_SMOKE_IN_XVFB=1 "$0" "$@"
+fi
+
+work=$(mktemp -d)
+OUT="$work/last_frame.png"
+LOG="$work/volley.log"
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+# 600 frames take about 10 s at 60 frames per second; a hung program is stopped at 90 s.
+SDL_VIDEODRIVER=x11 timeout 90 "$VOLLEY" --frames 600 --screenshot "$OUT" --log-file "$LOG" \
+  --data-dir "$work/data" >"$work/stdout" 2>&1 &
+pid=$!
+
+WID=$(timeout 30 xdotool search --sync --name '^Volley$' 2>/dev/null | head -n 1)
+if [ -z "$WID" ]; then
+  echo "FAIL: no window named Volley appeared"
+  fail=1
+else
+  # The window shows the 720 × 1280 screen letterboxed: map the logical point into it.
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  IFS=, read -r lx ly <<<"${VOLLEY_CLICK:-360,800}"
+  read -r cx cy < <(python3 -c "
+w, h, lx, ly = $WIDTH, $HEIGHT, $lx, $ly
+s = min(w / 720, h / 1280)
+print(round((w - 720 * s) / 2 + lx * s), round((h - 1280 * s) / 2 + ly * s))")
+  sleep 0.5  # let the first frames run so the scene is up before the click
+  xdotool mousemove --window "$WID" "$cx" "$cy" click 1
+  echo "ok: clicked window $WID (${WIDTH}x${HEIGHT}) at $cx,$cy (logical $lx,$ly)"
+fi
+
+wait "$pid"
+code=$?
+if [ "$code" != 0 ]; then
+  echo "FAIL: volley exited $code"
+  cat "$work/stdout"
+  fail=1
+fi
+
+if [ ! -s "$OUT" ]; then
+  echo "FAIL: no screenshot at $OUT"
+  fail=1
+elif ! python3 - "$OUT" <<'PY'
+import struct, sys, zlib
+
+data = open(sys.argv[1], "rb").read()
+if data[:8] != b"\x89PNG\r\n\x1a\n":
+    sys.exit("FAIL: not a PNG")
+pos, idat, width, height, depth, ctype = 8, b"", 0, 0, 0, 0
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b"IHDR":
+        width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + length
+if (width, height) != (720, 1280):
+    sys.exit(f"FAIL: screenshot is {width}x{height}, expected 720x1280")
+channels = {0: 1, 2: 3, 4: 2, 6: 4}.get(ctype)
+if depth != 8 or not channels:
+    sys.exit(f"FAIL: unexpected PNG format (depth {depth}, colour type {ctype})")
+raw = zlib.decompress(idat)
+stride = width * channels
+prev = bytearray(stride)
+colours = set()
+for y in range(height):
+    f = raw[y * (stride + 1)]
+    line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):  # undo the PNG row filter
+        a = line[i - channels] if i >= channels else 0
+        b = prev[i]
+        c = prev[i - channels] if i >= channels else 0
+        if f == 1: line[i] = (line[i] + a) & 255
+        elif f == 2: line[i] = (line[i] + b) & 255
+        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    if y % 8 == 0:
+        colours.update(bytes(line[x:x + channels]) for x in range(0, stride, channels * 8))
+    prev = line
+if len(colours) < 2:
+    sys.exit("FAIL: the screenshot is a single colour")
+print(f"ok: screenshot 720x1280 with {len(colours)} sampled colours")
+PY
+then
+  fail=1
+fi
+
+if grep -q "Splash button clicked" "$LOG" 2>/dev/null; then
+  echo "ok: the click reached the Splash button"
+else
+  echo "FAIL: the log has no \"Splash button clicked\" line"
+  cat "$LOG" 2>/dev/null | tail -n 20
+  fail=1
+fi
+exit $fail
