@@ -6,6 +6,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "game/field/StageFile.h"
+#include "game/skills/SkillManager.h"
 #include "util/JsonHelper.h"
 
 namespace profile {
@@ -47,6 +48,14 @@ void GameData::ResetStage() {
   ReviveAds = false;
   ReviveCount = 0;
   RewindCount = 0;
+}
+
+void GameData::AddPoint(bool noBonus) {
+  NowPoint += (LastChance ? 2 : 1) * (BonusPoint + 10);
+  // 1 for the first block of a volley, 2 for the second, 3 for every further one.
+  if (game::SkillManager* skills = game::SkillManager::instance())
+    skills->AddSpecialGauge(std::min(BonusPoint / 5, 2) + 1);
+  if (!noBonus) BonusPoint += 5;
 }
 
 int GameData::StarsFor(int nowPoint, int maxPoint) {

@@ -40,6 +40,9 @@ class GameData : public app::KestoSingleton<GameData> {
   std::vector<game::ObjectData> GetStageData() const;
   /// Back to the start of a stage: every play field but NowStage and MaxStage.
   void ResetStage();
+  /// Scores one destroyed block: points by the combo, special gauge, and (unless noBonus) a
+  /// bigger combo for the next block.
+  void AddPoint(bool noBonus);
 
   // --- stored profile ---------------------------------------------------------------------
   /// Best stars of a stage, 0..3, from the three star lists.

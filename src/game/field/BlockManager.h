@@ -49,6 +49,8 @@ class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
   /// Steps every block by (x, y) rows; force settles a freshly built field.
   void MoveBlocks(int x, int y, bool force);
   void SetWarning(bool warning);
+  /// The bottom-line warning markers are on.
+  bool IsWarning() const { return warningOn_; }
   void BlocksColorChange();
   static bool IsBigBlock(const BlockScript* block);
   /// Every block flies off (end of the stage).
@@ -66,7 +68,14 @@ class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
   void Update() override;
 
  private:
+  /// Looks up the scene's "WarningLine" node if it is not known yet.
+  void FindWarningLine();
+  /// The second warning sound, a moment after the first.
+  engine::Sequence DangerEcho();
   bool warningOn_ = false;
 };
+
+/// Template name of a block type ("BLOCK_SQUARE" for values outside the enumeration).
+const char* BlockTemplateName(BlockType type);
 
 }  // namespace game

@@ -97,11 +97,19 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
   void FindParts();
   void ShowLife();
   void SetColliderOn(bool on);
+  /// Clears the four neighbour links here and the neighbours' links back to this block.
+  void ClearNeighbourLinks();
+  /// A horizontal group's partner chains, moved along by (dx, dy): true if one stays put.
+  bool BindChainsBlocked(int dx, int dy, bool forceMove);
 };
 
 /// Types that never take damage: iron and skill blocks.
 bool IsUnbreakableType(BlockType t);
 /// Types of the 3 × 3 big blocks.
 bool IsBigType(BlockType t);
+/// Types graded by life that also set the field's highest life.
+bool IsColourGradedType(BlockType t);
+/// Types drawn in the colour of their life.
+bool IsLifeColouredType(BlockType t);
 
 }  // namespace game

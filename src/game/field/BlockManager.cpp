@@ -1,0 +1,275 @@
+// The block container: creation from templates, cell lookup, the win count, the step-down of
+// every block with the bottom-line warning, life colours, the red/green light and the fly-off.
+#include "game/field/BlockManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "app/TemplatePool.h"
+#include "audio/SFXManager.h"
+#include "engine/colliders/Collider.h"
+#include "engine/core/FrameTime.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/ui/Image.h"
+#include "game/field/GameController.h"
+
+namespace game {
+namespace {
+
+engine::Handle<BlockManager> g_instance;
+
+constexpr float kDangerEcho = 0.9f;  // the warning sound plays again after this (real seconds)
+
+const char* const kTemplateNames[kBlockTypeCount] = {
+    "BLOCK_SQUARE",      "BLOCK_CIRCLE",      "BLOCK_LASER_V",     "BLOCK_LASER_H",
+    "BLOCK_LASER_VH",    "BLOCK_LASER_X",     "BLOCK_TRIANGLE_UL", "BLOCK_TRIANGLE_UR",
+    "BLOCK_TRIANGLE_DL", "BLOCK_TRIANGLE_DR", "BLOCK_TOGGLE_ON",   "BLOCK_TOGGLE_OFF",
+    "BLOCK_BOMB",        "BLOCK_ITEM_COIN",   "BLOCK_ITEM_SHOCK",  "BLOCK_IRON",
+    "BLOCK_FIXED",       "BLOCK_SKILL",       "BLOCK_BINDH",       "BLOCK_BINDV",
+    "BLOCK_DYNAMITE",    "BLOCK_EYE_ON",      "BLOCK_EYE_OFF",     "BLOCK_LIGHT",
+};
+
+engine::Node* FindByName(engine::Node& n, const std::string& name) {
+  if (n.Name() == name && !n.IsDestroyed()) return &n;
+  for (size_t i = 0; i < n.ChildCount(); ++i)
+    if (engine::Node* f = FindByName(*n.Child(i), name)) return f;
+  return nullptr;
+}
+
+constexpr engine::Color Rgb(int r, int g, int b) {
+  return engine::Color{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
+
+}  // namespace
+
+const char* BlockTemplateName(BlockType type) {
+  int v = static_cast<int>(type);
+  return (v >= 0 && v < kBlockTypeCount) ? kTemplateNames[v] : kTemplateNames[0];
+}
+
+BlockManager* BlockManager::instance() {
+  return g_instance.Get();
+}
+
+const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
+  static const std::map<BlockColorIndex, engine::Color> colors = {
+      {BlockColorIndex::VeryHigh, Rgb(212, 34, 38)}, {BlockColorIndex::High, Rgb(255, 145, 48)},
+      {BlockColorIndex::Average, Rgb(108, 207, 55)}, {BlockColorIndex::Low, Rgb(247, 226, 39)},
+      {BlockColorIndex::VeryLow, Rgb(69, 171, 255)},
+  };
+  return colors;
+}
+
+void BlockManager::OnCreate() {
+  g_instance.Reset(this);
+  FindWarningLine();
+}
+
+void BlockManager::OnDestroy() {
+  if (g_instance.Get() == this) g_instance.Reset();
+}
+
+void BlockManager::FindWarningLine() {
+  engine::World* w = GetWorld();
+  if (!w || warningLine) return;
+  engine::Node* n = FindByName(w->SceneRoot(), "WarningLine");
+  if (!n) n = FindByName(w->PersistentRoot(), "WarningLine");
+  warningLine.Reset(n);
+}
+
+BlockScript* BlockManager::CreateBlock(int life, int x, int y, BlockType type, int bindCode) {
+  const engine::Node* templ = app::TemplatePool::Instance().Get(BlockTemplateName(type));
+  if (!templ) return nullptr;
+  engine::Node* node = engine::Instantiate(*templ, GetNode());
+  BlockScript* block = node->GetComponent<BlockScript>();
+  if (!block) {
+    node->DestroyImmediate();
+    return nullptr;
+  }
+  if (block->blockType == BlockType::LightBlock) SetLightBlock(block);
+  block->Init(life, x, y, bindCode);
+  return block;
+}
+
+void BlockManager::SetLightBlock(BlockScript* block) {
+  useRedLight = true;
+  lightBlock.Reset(block);
+  lightBlockSprite.Reset();
+  if (!block) return;
+  if (engine::Node* n = block->GetNode()->Find("Image_Type"))
+    lightBlockSprite.Reset(n->GetComponent<engine::Image>());
+}
+
+BlockScript* BlockManager::GetChildScript(int i) const {
+  engine::Node* c = GetNode()->Child(static_cast<size_t>(i));
+  return c ? c->GetComponent<BlockScript>() : nullptr;
+}
+
+int BlockManager::ChildCount() const {
+  return static_cast<int>(GetNode()->ChildCount());
+}
+
+BlockScript* BlockManager::GetBlockByPos(int x, int y) const {
+  for (int i = 0; i < ChildCount(); ++i) {
+    BlockScript* b = GetChildScript(i);
+    if (!b) continue;
+    if (b->xPos == x && b->yPos == y) return b;
+    if (b->IsBigBlock() && std::abs(b->xPos - x) < 2 && std::abs(b->yPos - y) < 2) return b;
+  }
+  return nullptr;
+}
+
+int BlockManager::CountBlock() const {
+  int n = 0;
+  for (int i = 0; i < ChildCount(); ++i)
+    if (BlockScript* b = GetChildScript(i); b && b->GetIsAlive() && !b->IsUnbreakable()) ++n;
+  return n;
+}
+
+void BlockManager::CheckEnd() {
+  if (CountBlock() != 0) return;
+  if (GameController* gc = GameController::instance()) gc->EndMove(true);
+}
+
+void BlockManager::MoveBlocks(int x, int y, bool force) {
+  for (int i = 0; i < ChildCount(); ++i)
+    if (BlockScript* b = GetChildScript(i)) b->UncheckBind();
+
+  bool oneAboveLine = false, onLine = false;
+  // Pushes may destroy blocks on the way; the count is read again each time.
+  for (int i = 0; i < ChildCount(); ++i) {
+    BlockScript* b = GetChildScript(i);
+    if (!b) continue;
+    const int ox = b->xPos, oy = b->yPos;
+    b->SetPos(ox + x, oy + y, force);
+    // An iron or skill block left on the bottom line goes at the next step-down.
+    if (b->IsUnbreakable() && oy == BLOCK_BORDER_LINE && y != 0) {
+      b->isAlive = false;
+      b->GetNode()->Destroy();
+    }
+    const int line = b->IsBigBlock() ? BLOCK_BORDER_LINE + 1 : BLOCK_BORDER_LINE;
+    if (b->GetIsAlive() && !b->IsUnbreakable()) {
+      if (b->yPos == line + 1) oneAboveLine = true;
+      if (b->yPos == line) onLine = true;
+    }
+  }
+
+  SetWarning(oneAboveLine && !onLine);
+  BlocksColorChange();
+
+  for (int i = 0; i < ChildCount(); ++i) {
+    if (BlockScript* b = GetChildScript(i)) {
+      std::vector<BlockScript*> checked;
+      b->BindCheck(checked);
+    }
+  }
+}
+
+void BlockManager::SetWarning(bool warning) {
+  FindWarningLine();
+  if (engine::Node* line = warningLine.Get())
+    for (size_t i = 0; i < line->ChildCount(); ++i) line->Child(i)->SetActive(warning);
+  warningOn_ = warning;
+  if (!warning) return;
+  audio::SFXManager::PlayEffect("Danger");
+  StartSequence(DangerEcho());
+}
+
+engine::Sequence BlockManager::DangerEcho() {
+  co_await engine::WaitRealSeconds(kDangerEcho);
+  audio::SFXManager::PlayEffect("Danger");
+}
+
+void BlockManager::BlocksColorChange() {
+  maxBlockLife = 0;
+  for (int i = 0; i < ChildCount(); ++i) {
+    BlockScript* b = GetChildScript(i);
+    if (b && IsColourGradedType(b->blockType) && b->yPos <= 5)
+      maxBlockLife = std::max(maxBlockLife, b->curLife);
+  }
+  for (int i = 0; i < ChildCount(); ++i)
+    if (BlockScript* b = GetChildScript(i)) b->ChangeColor();
+}
+
+bool BlockManager::IsBigBlock(const BlockScript* block) {
+  return block && block->IsBigBlock();
+}
+
+void BlockManager::EndMove() {
+  for (int i = 0; i < ChildCount(); ++i)
+    if (BlockScript* b = GetChildScript(i)) b->EndMove();
+}
+
+void BlockManager::DeleteAllBlock() {
+  for (int i = 0; i < ChildCount(); ++i) {
+    if (BlockScript* b = GetChildScript(i)) {
+      b->isAlive = false;
+      b->GetNode()->Destroy();
+    }
+  }
+}
+
+void BlockManager::DeleteBlockByPos(int x, int y) {
+  for (int i = 0; i < ChildCount(); ++i) {
+    BlockScript* b = GetChildScript(i);
+    if (b && b->xPos == x && b->yPos == y) {
+      b->isAlive = false;
+      b->GetNode()->Destroy();
+    }
+  }
+}
+
+void BlockManager::Update() {
+  if (!useRedLight || !lightBlock) return;
+  // The light keeps its own pace, also while the game is paused or slowed.
+  lightToggleTime += engine::UnscaledDeltaTime() * engine::Random::Global().Range(0.9f, 1.2f);
+  const char* sprite = nullptr;
+  if (isGreenLight && lightToggleTime >= GREEN_LIGHT_DELAY) {
+    isGreenLight = false;
+    sprite = "BLOCK_REDLIGHT";
+  } else if (!isGreenLight && lightToggleTime >= RED_LIGHT_DELAY) {
+    isGreenLight = true;
+    sprite = "BLOCK_GREENLIGHT";
+  }
+  if (!sprite) return;
+  lightToggleTime = 0;
+  if (engine::Image* img = lightBlockSprite.Get()) img->sprite = app::SpritePool::Get(sprite);
+}
+
+bool BlockManager::Validate(std::string* problem) const {
+  auto fail = [&](std::string why) {
+    if (problem) *problem = std::move(why);
+    return false;
+  };
+  std::set<std::pair<int, int>> taken;
+  for (int i = 0; i < ChildCount(); ++i) {
+    const BlockScript* b = GetChildScript(i);
+    if (!b || !b->GetIsAlive() || b->GetNode()->IsDestroyed()) continue;
+    const std::string at = std::string(BlockTypeName(b->blockType)) + " at (" +
+                           std::to_string(b->xPos) + ", " + std::to_string(b->yPos) + ")";
+    const int reach = b->IsBigBlock() ? 1 : 0;
+    for (int dx = -reach; dx <= reach; ++dx)
+      for (int dy = -reach; dy <= reach; ++dy)
+        if (!taken.insert({b->xPos + dx, b->yPos + dy}).second)
+          return fail(at + " shares the cell (" + std::to_string(b->xPos + dx) + ", " +
+                      std::to_string(b->yPos + dy) + ")");
+    if (b->xPos < -5 || b->xPos > 5) return fail(at + " is outside the columns");
+    if (b->GetIsMove() || b->isEnd) continue;
+    // A settled block sits on its cell; in the waiting area it cannot be hit.
+    engine::Vec3 p = b->GetNode()->LocalPosition();
+    if (p.x != b->bindHPos + static_cast<float>(BLOCK_SIZE * b->xPos) ||
+        p.y != b->bindVPos + static_cast<float>(BLOCK_SIZE * b->yPos))
+      return fail(at + " is not drawn on its cell");
+    if (const auto* c = b->GetNode()->GetComponent<engine::Collider>();
+        c && c->Enabled() != (b->yPos < BLOCK_PROTECT_ZONE + 1))
+      return fail(at + " has its collider " + (c->Enabled() ? "on" : "off"));
+  }
+  return true;
+}
+
+}  // namespace game

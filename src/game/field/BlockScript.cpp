@@ -1,0 +1,386 @@
+// One block: placement on its cell, the step-down move with its push rules, the slide to the
+// cell, visibility in the waiting area, neighbour links, fly-off, and the life count.
+#include "game/field/BlockScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/TemplatePool.h"
+#include "audio/SFXManager.h"
+#include "engine/colliders/Collider.h"
+#include "engine/core/FrameTime.h"
+#include "engine/core/Node.h"
+#include "engine/math/Random.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/field/BallScript.h"
+#include "game/field/BlockManager.h"
+#include "game/field/GameController.h"
+#include "game/items/ItemManager.h"
+#include "profile/GameData.h"
+
+namespace game {
+namespace {
+
+constexpr int kSize = BlockManager::BLOCK_SIZE;
+constexpr int kProtect = BlockManager::BLOCK_PROTECT_ZONE;
+constexpr float kSlide = 0.1f;      // fraction of the remaining way per frame
+constexpr float kSnap = 3;          // close enough to sit on the cell
+constexpr float kFallOut = -1100;   // a flying block is gone below this height
+constexpr float kFlyGravity = 800;  // fly-off fall, field units per second squared
+
+bool InPrepareGame() {
+  GameController* gc = GameController::instance();
+  return gc && gc->GetPhase() == Phase::PrepareGame;
+}
+
+bool IsToggle(BlockType t) {
+  return t == BlockType::ToggleOn || t == BlockType::ToggleOff;
+}
+
+// A move between rows a and b passes from the play area into the waiting area or back.
+bool CrossesBuffer(int a, int b) {
+  return std::min(a, b) <= kProtect && std::max(a, b) > kProtect;
+}
+
+}  // namespace
+
+bool IsUnbreakableType(BlockType t) {
+  return t == BlockType::Iron || t == BlockType::Skill;
+}
+
+bool IsBigType(BlockType t) {
+  return t == BlockType::Dynamite || t == BlockType::LightBlock;
+}
+
+bool IsColourGradedType(BlockType t) {
+  int v = static_cast<int>(t);
+  return t == BlockType::Square || (v >= 6 && v <= 11) || t == BlockType::Fixed;
+}
+
+bool IsLifeColouredType(BlockType t) {
+  switch (t) {
+    case BlockType::BindH:
+    case BlockType::BindV:
+    case BlockType::Dynamite:
+    case BlockType::EyeOn:
+    case BlockType::EyeOff:
+    case BlockType::LightBlock:
+      return true;
+    default:
+      return IsColourGradedType(t);
+  }
+}
+
+bool BlockScript::IsUnbreakable() const {
+  return IsUnbreakableType(blockType);
+}
+
+bool BlockScript::IsImmovable() const {
+  return blockType == BlockType::Iron || blockType == BlockType::Skill ||
+         blockType == BlockType::Fixed || isImmovable;
+}
+
+bool BlockScript::IsBigBlock() const {
+  return IsBigType(blockType);
+}
+
+void BlockScript::OnCreate() {
+  FindParts();
+}
+
+void BlockScript::FindParts() {
+  engine::Node* node = GetNode();
+  blockImage.Reset(node->GetComponent<engine::Image>());
+  if (engine::Node* n = node->Find("Image_Type")) typeImage.Reset(n->GetComponent<engine::Image>());
+  if (engine::Node* n = node->Find("Text_Life")) lifeText.Reset(n->GetComponent<engine::Text>());
+  shockParticle.Reset(node->Find("Particle_ShockHit"));
+}
+
+void BlockScript::ShowLife() {
+  if (IsUnbreakable()) return;
+  if (engine::Text* t = lifeText.Get()) t->text = std::to_string(curLife);
+}
+
+void BlockScript::SetColliderOn(bool on) {
+  if (auto* c = GetNode()->GetComponent<engine::Collider>()) c->SetEnabled(on);
+}
+
+void BlockScript::Init(int life, int x, int y, int b) {
+  FindParts();
+  curLife = lastLife = life;
+  bindCode = b;
+  xPos = x;
+  yPos = y;
+  if (blockType == BlockType::ToggleOff || blockType == BlockType::EyeOn) toggleBreakable = false;
+  GetNode()->SetLocalPosition(static_cast<float>(kSize * x), static_cast<float>(kSize * y));
+  ShowLife();
+  // The waiting area is out of the balls' reach from the start.
+  SetColliderOn(y <= kProtect);
+  isAlive = true;
+}
+
+void BlockScript::SetPos(int tx, int ty, bool forceMove) {
+  if (movableCheck) return;
+  if (blockType == BlockType::Skill && ty != yPos) {
+    // A skill block lasts only until the next step-down.
+    isAlive = false;
+    movePos = true;
+    GetNode()->Destroy();
+    return;
+  }
+  if (IsImmovable() && !forceMove) return;
+
+  const int ox = xPos, oy = yPos;
+  movableCheck = true;
+  isImmovable = true;
+  const int dy = ty - oy;
+
+  // Row 6 is never a resting row: a move across it travels one row further.
+  bool crossed = false;
+  if (CrossesBuffer(oy, ty)) {
+    int a = dy < 0 ? -1 : 1;
+    yPos = oy + a;
+    ty += a;
+    crossed = true;
+  }
+
+  if (!forceMove) SetBreakable(!toggleBreakable, ty);
+
+  bool visible = ty <= kProtect;
+  if (blockType == BlockType::BindH) visible = visible && !bindL;
+  if (blockType == BlockType::BindV) visible = visible && !bindD;
+  SetVisible(visible, toggleBreakable);
+
+  movePos = true;
+
+  if (!forceMove) {
+    const int dx = tx - ox;
+    bool closed;
+    if (blockType == BlockType::Dynamite) {
+      // The bottom row of the 3 × 3 footprint leads the move.
+      closed = moveCheck(ox, yPos - 1, dx, dy, forceMove) ||
+               moveCheck(ox - 1, yPos - 1, dx, dy, forceMove) ||
+               moveCheck(ox + 1, yPos - 1, dx, dy, forceMove);
+    } else {
+      closed = moveCheck(ox, yPos, dx, dy, forceMove) ||
+               (blockType == BlockType::BindH && BindChainsBlocked(dx, dy, forceMove));
+    }
+    if (closed) {
+      movePos = false;
+      if (crossed) yPos = oy;
+      return;
+    }
+  }
+
+  xPos = tx;
+  yPos = ty;
+  isImmovable = false;
+}
+
+bool BlockScript::BindChainsBlocked(int dx, int dy, bool forceMove) {
+  // Walks each partner chain, moving its members along; a member that stays holds the group.
+  for (bool left : {true, false}) {
+    BlockScript* b = left ? bindL.Get() : bindR.Get();
+    while (b) {
+      if (!b->MovableChecked()) b->SetPos(b->xPos + dx, b->yPos + dy, forceMove);
+      if (!b->GetIsMove()) return true;
+      b = left ? b->bindL.Get() : b->bindR.Get();
+    }
+  }
+  return false;
+}
+
+bool BlockScript::moveCheck(int x, int y, int dx, int dy, bool forceMove) {
+  const int tx = x + dx, ty = y + dy;
+  if (tx == -6 || tx == 6) return true;
+  if (ty == kProtect) return true;
+
+  BlockManager* blocks = BlockManager::instance();
+  ItemManager* items = ItemManager::instance();
+  BlockScript* block = blocks ? blocks->GetBlockByPos(tx, ty) : nullptr;
+  ItemScript* item = items ? items->GetItemByPos(tx, ty) : nullptr;
+
+  if (block && block->blockType != BlockType::Skill) {
+    if (!block->isAlive) return false;
+    if (!block->MovableChecked()) block->SetPos(block->xPos + dx, block->yPos + dy, forceMove);
+    if (!block->movePos || block->yPos == ty) return true;
+    if (block->blockType == BlockType::BindH) return block->BindChainsBlocked(dx, dy, forceMove);
+    return false;
+  }
+
+  if (!item || item->GetIsUsed()) return false;
+  if (!item->MovableChecked()) item->SetPos(item->xPos + dx, item->yPos + dy, forceMove);
+  return !item->GetIsMove();
+}
+
+void BlockScript::ClearNeighbourLinks() {
+  BlockScript* self = this;
+  if (BlockScript* n = blockL.Get(); n && n->blockR == self) n->blockR.Reset();
+  if (BlockScript* n = blockR.Get(); n && n->blockL == self) n->blockL.Reset();
+  if (BlockScript* n = blockU.Get(); n && n->blockD == self) n->blockD.Reset();
+  if (BlockScript* n = blockD.Get(); n && n->blockU == self) n->blockU.Reset();
+  blockL.Reset();
+  blockR.Reset();
+  blockU.Reset();
+  blockD.Reset();
+}
+
+void BlockScript::UncheckBind() {
+  ClearNeighbourLinks();
+  if (InPrepareGame()) {
+    std::vector<BlockScript*> checked;
+    BindCheck(checked);
+  }
+}
+
+void BlockScript::BindCheck(std::vector<BlockScript*>& checkedList) {
+  ClearNeighbourLinks();
+  if (GetNode()->IsDestroyed()) return;  // leaving the field: nobody links to it
+  if (std::find(checkedList.begin(), checkedList.end(), this) == checkedList.end())
+    checkedList.push_back(this);
+  BlockManager* blocks = BlockManager::instance();
+  if (!blocks) return;
+  // Exact cells only: a big block is a neighbour by its own cell.
+  for (int i = 0; i < blocks->ChildCount(); ++i) {
+    BlockScript* o = blocks->GetChildScript(i);
+    if (!o || o == this || o->GetNode()->IsDestroyed()) continue;
+    if (o->yPos == yPos && o->xPos == xPos - 1) {
+      blockL.Reset(o);
+      o->blockR.Reset(this);
+    } else if (o->yPos == yPos && o->xPos == xPos + 1) {
+      blockR.Reset(o);
+      o->blockL.Reset(this);
+    } else if (o->xPos == xPos && o->yPos == yPos + 1) {
+      blockU.Reset(o);
+      o->blockD.Reset(this);
+    } else if (o->xPos == xPos && o->yPos == yPos - 1) {
+      blockD.Reset(o);
+      o->blockU.Reset(this);
+    }
+  }
+}
+
+void BlockScript::SetVisible(bool isVisible, bool breakable) {
+  if (engine::Image* img = blockImage.Get()) img->SetEnabled(isVisible);
+  if (engine::Image* img = typeImage.Get()) img->SetEnabled(isVisible);
+  if (engine::Text* t = lifeText.Get()) t->SetEnabled(isVisible && breakable);
+}
+
+void BlockScript::SetBreakable(bool breakable, int ty) {
+  if (!IsToggle(blockType)) return;
+  // Near the bottom line a toggle can always be broken.
+  toggleBreakable = ty < -6 || breakable;
+  if (engine::Image* img = typeImage.Get())
+    img->sprite = app::SpritePool::Get(toggleBreakable ? "BLOCK_TOGGLE_ON" : "BLOCK_TOGGLE_OFF");
+}
+
+void BlockScript::ChangeColor() {
+  engine::Image* body = blockImage.Get();
+  if (IsLifeColouredType(blockType)) {
+    BlockManager* blocks = BlockManager::instance();
+    const float m = blocks ? static_cast<float>(blocks->maxBlockLife) : 0.0f;
+    const float l = static_cast<float>(curLife);
+    BlockColorIndex idx = BlockColorIndex::VeryHigh;
+    if (m * 0.2f >= l)
+      idx = BlockColorIndex::VeryLow;
+    else if (m * 0.4f >= l)
+      idx = BlockColorIndex::Low;
+    else if (m * 0.6f >= l)
+      idx = BlockColorIndex::Average;
+    else if (m * 0.8f >= l)
+      idx = BlockColorIndex::High;
+    engine::Color c = BlockManager::BlockColors().at(idx);
+    defaultColor = c;
+    hitColor = engine::Color{c.r, c.g, c.b, 0.75f};
+    if (body) body->color = c;
+  }
+  if (engine::Text* t = lifeText.Get()) {
+    engine::Color c = body ? body->color : defaultColor;
+    t->outlineColor = engine::Color{c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a * 0.5f};
+  }
+}
+
+void BlockScript::EndMove() {
+  isAlive = false;
+  isEnd = true;
+  engine::Random& r = engine::Random::Global();
+  endX = r.Range(-300.0f, 300.0f);
+  endY = r.Range(250.0f, 500.0f);
+}
+
+void BlockScript::CheckCollision(BallScript& ball, int damage) {
+  // Turn the ball off the face it met: the axis on which it lies farther from the centre.
+  engine::Vec2 d = ball.GetPos() -
+                   engine::Vec2{static_cast<float>(kSize * xPos), static_cast<float>(kSize * yPos)};
+  engine::Vec2 v = ball.GetSpd();
+  if (std::fabs(d.x) > std::fabs(d.y))
+    v.x = d.x < 0 ? -std::fabs(v.x) : std::fabs(v.x);
+  else
+    v.y = d.y < 0 ? -std::fabs(v.y) : std::fabs(v.y);
+  ball.SetSpd(v.x, v.y);
+  AddCurLife(damage);
+}
+
+void BlockScript::AddCurLife(int add) {
+  if (IsUnbreakable() || !toggleBreakable) return;
+  ChangeColor();
+  curLife += add;
+  ShowLife();
+  if (curLife >= 1 || !isAlive) {
+    audio::SFXManager::PlayEffect("BlockHit");
+    return;
+  }
+
+  isAlive = false;
+  BlockManager* blocks = BlockManager::instance();
+  if (blockType == BlockType::LightBlock && blocks) blocks->useRedLight = false;
+  profile::GameData& gd = profile::GameData::Instance();
+  gd.AddPoint(false);
+  // The destroy sound rises with the combo.
+  audio::SFXManager::PlayEffect("Destroy", 1.0f + static_cast<float>(gd.BonusPoint) / 200.0f);
+  gd.DestroyedBlock += 1;
+  ClearNeighbourLinks();
+  GetNode()->Destroy();
+  if (blocks) blocks->CheckEnd();
+}
+
+void BlockScript::ShockHit(int damage) {
+  if (engine::Node* p = shockParticle.Get(); p && !p->ActiveSelf()) {
+    p->SetActive(true);
+    // The whole bound group sparkles.
+    for (BlockScript* b : {bindL.Get(), bindR.Get(), bindU.Get(), bindD.Get()})
+      if (b) b->ShockHit(0);
+  }
+  if (damage) AddCurLife(-1);
+}
+
+void BlockScript::Update() {
+  engine::Node* node = GetNode();
+  if (isEnd) {
+    const float dt = engine::DeltaTime();
+    engine::Vec3 p = node->LocalPosition();
+    node->SetLocalPosition(engine::Vec3{p.x + endX * dt, p.y + endY * dt, p.z});
+    endY -= kFlyGravity * dt;
+    if (node->LocalPosition().y < kFallOut && !node->IsDestroyed()) node->Destroy();
+    return;
+  }
+  if (movePos) {
+    engine::Vec3 p = node->LocalPosition();
+    engine::Vec2 t{bindHPos + static_cast<float>(kSize * xPos),
+                   bindVPos + static_cast<float>(kSize * yPos)};
+    engine::Vec2 d = t - p.xy();
+    if (d.Length() <= kSnap) {
+      node->SetLocalPosition(engine::Vec3{t, p.z});
+      movePos = false;
+      SetColliderOn(yPos <= kProtect);
+    } else {
+      node->SetLocalPosition(engine::Vec3{p.xy() + d * kSlide, p.z});
+    }
+  }
+  movableCheck = false;
+  isImmovable = false;
+}
+
+}  // namespace game
