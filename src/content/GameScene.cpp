@@ -27,7 +27,7 @@ using engine::Node;
 using engine::Vec2;
 
 constexpr float kFieldTop = 357.5f;      // top of row 5: the ceiling's inner face
-constexpr float kFieldBottom = -560.0f;  // a little below the launch line
+constexpr float kFieldBottom = -620.0f;  // down to the bottom bar, below the launch line
 
 Node* Panel(Node& parent, const std::string& name, Vec2 at, Vec2 size, Color color,
             engine::ImageShape shape = engine::ImageShape::Rect) {
@@ -72,6 +72,7 @@ void BuildGameScene(engine::World&, Node& root) {
   areaCol->size = {715, h};
   areaCol->tag = "Object";
   areaCol->layer = "Touch";  // touched, never hit by balls
+  areaCol->Refresh();
 
   float wallH = kFieldTop - kFieldBottom + 200;
   AddWall(*field, "Wall_Left", game::WallType::LeftWall,

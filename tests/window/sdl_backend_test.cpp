@@ -2,6 +2,7 @@
 // presented frame shows (read back from the saved screenshot) and how pushed SDL events
 // reach the game as input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -88,7 +89,9 @@ class SdlBackendTest : public ::testing::Test {
   // Presents the world and reads the frame back through a screenshot.
   std::unique_ptr<Shot> Capture(World& world) {
     backend_->Present(world);
-    std::string path = ::testing::TempDir() + "volley_sdl_backend_shot.png";
+    // One file per test process: ctest runs the tests side by side.
+    std::string path =
+        ::testing::TempDir() + "volley_sdl_backend_shot_" + std::to_string(getpid()) + ".png";
     EXPECT_TRUE(backend_->SaveScreenshot(path));
     auto shot = std::make_unique<Shot>(path);
     EXPECT_TRUE(shot->Ok()) << IMG_GetError();

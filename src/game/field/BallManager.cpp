@@ -65,12 +65,14 @@ void BallManager::RefreshCountText() {
   engine::Node* textNode = gc->GetNode()->Find("Text_Count");
   auto* text = textNode ? textNode->GetComponent<engine::Text>() : nullptr;
   if (!text) return;
-  if (curBall > 0)
-    text->text = "x" + std::to_string(curBall);
-  else if (nxtBall > 0)
-    text->text = "x" + std::to_string(nxtBall);
-  else
-    text->text.clear();
+  int shown = curBall > 0 ? curBall : nxtBall;
+  // Built in two steps: GCC 12 at -O3 warns falsely on "x" + std::to_string(n).
+  std::string label;
+  if (shown > 0) {
+    label = "x";
+    label += std::to_string(shown);
+  }
+  text->text = std::move(label);
 }
 
 void BallManager::SpawnStart(float x, float a) {

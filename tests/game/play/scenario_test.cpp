@@ -91,8 +91,12 @@ TEST(ScenarioTest, StageBuildAppliesTheDrawsAndLimits) {
         shock += b->blockType == BlockType::ItemShock;
         light += b->blockType == BlockType::LightBlock;
         squares += b->blockType == BlockType::Square;
-        if (b->xPos == 5 && b->yPos == -3) EXPECT_EQ(b->blockType, BlockType::Circle);
-        if (b->xPos == -5 && b->yPos == -3) EXPECT_EQ(b->blockType, BlockType::Square);
+        if (b->xPos == 5 && b->yPos == -3) {
+          EXPECT_EQ(b->blockType, BlockType::Circle);
+        }
+        if (b->xPos == -5 && b->yPos == -3) {
+          EXPECT_EQ(b->blockType, BlockType::Square);
+        }
       }
       EXPECT_EQ(light, 1);
       EXPECT_LE(coin, number >= 8 ? 1 : 0);

@@ -65,7 +65,9 @@ TEST(StageFileTest, BadInputIsSkippedWithOneErrorNamingTheFile) {
     auto recs = ParseStageText(c.text, "Stages/stage9");
     EXPECT_EQ(recs.size(), c.records) << c.text;
     ASSERT_EQ(log.lines.size(), c.errors) << c.text;
-    if (c.errors) EXPECT_NE(log.lines[0].find("Stages/stage9"), std::string::npos) << log.lines[0];
+    if (c.errors) {
+      EXPECT_NE(log.lines[0].find("Stages/stage9"), std::string::npos) << log.lines[0];
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/MenuScript.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
