@@ -278,6 +278,7 @@ void GameController::TickPrepareShoot() {
 
 void GameController::Fire() {
   CurPhase = Phase::WaitForMove;
+  engine::log::Info("Volley fired at " + std::to_string(lastGuideAngle) + " degrees");
   SaveRewindField();
   if (BallManager* bm = BallManager::instance()) {
     bm->spawnAngle = lastGuideAngle;
@@ -333,6 +334,8 @@ void GameController::TickWaitForGroup() {
   int step = lowest < 3 ? -1 : (lowest <= 6 ? 2 - lowest : 3 - lowest);
   if (blocks) blocks->MoveBlocks(0, step, false);
   if (items) items->MoveItems(0, step, false);
+  engine::log::Info("Volley home: " + std::to_string(bm->nxtBall) + " balls, blocks step " +
+                    std::to_string(step));
 
   bm->AddCurBall(bm->nxtBall + bm->tmpBall);
   bm->maxBall = std::max(0, bm->maxBall + bm->tmpBall);
@@ -498,6 +501,8 @@ void GameController::EndMove(bool isWin) {
   timeScale = 1;
   SetEngineTimeScale(1);
   GameData& gd = GameData::Instance();
+  engine::log::Info("Stage " + std::to_string(gd.NowStage) + (isWin ? " won" : " lost") + " with " +
+                    std::to_string(gd.NowPoint) + " points");
   if (isWin) {
     CurPhase = Phase::Win;
     gd.SetStageScore(gd.NowStage);

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A volley in the real window on a virtual display: the Game scene opens on stage 1, the
+# mouse presses above the launcher, drags and releases; the game fires the volley, the balls
+# come home and the blocks step down (the log says so), and the last frame is saved.
+# Usage: window_game.sh path/to/volley      (exit 77: the tools it needs are missing)
+set -u
+VOLLEY="${1:?usage: window_game.sh path/to/volley}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+
+[ -x "$VOLLEY" ] || { echo "FAIL: $VOLLEY is not an executable"; exit 1; }
+for tool in xvfb-run xdotool python3 timeout; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+if [ -z "${VOLLEY_SMOKE_IN_XVFB:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1400x24" env VOLLEY_SMOKE_IN_XVFB=1 "$0" "$@"
+fi
+
+work=$(mktemp -d)
+OUT="$work/last_frame.png"
+LOG="$work/volley.log"
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+SDL_VIDEODRIVER=x11 timeout 120 "$VOLLEY" --stage 1 --frames 1500 --screenshot "$OUT" --log-file "$LOG" \
+  --data-dir "$work/data" >"$work/stdout" 2>&1 &
+pid=$!
+
+WID=$(timeout 30 xdotool search --sync --name '^Volley$' 2>/dev/null | head -n 1)
+if [ -z "$WID" ]; then
+  echo "FAIL: no window named Volley appeared"
+  fail=1
+else
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  to_window() {  # logical x y -> window x y, through the letterbox
+    python3 -c "
+w, h, lx, ly = $WIDTH, $HEIGHT, $1, $2
+s = min(w / 720, h / 1280)
+print(round((w - 720 * s) / 2 + lx * s), round((h - 1280 * s) / 2 + ly * s))"
+  }
+  sleep 1.5  # the field settles before the first turn
+  read -r x1 y1 < <(to_window 420 800)
+  read -r x2 y2 < <(to_window 440 760)
+  xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
+  sleep 0.3
+  xdotool mousemove --window "$WID" "$x2" "$y2"
+  sleep 0.3
+  xdotool mouseup 1
+  echo "ok: dragged from $x1,$y1 to $x2,$y2 and released"
+fi
+
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || { echo "FAIL: volley exited $code"; cat "$work/stdout"; fail=1; }
+if [ ! -s "$OUT" ]; then
+  echo "FAIL: no screenshot at $OUT"
+  fail=1
+elif ! python3 "$HERE/check_png.py" "$OUT"; then
+  fail=1
+fi
+for line in "Volley fired at" "Volley home: 10 balls"; do
+  if grep -q "$line" "$LOG" 2>/dev/null; then
+    echo "ok: the log says \"$line\""
+  else
+    echo "FAIL: the log has no \"$line\" line"
+    tail -n 20 "$LOG" 2>/dev/null
+    fail=1
+  fi
+done
+exit $fail
