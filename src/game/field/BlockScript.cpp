@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/TemplatePool.h"
@@ -11,13 +12,16 @@
 #include "engine/colliders/Collider.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
+#include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
+#include "game/field/BlockReflection.h"
 #include "game/field/GameController.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ParticleManager.h"
 #include "profile/GameData.h"
 
 namespace game {
@@ -311,16 +315,42 @@ void BlockScript::EndMove() {
 }
 
 void BlockScript::CheckCollision(BallScript& ball, int damage) {
-  // Turn the ball off the face it met: the axis on which it lies farther from the centre.
-  engine::Vec2 d = ball.GetPos() -
-                   engine::Vec2{static_cast<float>(kSize * xPos), static_cast<float>(kSize * yPos)};
-  engine::Vec2 v = ball.GetSpd();
-  if (std::fabs(d.x) > std::fabs(d.y))
-    v.x = d.x < 0 ? -std::fabs(v.x) : std::fabs(v.x);
-  else
-    v.y = d.y < 0 ? -std::fabs(v.y) : std::fabs(v.y);
-  ball.SetSpd(v.x, v.y);
-  AddCurLife(damage);
+  BlockContact contact;
+  contact.type = blockType;
+  contact.x = xPos;
+  contact.y = yPos;
+  contact.big = IsBigBlock();
+  contact.breakable = toggleBreakable;
+  auto kind = [](const engine::Handle<BlockScript>& h) -> std::optional<BlockType> {
+    if (BlockScript* b = h.Get()) return b->blockType;
+    return std::nullopt;
+  };
+  contact.blockL = kind(blockL);
+  contact.blockR = kind(blockR);
+  contact.blockU = kind(blockU);
+  contact.blockD = kind(blockD);
+  contact.occupied = [](int x, int y) {
+    BlockManager* bm = BlockManager::instance();
+    return bm && bm->GetBlockByPos(x, y) != nullptr;
+  };
+  contact.ballPos = ball.GetPos();
+  contact.nxtSpd = ball.GetSpd();
+  contact.isDebug = isDebug;
+
+  ReflectResult r = ReflectOffBlock(contact);
+  if (!r.debugCase.empty()) engine::log::Info(std::string(r.debugCase));
+  if (r.Turned()) ball.SetSpd(r.nxtSpd.x, r.nxtSpd.y);
+  if (r.destroyBall) {
+    // An open eye swallows the ball.
+    if (const engine::Node* fx =
+            app::TemplatePool::Instance().Get(app::TemplatePool::EFFECT_BALL_DESTROY))
+      if (ParticleManager* layer = ParticleManager::Layer(0)) {
+        engine::Node* e = engine::Instantiate(*fx, layer->GetNode());
+        e->SetScenePosition(ball.GetNode()->ScenePosition());
+      }
+    ball.EndMove(true);
+  }
+  if (r.takeDamage) AddCurLife(damage);
 }
 
 void BlockScript::AddCurLife(int add) {
