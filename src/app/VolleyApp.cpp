@@ -1,5 +1,6 @@
 #include "app/VolleyApp.h"
 
+#include "app/Platform.h"
 #include "app/ProfileStore.h"
 #include "app/StageCount.h"
 #include "content/Content.h"
@@ -8,9 +9,12 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/GameLoop.h"
+#include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/DesktopServices.h"
+#include "engine/services/Services.h"
 #include "profile/GameData.h"
 
 namespace app {
@@ -27,6 +31,11 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   opened = OpenProfile(options.dataDir);
   profile::GameData::SetStore(opened.store.get());
   ShowProfileNotice(world, opened.notice);
+  engine::DesktopServiceConfig config;
+  config.dataFolder = engine::DataFolder(options.dataDir);
+  static engine::Services services;  // lives as long as the program
+  services = engine::MakeDesktopServices(config);
+  Platform::Install(&services, world);
   content::RegisterAll(world);
   CountStages();
   if (options.stage) {

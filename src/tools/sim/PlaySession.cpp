@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Platform.h"
 #include "content/Content.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
@@ -17,10 +18,11 @@ namespace tools {
 
 using game::Phase;
 
-PlaySession::PlaySession(uint64_t seed) {
+PlaySession::PlaySession(uint64_t seed) : services_(engine::MakeFakeServices()) {
   engine::Random::Global().Seed(seed);
   profile::GameData::SetStore(&store_);
   World().MakeCurrent();
+  app::Platform::Install(&services_.services, World());
   content::RegisterAll(World());
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/services/FakeServices.h"
 #include "game/field/FieldTypes.h"
 
 namespace game {
@@ -29,6 +30,8 @@ class PlaySession {
   engine::World& World() { return runner_.GetWorld(); }
   engine::HeadlessRunner& Runner() { return runner_; }
   engine::MemoryPreferenceStore& Store() { return store_; }
+  /// The platform services the session plays with (fakes: scriptable, nothing leaves).
+  engine::FakeServices& Services() { return services_; }
 
   /// Opens the Game scene on a stage given as stage-file text (as stage number `stage`).
   bool OpenStageText(const std::string& json, int stage = 1);
@@ -52,6 +55,7 @@ class PlaySession {
 
  private:
   engine::MemoryPreferenceStore store_;
+  engine::FakeServices services_;
   engine::HeadlessRunner runner_;
 };
 

@@ -1,0 +1,32 @@
+#include "app/Platform.h"
+
+#include "engine/core/World.h"
+#include "engine/services/FakeServices.h"
+#include "engine/services/Services.h"
+
+namespace app {
+namespace {
+engine::Services* g_services = nullptr;
+
+engine::Services& Fallback() {
+  static engine::FakeServices fakes = engine::MakeFakeServices();
+  return fakes.services;
+}
+}  // namespace
+
+void Platform::Install(engine::Services* services, engine::World& world) {
+  g_services = services;
+  world.AddFrameHook([&world] {
+    if (g_services) g_services->Tick(world.Time().unscaledDeltaTime);
+  });
+}
+
+void Platform::Uninstall() {
+  g_services = nullptr;
+}
+
+engine::Services& Platform::Get() {
+  return g_services ? *g_services : Fallback();
+}
+
+}  // namespace app
