@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/seq/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectLayout.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,19 @@ size_t CountNodes(const Node& n) {
   size_t total = 1;
   for (auto& c : n.Children()) total += CountNodes(*c);
   return total;
+}
+
+// Places interface nodes in their parent's rectangle (the screen for the top level).
+void ApplyLayout(Node& n, Vec2 parentSize) {
+  if (!n.ActiveInHierarchy()) return;
+  Vec2 size = parentSize;
+  if (auto* rect = n.GetComponent<RectLayout>()) {
+    Vec2 p = rect->PositionIn(parentSize);
+    Vec3 lp = n.LocalPosition();
+    n.SetLocalPosition(Vec3{p.x, p.y, lp.z});
+    size = rect->size;
+  }
+  for (size_t i = 0; i < n.ChildCount(); ++i) ApplyLayout(*n.Child(i), size);
 }
 
 // The topmost (last drawn) interactable button under a scene point.
@@ -92,6 +106,8 @@ void World::RunFrame(double realDt, const InputFrame& input) {
   tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
   for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
 
+  ApplyLayout(*persistentRoot_, camera_.screenSize);
+  ApplyLayout(*sceneRoot_, camera_.screenSize);
   FlushDestroyed();
   scenes_->ApplyPending();
   graveyard_.clear();

@@ -7,7 +7,8 @@
 //      the frame start on the next one
 //   4. timed sequences advance, then tweens
 //   5. frame hooks run (callbacks queued for the main thread)
-//   6. nodes destroyed during the frame are deleted, then a requested scene is loaded
+//   6. interface nodes are placed by their rectangle layouts (RectLayout)
+//   7. nodes destroyed during the frame are deleted, then a requested scene is loaded
 #pragma once
 
 #include <functional>

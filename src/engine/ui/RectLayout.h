@@ -1,6 +1,6 @@
 // Rectangle layout for interface nodes: a size and an anchored position inside the parent's
-// rectangle (or the screen for a root canvas). The world places such nodes each frame
-// before drawing; nodes without it keep their plain local position.
+// rectangle (or the screen at the top level). The world places such nodes at the end of
+// each frame's updates, before drawing; nodes without it keep their plain local position.
 #pragma once
 
 #include "engine/core/Component.h"

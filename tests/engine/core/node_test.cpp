@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectLayout.h"
 
 namespace engine {
 namespace {
@@ -205,6 +206,31 @@ TEST(NodeTest, ScenePositionThroughScaledParent) {
   EXPECT_EQ(field->SceneToLocal({20, 10}), (Vec2{5, -5}));
   ball->SetScenePosition(Vec3{30, 40, 0});
   EXPECT_EQ(ball->LocalPosition().xy(), (Vec2{10, 10}));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LayoutTest, RectLayoutPlacesNodesInTheirParentsRectangle) {
+  World w;
+  Node* panel = w.SceneRoot().CreateChild("Panel");
+  auto* pr = panel->AddComponent<RectLayout>();
+  pr->anchor = {0.5f, 1.0f};  // top of the screen
+  pr->anchoredPosition = {0, -100};
+  pr->size = {600, 200};
+  Node* button = panel->CreateChild("Button");
+  auto* br = button->AddComponent<RectLayout>();
+  br->anchor = {1.0f, 0.0f};  // bottom right of the panel
+  br->anchoredPosition = {-50, 40};
+  Node* plain = panel->CreateChild("Plain");
+  plain->SetLocalPosition(7, 8);
+  w.RunFrame(1.0 / 60, InputFrame{});
+  EXPECT_EQ(panel->LocalPosition().xy(), (Vec2{0, 540}));
+  EXPECT_EQ(button->LocalPosition().xy(), (Vec2{250, -60}));
+  EXPECT_EQ(plain->LocalPosition().xy(), (Vec2{7, 8}));
 }
 
 }  // namespace
