@@ -15,5 +15,14 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$VOLLEY" --frames 5 --dat
 code=$?
 check "no display" 3 $code
 grep -q "xvfb-run" "$data/err" || { echo "FAIL: no-display message lacks the xvfb-run hint"; cat "$data/err"; fail=1; }
+# The simulator: a missing stage file or a bad aim list is a usage error.
+SIM="$(dirname "$VOLLEY")/volley-sim"
+if [ -x "$SIM" ]; then
+  "$SIM" --stage-file "$data/none.json" --aims 90 >/dev/null 2>&1; check "sim without a stage file" 2 $?
+  echo '{"items":[{"objectType":"MaxBall","maxBall":3},{"objectType":"Block","blockType":0,"life":1,"xPos":0,"yPos":2}]}' >"$data/s.json"
+  "$SIM" --stage-file "$data/s.json" --aims 90,x >/dev/null 2>&1; check "sim with a bad aim list" 2 $?
+  out=$("$SIM" --stage-file "$data/s.json" --aims 90 --dump 2>/dev/null); check "sim run" 0 $?
+  echo "$out" | grep -q '"phase":"Win"' || { echo "FAIL: the sim did not report the win: $out"; fail=1; }
+fi
 rm -rf "$data"
 exit $fail

@@ -14,6 +14,7 @@ namespace tools {
 using game::Phase;
 
 bool ParseAims(const std::string& text, std::vector<float>& aims) {
+  if (text.empty() || text.back() == ',') return false;
   std::stringstream ss(text);
   std::string part;
   while (std::getline(ss, part, ',')) {

@@ -1,0 +1,96 @@
+// The simulator: a stage file and a list of aims give the same lines every time, one line
+// per volley, ending when the stage is won or lost or the aims run out.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/StageJson.h"
+#include "tools/sim/Simulator.h"
+
+namespace tools {
+namespace {
+
+using testing_support::StageJson;
+
+std::vector<nlohmann::json> Lines(const std::string& out) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+  return lines;
+}
+
+TEST(SimulatorTest, SameInputsSameBytes) {
+  SimOptions o;
+  o.stageText = StageJson()
+                    .Balls(12)
+                    .Points(300)
+                    .Block(0, 9, -2, 3)
+                    .Block(1, 6, 2, 2)
+                    .Block(7, 5, 0, 4)
+                    .Block(0, 4, 4, 8)
+                    .Item(10, -3, 1)
+                    .Text();
+  ASSERT_TRUE(ParseAims("60,90,120,47.5", o.aims));
+  o.seed = 7;
+  std::ostringstream a, b;
+  SimResult ra = RunSimulation(o, a);
+  SimResult rb = RunSimulation(o, b);
+  EXPECT_FALSE(ra.stuck);
+  EXPECT_EQ(a.str(), b.str());
+  EXPECT_EQ(ra.volleys, rb.volleys);
+  auto lines = Lines(a.str());
+  ASSERT_EQ(lines.size(), static_cast<size_t>(ra.volleys));
+  ASSERT_FALSE(lines.empty());
+  for (auto& l : lines) {
+    for (const char* key :
+         {"phase", "NowPoint", "BonusPoint", "maxBall", "curBall", "launchX", "blocks", "items"})
+      EXPECT_TRUE(l.contains(key)) << key;
+  }
+  EXPECT_EQ(lines[0]["BonusPoint"], 0);  // settled after the volley
+  EXPECT_EQ(lines[0]["maxBall"].get<int>() + 0, lines[0]["curBall"].get<int>());
+}
+
+TEST(SimulatorTest, StopsAtTheEndOfTheStage) {
+  SimOptions o;
+  o.stageText = StageJson().Balls(5).Points(10).Block(0, 1, 0, 3).Text();
+  ASSERT_TRUE(ParseAims("90,90,90", o.aims));
+  std::ostringstream out;
+  SimResult r = RunSimulation(o, out);
+  EXPECT_TRUE(r.won);
+  EXPECT_EQ(r.volleys, 1);
+  auto lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["phase"], "Win");
+  EXPECT_TRUE(lines[0]["blocks"].empty());
+}
+
+TEST(SimulatorTest, ReviveOfferEndsTheRunUnlessAnswered) {
+  SimOptions o;
+  o.stageText = StageJson().Balls(1).Block(0, 99, 5, -7).Block(0, 99, -5, 4).Text();
+  ASSERT_TRUE(ParseAims("90,90", o.aims));
+  std::ostringstream silent, declined;
+  SimResult r = RunSimulation(o, silent);
+  EXPECT_EQ(r.phase, "Revive");
+  EXPECT_EQ(Lines(silent.str()).back()["phase"], "Revive");
+  o.revive = "decline";
+  r = RunSimulation(o, declined);
+  EXPECT_TRUE(r.lost);
+  EXPECT_EQ(Lines(declined.str()).back()["phase"], "Lose");
+}
+
+TEST(SimulatorTest, AimListParsing) {
+  std::vector<float> aims;
+  EXPECT_TRUE(ParseAims("90,47.5,5", aims));
+  EXPECT_EQ(aims, (std::vector<float>{90, 47.5f, 5}));
+  for (const char* bad : {"90,,5", "ninety", "90,", "1e", "5;6"}) {
+    std::vector<float> v;
+    EXPECT_FALSE(ParseAims(bad, v)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace tools
