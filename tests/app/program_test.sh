@@ -8,6 +8,8 @@ check() {  # name expected-code actual-code
 }
 data=$(mktemp -d)
 "$VOLLEY" --headless --frames 30 --data-dir "$data" >/dev/null 2>&1; check "headless 30 frames" 0 $?
+"$VOLLEY" --headless --stage 1 --frames 300 --data-dir "$data" >/dev/null 2>&1; check "headless stage 1" 0 $?
+"$VOLLEY" --headless --stage 999 --frames 30 --data-dir "$data" >/dev/null 2>&1; check "headless stage past the last" 0 $?
 "$VOLLEY" --headless --frames 5 --data-dir "$data" --no-such-option >/dev/null 2>&1; check "unknown option" 2 $?
 out=$("$VOLLEY" --bogus 2>&1); echo "$out" | grep -q -- "--bogus" || { echo "FAIL: unknown option not named"; fail=1; }
 # Without any display the window cannot open: a plain message, not a crash.

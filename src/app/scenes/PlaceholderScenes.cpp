@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "app/Indicator.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "profile/GameData.h"
 
 namespace app {
 namespace {
@@ -52,6 +54,14 @@ void BuildStandIn(engine::World& world, Node& root, const std::string& scene) {
   b->AddClick([scene, handle] {
     engine::log::Info(scene + " button clicked");
     if (Node* n = handle.Get()) n->GetComponent<engine::Image>()->color = Color{0.2f, 0.6f, 1, 1};
+    // Until the menu exists, the button plays the first stage without stars.
+    auto& gd = profile::GameData::Instance();
+    int stage = 1;
+    while (stage + 1 < gd.MaxStage && gd.GetStageScore(stage) > 0) ++stage;
+    if (stage < gd.MaxStage) {
+      gd.NowStage = stage;
+      Indicator::Instance().FadeScene("Game", 0, 0, 1, 0.5f);
+    }
   });
   (void)world;
 }
