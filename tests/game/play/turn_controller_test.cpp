@@ -185,6 +185,25 @@ TEST_F(TurnControllerTest, EndMoveCountsUnfiredBallsAsReturned) {
   EXPECT_EQ(balls().curBall, 30);
 }
 
+TEST_F(TurnControllerTest, RedLightPausesFiringAndSwallowsFlyingBalls) {
+  Open(StageJson().Balls(20).Block(23, 200, 0, 3));
+  session.Fire(60);
+  session.Runner().Frames(15);  // a few balls out
+  int fired = 20 - balls().curBall;
+  ASSERT_GT(fired, 0);
+  blocks().isGreenLight = false;  // the light turns red
+  blocks().lightToggleTime = 0;
+  session.Runner().Frames(30);  // half a second of red
+  EXPECT_EQ(balls().curBall, 20 - fired) << "no ball is fired while the light is red";
+  EXPECT_EQ(balls().nxtBall, fired) << "every flying ball vanished and counts as home";
+  for (int i = 0; i < balls().BallNodeCount(); ++i)
+    EXPECT_FALSE(balls().GetChildScript(i)->GetNode()->ActiveInHierarchy());
+  blocks().isGreenLight = true;
+  blocks().lightToggleTime = 0;
+  session.Runner().Frames(10);
+  EXPECT_LT(balls().curBall, 20 - fired) << "firing resumes where it stopped";
+}
+
 TEST_F(TurnControllerTest, AutomaticSpeedUpTimeline) {
   Open(StageJson().Balls(3).Block(0, 500, 0, 5));
   gc().SetPhase(Phase::WaitForMove);  // a volley that never ends: nothing is fired
