@@ -209,11 +209,8 @@ Vec2 Node::LocalToScene(Vec2 p) const {
 
 Vec2 Node::SceneToLocal(Vec2 p) const {
   // Undo the ancestors from the root down, then this node's own transform.
-  std::vector<const Node*> chain;
-  for (const Node* n = this; n; n = n->parent_) chain.push_back(n);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    p = InverseOwn(p, (*it)->position_.xy(), (*it)->scale_, (*it)->rotation_);
-  return p;
+  if (parent_) p = parent_->SceneToLocal(p);
+  return InverseOwn(p, position_.xy(), scale_, rotation_);
 }
 
 Vec3 Node::ScenePosition() const {
