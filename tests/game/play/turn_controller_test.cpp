@@ -204,6 +204,37 @@ TEST_F(TurnControllerTest, RedLightPausesFiringAndSwallowsFlyingBalls) {
   EXPECT_LT(balls().curBall, 20 - fired) << "firing resumes where it stopped";
 }
 
+TEST_F(TurnControllerTest, RandomShotAndFocusRedirect) {
+  Open(StageJson().Balls(8).Block(0, 500, 0, 5));
+  gc().SetPhase(Phase::PrepareShoot);
+  gc().RandomShot();  // only while the player may aim
+  EXPECT_EQ(gc().GetPhase(), Phase::PrepareShoot);
+  gc().SetPhase(Phase::WaitForShoot);
+  gc().RandomShot();
+  EXPECT_EQ(gc().GetPhase(), Phase::WaitForMove);
+  EXPECT_GE(balls().spawnAngle, 5);
+  EXPECT_LE(balls().spawnAngle, 175);
+  session.Runner().Frames(20);
+  ASSERT_TRUE(gc().ChangeFocusTime());
+  // A touch during focus time turns every flying ball toward it.
+  engine::Vec2 target{-300, 300};
+  session.Runner().PressScene(target);
+  session.Runner().Frames(1);
+  EXPECT_TRUE(gc().GetUseFocusTime());
+  EXPECT_FALSE(gc().isFocusTime);  // the redirect leaves focus time
+  int turned = 0;
+  for (int i = 0; i < balls().BallNodeCount(); ++i) {
+    BallScript* b = balls().GetChildScript(i);
+    if (!b->GetNode()->ActiveInHierarchy() || !b->IsFlying()) continue;
+    engine::Vec2 v = b->GetSpd();
+    EXPECT_GE(std::fabs(v.x), 0.25f);
+    EXPECT_GE(std::fabs(v.y), 0.25f);
+    ++turned;
+  }
+  EXPECT_GT(turned, 0);
+  session.Runner().Release();
+}
+
 TEST_F(TurnControllerTest, AutomaticSpeedUpTimeline) {
   Open(StageJson().Balls(3).Block(0, 500, 0, 5));
   gc().SetPhase(Phase::WaitForMove);  // a volley that never ends: nothing is fired
