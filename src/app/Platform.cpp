@@ -16,17 +16,21 @@ engine::Services& Fallback() {
 
 void Platform::Install(engine::Services* services, engine::World& world) {
   g_services = services;
-  world.AddFrameHook([&world] {
-    if (g_services) g_services->Tick(world.Time().unscaledDeltaTime);
-  });
+  // The world delivers the callbacks of the set installed with it.
+  world.AddFrameHook([services, &world] { services->Tick(world.Time().unscaledDeltaTime); });
 }
 
 void Platform::Uninstall() {
   g_services = nullptr;
 }
-
+void Platform::Restore(engine::Services* previous) {
+  g_services = previous;
+}
 engine::Services& Platform::Get() {
   return g_services ? *g_services : Fallback();
+}
+engine::Services* Platform::Installed() {
+  return g_services;
 }
 
 }  // namespace app

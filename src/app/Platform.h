@@ -18,7 +18,11 @@ class Platform {
   static void Install(engine::Services* services, engine::World& world);
   /// Removes the installed set (the fakes take over).
   static void Uninstall();
+  /// Puts back a set found installed earlier (a nested session ends).
+  static void Restore(engine::Services* previous);
   static engine::Services& Get();
+  /// The installed set, or nullptr when the fakes stand in.
+  static engine::Services* Installed();
 };
 
 }  // namespace app

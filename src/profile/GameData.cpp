@@ -25,6 +25,9 @@ std::vector<int> ReadList(const char* key) {
 void GameData::SetStore(engine::PreferenceStore* store) {
   g_store = store;
 }
+engine::PreferenceStore* GameData::StoreIfSet() {
+  return g_store;
+}
 
 engine::PreferenceStore& GameData::Store() {
   if (!g_store) {

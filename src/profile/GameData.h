@@ -21,6 +21,8 @@ class GameData : public app::KestoSingleton<GameData> {
 
   /// The store the profile reads and writes (set once at start-up; tests give a memory one).
   static void SetStore(engine::PreferenceStore* store);
+  /// The store set, or nullptr when none was.
+  static engine::PreferenceStore* StoreIfSet();
   static engine::PreferenceStore& Store();
 
   // --- play state of the current stage (not stored) --------------------------------------

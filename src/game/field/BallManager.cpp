@@ -6,6 +6,7 @@
 
 #include "app/TemplatePool.h"
 #include "engine/core/Node.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
@@ -15,17 +16,17 @@
 
 namespace game {
 namespace {
-engine::Handle<BallManager> g_instance;
+engine::WorldLocal<BallManager> g_instance;
 }
 
 BallManager* BallManager::instance() {
   return g_instance.Get();
 }
 void BallManager::OnCreate() {
-  g_instance.Reset(this);
+  g_instance.Set(this);
 }
 void BallManager::OnDestroy() {
-  if (g_instance.Get() == this) g_instance.Reset();
+  g_instance.Clear(this);
 }
 
 BallScript* BallManager::GetChildScript(int i) const {

@@ -10,6 +10,7 @@
 #include "engine/colliders/PhysicsScene.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
@@ -27,8 +28,8 @@
 
 namespace game {
 namespace {
-engine::Handle<GameController> g_instance;
-engine::Handle<ClearScript> g_clear;
+engine::WorldLocal<GameController> g_instance;
+engine::WorldLocal<ClearScript> g_clear;
 
 using profile::GameData;
 
@@ -53,13 +54,13 @@ GameController* GameController::instance() {
 }
 
 void GameController::OnCreate() {
-  g_instance.Reset(this);
+  g_instance.Set(this);
   ballParticle.Reset(GetNode()->Find("BallParticle"));
   if (engine::Node* g = GetNode()->Find("Guide")) guide.Reset(g->GetComponent<GuideScript>());
 }
 
 void GameController::OnDestroy() {
-  if (g_instance.Get() == this) g_instance.Reset();
+  g_instance.Clear(this);
 }
 
 void GameController::OnEnable() {
@@ -581,10 +582,10 @@ ClearScript* ClearScript::instance() {
   return g_clear.Get();
 }
 void ClearScript::OnCreate() {
-  g_clear.Reset(this);
+  g_clear.Set(this);
 }
 void ClearScript::OnDestroy() {
-  if (g_clear.Get() == this) g_clear.Reset();
+  g_clear.Clear(this);
 }
 
 void ClearScript::Reset() {

@@ -2,21 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/core/WorldLocal.h"
 #include "game/field/Define.h"
 
 namespace game {
 namespace {
-engine::Handle<SkillManager> g_instance;
+engine::WorldLocal<SkillManager> g_instance;
 }
 
 SkillManager* SkillManager::instance() {
   return g_instance.Get();
 }
 void SkillManager::OnCreate() {
-  g_instance.Reset(this);
+  g_instance.Set(this);
 }
 void SkillManager::OnDestroy() {
-  if (g_instance.Get() == this) g_instance.Reset();
+  g_instance.Clear(this);
 }
 
 void SkillManager::SetSpecialGauge(int value) {

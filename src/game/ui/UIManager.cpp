@@ -1,20 +1,21 @@
 #include "game/ui/UIManager.h"
 
+#include "engine/core/WorldLocal.h"
 #include "game/field/GameController.h"
 
 namespace game {
 namespace {
-engine::Handle<UIManager> g_instance;
+engine::WorldLocal<UIManager> g_instance;
 }
 
 UIManager* UIManager::instance() {
   return g_instance.Get();
 }
 void UIManager::OnCreate() {
-  g_instance.Reset(this);
+  g_instance.Set(this);
 }
 void UIManager::OnDestroy() {
-  if (g_instance.Get() == this) g_instance.Reset();
+  g_instance.Clear(this);
 }
 
 void UIManager::ChangeUIType(UIType t) {

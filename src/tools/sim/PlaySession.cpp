@@ -18,7 +18,12 @@ namespace tools {
 
 using game::Phase;
 
-PlaySession::PlaySession(uint64_t seed) : services_(engine::MakeFakeServices()) {
+// A session may run inside another (the bot's candidate volleys): it keeps what it finds
+// installed and puts it back when it ends.
+PlaySession::PlaySession(uint64_t seed)
+    : previousStore_(profile::GameData::StoreIfSet()),
+      previousServices_(app::Platform::Installed()),
+      services_(engine::MakeFakeServices()) {
   engine::Random::Global().Seed(seed);
   profile::GameData::SetStore(&store_);
   World().MakeCurrent();

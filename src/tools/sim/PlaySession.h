@@ -12,6 +12,10 @@
 #include "engine/services/FakeServices.h"
 #include "game/field/FieldTypes.h"
 
+namespace engine {
+struct Services;
+}
+
 namespace game {
 class GameController;
 class BallManager;
@@ -54,6 +58,8 @@ class PlaySession {
   void Fire(float angleDegrees);
 
  private:
+  engine::PreferenceStore* previousStore_;
+  engine::Services* previousServices_;
   engine::MemoryPreferenceStore store_;
   engine::FakeServices services_;
   engine::HeadlessRunner runner_;
