@@ -9,6 +9,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldLocal.h"
 
 namespace app {
 
@@ -48,17 +49,14 @@ class KestoSingleton : public engine::Behaviour {
     }
     engine::Node* placed = world->PersistentRoot().AddChild(std::move(node));
     T* t = placed->template GetComponent<T>();
-    instance_.Reset(t);
+    instances_.Set(t);
     return *t;
   }
   /// The instance if one is live (not destroyed), else nullptr.
   static T* Live() {
-    T* t = instance_.Get();
-    // One instance per live world: a test may run several worlds one after another.
-    return (t && !t->IsDestroyed() && !t->GetNode()->IsDestroyed() &&
-            t->GetWorld() == engine::World::Current())
-               ? t
-               : nullptr;
+    // One instance per live world: a tool may run a second world beside the first.
+    T* t = instances_.Get();
+    return (t && !t->IsDestroyed() && !t->GetNode()->IsDestroyed()) ? t : nullptr;
   }
   /// Forces creation at a chosen moment.
   void Touch() {}
@@ -69,15 +67,13 @@ class KestoSingleton : public engine::Behaviour {
       GetNode()->Destroy();  // a duplicate brought in by a scene
       return;
     }
-    instance_.Reset(static_cast<T*>(this));
+    instances_.Set(static_cast<T*>(this));
     GetNode()->MarkPersistent();
   }
-  void OnDestroy() override {
-    if (instance_.Get() == this) instance_.Reset();
-  }
+  void OnDestroy() override { instances_.Clear(static_cast<T*>(this)); }
 
  private:
-  static inline engine::Handle<T> instance_;
+  static inline engine::WorldLocal<T> instances_;
 };
 
 }  // namespace app

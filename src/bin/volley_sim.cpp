@@ -1,22 +1,57 @@
-// volley-sim: plays a stage file headless with the real game code and prints the field after
-// every volley as one JSON line.
+// volley-sim: plays stage files headless with the real game code. With --aims it fires the
+// given angles and, with --dump, prints the field after every volley; with --bot the bot
+// chooses every aim and --json prints one result line per stage run.
 #include <CLI/CLI.hpp>
 
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/field/StageFile.h"
+#include "tools/sim/Bot.h"
 #include "tools/sim/Simulator.h"
 
+namespace {
+
+struct Stage {
+  std::string name;
+  std::string text;
+  int number = 1;
+};
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  CLI::App cli{"volley-sim: play a stage headless and print the field after every volley"};
-  std::string stageFile, aims, revive;
+  CLI::App cli{"volley-sim: play stages headless with the real game code"};
+  std::vector<std::string> stageFiles;
+  std::string stageRange, aims, angles, revive, assets;
   tools::SimOptions options;
-  bool dump = false;
-  cli.add_option("--stage-file", stageFile, "Stage file to play")->required();
+  bool dump = false, json = false;
+  int runs = 1, candidates = 32;
+  cli.add_option("--stage-file", stageFiles, "Stage file(s) to play");
+  cli.add_option("--stages", stageRange, "A range of the game's stages: 3-7 (or one: 4)");
+  cli.add_option("--assets", assets, "Assets folder (for --stages)");
   cli.add_option("--aims", aims, "Angles in degrees, fired in order: 90,47.5,…");
+  cli.add_flag("--bot", options.bot, "Let the bot choose every aim");
+  cli.add_option("--candidates", candidates, "Number of angles the bot tries (spread evenly)")
+      ->check(CLI::Range(1, 1000));
+  cli.add_option("--angles", angles, "The bot's angles instead: 30,60,…");
+  cli.add_option("--runs", runs, "Runs per stage, seeds seed, seed+1, …")
+      ->check(CLI::Range(1, 100000));
   cli.add_option("--seed", options.seed, "Seed of the random draws");
   cli.add_flag("--dump", dump, "Print the field after every volley");
+  cli.add_flag("--json", json, "Print one result line per stage run");
   cli.add_option("--revive", revive, "Answer to a revive offer")
       ->check(CLI::IsMember({"accept", "decline"}));
   try {
@@ -24,24 +59,75 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
-  std::ifstream in(stageFile, std::ios::binary);
-  if (!in) {
-    std::cerr << "volley-sim: cannot read " << stageFile << "\n";
+
+  engine::log::SetConsoleErrorsOnly(true);
+  std::vector<Stage> stages;
+  for (const std::string& f : stageFiles) {
+    Stage s{f, "", 1};
+    if (!ReadFile(f, s.text)) {
+      std::cerr << "volley-sim: cannot read " << f << "\n";
+      return 2;
+    }
+    stages.push_back(std::move(s));
+  }
+  if (!stageRange.empty()) {
+    if (!assets.empty())
+      engine::Resources::SetRoot(assets);
+    else
+      engine::Resources::FindRoot(argv[0]);
+    int a = 0, b = 0;
+    char dash = 0;
+    std::istringstream r(stageRange);
+    r >> a;
+    if (r >> dash)
+      r >> b;
+    else
+      b = a;
+    if (a < 1 || b < a || (dash && dash != '-')) {
+      std::cerr << "volley-sim: bad --stages range " << stageRange << "\n";
+      return 2;
+    }
+    for (int n = a; n <= b; ++n) {
+      auto text = engine::Resources::ReadText(game::StagePath(n));
+      if (!text) {
+        std::cerr << "volley-sim: no stage " << n << " in " << engine::Resources::Root() << "\n";
+        return 2;
+      }
+      stages.push_back(Stage{game::StagePath(n), *text, n});
+    }
+  }
+  if (stages.empty()) {
+    std::cerr << "volley-sim: give --stage-file or --stages\n";
     return 2;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  options.stageText = text.str();
   if (!aims.empty() && !tools::ParseAims(aims, options.aims)) {
     std::cerr << "volley-sim: bad --aims list: " << aims << "\n";
     return 2;
   }
+  if (!angles.empty() && !tools::ParseAims(angles, options.candidates)) {
+    std::cerr << "volley-sim: bad --angles list: " << angles << "\n";
+    return 2;
+  }
+  if (options.candidates.empty()) options.candidates = tools::Bot::EvenAngles(candidates);
   options.dump = dump;
   options.revive = revive;
-  tools::SimResult r = tools::RunSimulation(options, std::cout);
-  if (r.stuck) {
-    std::cerr << "volley-sim: a volley did not settle\n";
-    return 1;
+  if (options.bot && options.revive.empty()) options.revive = "decline";
+
+  int code = 0;
+  uint64_t seed = options.seed;
+  for (const Stage& s : stages) {
+    for (int run = 0; run < runs; ++run) {
+      tools::SimOptions o = options;
+      o.stageText = s.text;
+      o.stageNumber = s.number;
+      o.seed = seed + static_cast<uint64_t>(run);
+      tools::SimResult r = tools::RunSimulation(o, std::cout);
+      if (json) std::cout << tools::ReportLine(s.name, run, o.seed, r) << "\n";
+      if (r.stuck) {
+        std::cerr << "volley-sim: a volley did not settle on " << s.name << "\n";
+        code = 1;
+      }
+    }
   }
-  return 0;
+  return code;
 }

@@ -71,6 +71,10 @@ void RemoveSink(int id) {
   S().sinks.erase(id);
 }
 
+void SetConsoleErrorsOnly(bool errorsOnly) {
+  S().console->set_level(errorsOnly ? spdlog::level::err : spdlog::level::trace);
+}
+
 void SetConsole(bool enabled) {
   State& s = S();
   if (enabled == s.consoleOn) return;

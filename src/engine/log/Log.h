@@ -24,5 +24,7 @@ void RemoveSink(int id);
 
 /// Silences the console output (tests and tools keep their stdout clean).
 void SetConsole(bool enabled);
+/// Writes only error lines to the console (tools that print their own results).
+void SetConsoleErrorsOnly(bool errorsOnly);
 
 }  // namespace engine::log

@@ -4,13 +4,13 @@
 // volley speed (automatic speed-up, faster, slower, focus time). Its node is the launcher.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 #include "engine/seq/SequenceRunner.h"
 #include "game/field/FieldTypes.h"
-#include "game/field/ObjectData.h"
 
 namespace engine {
 class Image;
@@ -24,6 +24,29 @@ class GuideScript;
 class GameController : public engine::Cloneable<GameController, engine::Behaviour> {
  public:
   static GameController* instance();
+
+  /// One record of the field snapshot taken when a volley is fired.
+  struct RewindData {
+    std::string objectType;  ///< "SpawnPos", "MaxBall", "CurPoint", "ShockGauge", "BallType",
+                             ///< "Block", "Item"
+    int maxBall = 0;
+    int nowPoint = 0;
+    float spawnPos = 0;
+    int shockGauge = 0;
+    BallType ballType = BallType::Normal;
+    BlockType blockType = BlockType::Square;
+    int bindCode = 0;
+    bool toggleBreakable = true;
+    int life = 0;
+    ItemType itemType = ItemType::LaserH;
+    int xPos = 0, yPos = 0;
+
+    static RewindData Block(BlockType t, int life, int x, int y, int bindCode,
+                            bool toggleBreakable);
+    static RewindData Item(ItemType t, int x, int y, int bindCode);
+    static RewindData Number(const std::string& objectType, float number);
+    static RewindData Ball(BallType t);
+  };
 
   static constexpr float DEFAULT_SCALE_TIME = 0.03f;
   engine::Handle<engine::Node> ballParticle;
@@ -40,7 +63,7 @@ class GameController : public engine::Cloneable<GameController, engine::Behaviou
   float lastGuideTime = 1;
   float guideTime = 1;
   float lastGuideAngle = 0;
-  std::vector<ObjectData> rewindField;
+  std::vector<RewindData> rewindField;
   bool isRewind = false;
   Phase CurPhase = Phase::PrepareGame;
 

@@ -1,11 +1,15 @@
 #include "tools/sim/Simulator.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/MenuScript.h"
 #include "game/field/GameController.h"
 #include "game/ui/UIManager.h"
+#include "profile/GameData.h"
+#include "tools/sim/Bot.h"
 #include "tools/sim/FieldDump.h"
 #include "tools/sim/PlaySession.h"
 
@@ -28,68 +32,90 @@ bool ParseAims(const std::string& text, std::vector<float>& aims) {
 }
 
 SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
+  auto wallStart = std::chrono::steady_clock::now();
   SimResult result;
   PlaySession session(options.seed);
 
   // Popups that would wait for the player are answered here.
   auto& answers = app::MenuScript::Overrides();
   answers = {};
-  bool reviveOffered = false;
-  answers.revive = [&] { reviveOffered = true; };
+  answers.revive = [] {};
   answers.result = [](bool) {};
   answers.startBonus = [] {};
   answers.lastChance = [](bool, bool) {};
 
-  session.OpenStageText(options.stageText, 1);
-  auto finish = [&](Phase p) {
-    result.phase = game::PhaseName(p);
-    result.won = p == Phase::Win;
-    result.lost = p == Phase::Lose;
-  };
+  session.OpenStageText(options.stageText, options.stageNumber);
+  uint64_t startFrame = session.World().Time().frameCount;
+  Bot bot(options.stageText, options.stageNumber,
+          options.candidates.empty() ? Bot::EvenAngles(32) : options.candidates);
 
   size_t next = 0;
+  auto nextAim = [&]() -> std::optional<float> {
+    if (options.bot) {
+      if (result.volleys >= options.maxVolleys) return std::nullopt;
+      return bot.Choose(session).angle;
+    }
+    if (next >= options.aims.size()) return std::nullopt;
+    return options.aims[next++];
+  };
+
   // The field of a fresh stage settles before the first aim.
-  if (!session.RunUntilSettled(options.maxFramesPerVolley)) {
-    result.stuck = true;
-    finish(session.CurrentPhase());
-    return result;
-  }
-  while (true) {
+  bool settled = session.RunUntilSettled(options.maxFramesPerVolley);
+  while (settled) {
     Phase p = session.CurrentPhase();
     if (p == Phase::Win || p == Phase::Lose) break;
     if (p == Phase::Revive) {
       if (options.revive == "decline") {
-        reviveOffered = false;
         session.Controller()->EndMove(false);
         if (options.dump) out << DumpField(session) << "\n";
         break;
       }
       if (options.revive != "accept") break;
       // Accepted: play goes on from the player's turn.
-      reviveOffered = false;
       session.Controller()->SetPhase(Phase::WaitForShoot);
       if (auto* ui = game::UIManager::instance()) ui->EnableSkillUI();
       continue;
     }
-    if (next >= options.aims.size()) break;
-    session.Fire(options.aims[next++]);
+    std::optional<float> aim = nextAim();
+    if (!aim) break;
+    session.Fire(*aim);
+    result.fired.push_back(*aim);
     ++result.volleys;
-    // Wait for the volley to leave the aiming phases, then for the field to settle.
-    session.Runner().RunUntil(
-        [&] {
-          return !IsSettledPhase(session.CurrentPhase()) || session.CurrentPhase() == Phase::Win ||
-                 session.CurrentPhase() == Phase::Lose;
-        },
-        4);
-    if (!session.RunUntilSettled(options.maxFramesPerVolley)) {
-      result.stuck = true;
-      break;
-    }
+    settled = session.RunUntilSettled(options.maxFramesPerVolley);
     if (options.dump) out << DumpField(session) << "\n";
   }
-  finish(session.CurrentPhase());
+  result.stuck = !settled;
+  Phase end = session.CurrentPhase();
+  result.phase = game::PhaseName(end);
+  result.won = end == Phase::Win;
+  result.lost = end == Phase::Lose;
+  auto& gd = profile::GameData::Instance();
+  result.points = gd.NowPoint;
+  result.stars = result.won ? profile::GameData::StarsFor(gd.NowPoint, gd.MaxPoint) : 0;
+  result.destroyed = gd.DestroyedBlock;
+  result.simSeconds = static_cast<double>(session.World().Time().frameCount - startFrame) *
+                      session.Runner().Backend().FrameSeconds();
   answers = {};
+  result.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return result;
+}
+
+std::string ReportLine(const std::string& stage, int run, uint64_t seed, const SimResult& r) {
+  nlohmann::ordered_json j;
+  j["stage"] = stage;
+  j["run"] = run;
+  j["seed"] = seed;
+  j["won"] = r.won;
+  j["lost"] = r.lost;
+  j["phase"] = r.phase;
+  j["volleys"] = r.volleys;
+  j["points"] = r.points;
+  j["stars"] = r.stars;
+  j["destroyed"] = r.destroyed;
+  j["simSeconds"] = r.simSeconds;
+  j["wallSeconds"] = r.wallSeconds;
+  return j.dump();
 }
 
 }  // namespace tools
