@@ -2,6 +2,7 @@
 
 #include "app/Platform.h"
 #include "app/ProfileStore.h"
+#include "app/ReplayKey.h"
 #include "app/StageCount.h"
 #include "content/Content.h"
 #include "engine/core/World.h"
@@ -24,7 +25,12 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   if (!options.assetsDir.empty()) {
     engine::Resources::SetRoot(options.assetsDir);
   } else if (!engine::Resources::FindRoot(programPath ? programPath : "")) {
+#ifdef VOLLEY_SOURCE_ASSETS
+    // A build folder outside the source tree: the assets the program was built from.
+    engine::Resources::SetRoot(VOLLEY_SOURCE_ASSETS);
+#else
     engine::log::Error("Assets folder not found next to the program; using ./assets");
+#endif
   }
   if (options.seed) engine::Random::Global().Seed(*options.seed);
   static OpenedProfile opened;  // lives as long as the program
@@ -33,9 +39,12 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   ShowProfileNotice(world, opened.notice);
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
+  config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
   static engine::Services services;  // lives as long as the program
   services = engine::MakeDesktopServices(config);
   Platform::Install(&services, world);
+  world.PersistentRoot().CreateChild("ReplayKey")->AddComponent<ReplayKey>()->dataFolder =
+      config.dataFolder.string();
   content::RegisterAll(world);
   CountStages();
   if (options.stage) {
@@ -46,7 +55,8 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
 }
 
 int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& options) {
-  engine::RunLoop(world, backend, options.frames);
+  // The window steps the game at exactly 1/60 s, as headless play and replays do.
+  engine::RunLoop(world, backend, options.frames, options.headless ? 0.0 : 1.0 / 60);
   if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) {
     engine::log::Error("Could not save the screenshot to " + options.screenshot);
     return 1;

@@ -35,11 +35,12 @@ bool ReadFile(const std::string& path, std::string& text) {
 int main(int argc, char** argv) {
   CLI::App cli{"volley-sim: play stages headless with the real game code"};
   std::vector<std::string> stageFiles;
-  std::string stageRange, aims, angles, revive, assets;
+  std::string stageRange, aims, angles, revive, assets, replayFile;
   tools::SimOptions options;
   bool dump = false, json = false;
   int runs = 1, candidates = 32;
   cli.add_option("--stage-file", stageFiles, "Stage file(s) to play");
+  cli.add_option("--replay", replayFile, "Play a recorded replay back and check its result");
   cli.add_option("--stages", stageRange, "A range of the game's stages: 3-7 (or one: 4)");
   cli.add_option("--assets", assets, "Assets folder (for --stages)");
   cli.add_option("--aims", aims, "Angles in degrees, fired in order: 90,47.5,…");
@@ -61,6 +62,20 @@ int main(int argc, char** argv) {
   }
 
   engine::log::SetConsoleErrorsOnly(true);
+  if (!replayFile.empty()) {
+    std::string text;
+    if (!ReadFile(replayFile, text)) {
+      std::cerr << "volley-sim: cannot read " << replayFile << "\n";
+      return 2;
+    }
+    tools::ReplayResult r = tools::RunReplay(text, std::cout, dump);
+    if (json) std::cout << tools::ReportLine(replayFile, 0, 0, r.sim) << "\n";
+    if (!r.matches) {
+      std::cerr << "volley-sim: the replay did not end as recorded: " << r.difference << "\n";
+      return 1;
+    }
+    return 0;
+  }
   std::vector<Stage> stages;
   for (const std::string& f : stageFiles) {
     Stage s{f, "", 1};

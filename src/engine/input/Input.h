@@ -17,6 +17,11 @@ struct InputFrame {
   int keyPressed = 0;        ///< a printable/special key code pressed this frame (tools), 0 if none
 };
 
+/// Key codes of InputFrame::keyPressed for the keys the game uses (SDL's numbering).
+namespace keys {
+constexpr int kF5 = 0x40000000 | 62;  ///< saves a replay of the stage being played
+}
+
 /// The current world's input, for game code.
 const InputFrame& Input();
 

@@ -3,6 +3,7 @@
 // on every platform and standard library.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -19,6 +20,12 @@ class Random {
   float Range(float a, float b);
   /// Raw 32 random bits.
   uint32_t Next();
+
+  /// The generator's whole state (replays record it), and setting it back.
+  std::array<uint32_t, 4> State() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+  void SetState(const std::array<uint32_t, 4>& s) {
+    for (int i = 0; i < 4; ++i) s_[i] = s[i];
+  }
 
   /// The game's shared generator (reseeded by tools and tests that need repeatable runs).
   static Random& Global();

@@ -4,13 +4,49 @@
 #include "engine/platform/Backend.h"
 
 namespace engine {
+namespace {
 
-uint64_t RunLoop(World& world, Backend& backend, uint64_t maxFrames) {
+// Input that arrived while no step was due waits for the next step.
+void Merge(InputFrame& pending, const InputFrame& in) {
+  pending.touchDown |= in.touchDown;
+  pending.touchUp |= in.touchUp;
+  pending.touchHeld = in.touchHeld;
+  pending.touchPosition = in.touchPosition;
+  pending.backPressed |= in.backPressed;
+  pending.quit |= in.quit;
+  if (in.keyPressed) pending.keyPressed = in.keyPressed;
+}
+
+constexpr int kMaxStepsPerFrame = 4;
+
+}  // namespace
+
+uint64_t RunLoop(World& world, Backend& backend, uint64_t maxFrames, double fixedStep) {
   uint64_t frames = 0;
+  double carried = 0;
+  InputFrame pending;
   while (maxFrames == 0 || frames < maxFrames) {
     InputFrame input;
     if (!backend.BeginFrame(input)) break;
-    world.RunFrame(backend.FrameSeconds(), input);
+    double dt = backend.FrameSeconds();
+    if (fixedStep <= 0) {
+      world.RunFrame(dt, input);
+    } else {
+      Merge(pending, input);
+      carried += dt;
+      int steps = 0;
+      while (carried + 1e-9 >= fixedStep && steps < kMaxStepsPerFrame) {
+        world.RunFrame(fixedStep, pending);
+        // Only the first step sees the presses; later ones keep the touch held.
+        InputFrame held;
+        held.touchHeld = pending.touchHeld;
+        held.touchPosition = pending.touchPosition;
+        pending = held;
+        carried -= fixedStep;
+        ++steps;
+      }
+      if (steps == kMaxStepsPerFrame && carried > fixedStep) carried = 0;  // too slow: drop time
+    }
     backend.Present(world);
     ++frames;
     if (input.quit) break;

@@ -5,6 +5,7 @@
 #include "app/Indicator.h"
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
+#include "app/Replay.h"
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
 #include "engine/colliders/PhysicsScene.h"
@@ -14,12 +15,14 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
 #include "game/field/Define.h"
 #include "game/field/GuideScript.h"
+#include "game/field/StageFile.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
 #include "game/skills/SkillManager.h"
@@ -117,6 +120,10 @@ void GameController::BuildField() {
   }
 
   gd.ResetStage();
+  // What a replay needs to build this field again: the file and the random draws to come.
+  app::ReplayRecorder::Get().StageOpened(
+      gd.NowStage, engine::Resources::ReadText(StagePath(gd.NowStage)).value_or(""),
+      engine::Random::Global().State(), GetWorld()->Time().frameCount);
   std::vector<ObjectData> records = gd.GetStageData();
 
   for (engine::Component* c : std::initializer_list<engine::Component*>{blocks, items, balls}) {
@@ -280,6 +287,7 @@ void GameController::TickPrepareShoot() {
 void GameController::Fire() {
   CurPhase = Phase::WaitForMove;
   engine::log::Info("Volley fired at " + std::to_string(lastGuideAngle) + " degrees");
+  app::ReplayRecorder::Get().Fired(GetWorld()->Time().frameCount, lastGuideAngle);
   SaveRewindField();
   if (BallManager* bm = BallManager::instance()) {
     bm->spawnAngle = lastGuideAngle;

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "app/MenuScript.h"
+#include "app/Replay.h"
+#include "engine/math/Random.h"
 #include "game/field/GameController.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
@@ -99,6 +101,61 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
   result.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return result;
+}
+
+ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool dump) {
+  ReplayResult rr;
+  std::string error;
+  auto replay = app::Replay::FromJson(replayJson, &error);
+  if (!replay) {
+    rr.difference = "not a replay: " + error;
+    return rr;
+  }
+  auto wallStart = std::chrono::steady_clock::now();
+  PlaySession session;
+  session.Runner().Backend().SetFrameSeconds(replay->frameSeconds);
+  auto& answers = app::MenuScript::Overrides();
+  answers = {};
+  answers.revive = [] {};
+  answers.result = [](bool) {};
+  answers.startBonus = [] {};
+  answers.lastChance = [](bool, bool) {};
+  engine::Random::Global().SetState(replay->rng);
+  session.OpenStageText(replay->stageText, replay->stageNumber);
+  uint64_t open = session.World().Time().frameCount;
+  auto rel = [&] { return session.World().Time().frameCount - open; };
+  for (const app::ReplayVolley& v : replay->volleys) {
+    // The release lands on the recorded frame: the press one frame before it.
+    while (rel() + 2 < v.frame) session.Runner().Frames(1);
+    session.Fire(v.aim);
+    rr.sim.fired.push_back(v.aim);
+    ++rr.sim.volleys;
+    if (dump) {
+      session.RunUntilSettled();
+      out << DumpField(session) << "\n";
+    }
+  }
+  while (rel() < replay->frames) session.Runner().Frames(1);
+  auto& gd = profile::GameData::Instance();
+  rr.sim.phase = game::PhaseName(session.CurrentPhase());
+  rr.sim.points = gd.NowPoint;
+  rr.sim.destroyed = gd.DestroyedBlock;
+  rr.sim.won = session.CurrentPhase() == Phase::Win;
+  rr.sim.lost = session.CurrentPhase() == Phase::Lose;
+  rr.sim.simSeconds = static_cast<double>(rel()) * replay->frameSeconds;
+  rr.sim.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  answers = {};
+  if (rr.sim.phase != replay->phase)
+    rr.difference += "phase " + rr.sim.phase + " (recorded " + replay->phase + ") ";
+  if (rr.sim.points != replay->nowPoint)
+    rr.difference += "NowPoint " + std::to_string(rr.sim.points) + " (recorded " +
+                     std::to_string(replay->nowPoint) + ") ";
+  if (rr.sim.destroyed != replay->destroyedBlock)
+    rr.difference += "DestroyedBlock " + std::to_string(rr.sim.destroyed) + " (recorded " +
+                     std::to_string(replay->destroyedBlock) + ")";
+  rr.matches = rr.difference.empty();
+  return rr;
 }
 
 std::string ReportLine(const std::string& stage, int run, uint64_t seed, const SimResult& r) {

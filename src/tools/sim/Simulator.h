@@ -47,6 +47,15 @@ struct SimResult {
 /// Plays the stage; state lines go to out.
 SimResult RunSimulation(const SimOptions& options, std::ostream& out);
 
+/// Plays a replay back: the same field, the same volleys on the same frames. The result
+/// says whether it ended as recorded (`matches`).
+struct ReplayResult {
+  SimResult sim;
+  bool matches = false;
+  std::string difference;  ///< what differed, when it did not match
+};
+ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool dump);
+
 /// The one-line JSON report of a stage run (the bot's --json output).
 std::string ReportLine(const std::string& stage, int run, uint64_t seed, const SimResult& r);
 

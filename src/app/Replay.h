@@ -1,0 +1,63 @@
+// Replays: a stage as it was played, as the stage file, the random generator's state when
+// the field was built and the frame and angle of every volley. The simulator plays one back
+// headless to the same result; the window build saves the stage being played from a key,
+// so a bug report can carry it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// One volley: the frame (counted from the field's build) on which the aim was released.
+struct ReplayVolley {
+  uint64_t frame = 0;
+  float aim = 90;
+};
+
+/// A recorded stage.
+struct Replay {
+  int stageNumber = 1;
+  std::string stageText;
+  std::array<uint32_t, 4> rng{};
+  double frameSeconds = 1.0 / 60;
+  std::vector<ReplayVolley> volleys;
+  // What the stage looked like when the replay was saved.
+  uint64_t frames = 0;  ///< frames played since the build
+  std::string phase;
+  int nowPoint = 0;
+  int destroyedBlock = 0;
+
+  std::string ToJson() const;
+  /// Reads a replay; nothing (and a reason) when the text is not one.
+  static std::optional<Replay> FromJson(const std::string& text, std::string* error = nullptr);
+};
+
+/// Records the stage being played (the turn controller reports to it).
+class ReplayRecorder {
+ public:
+  static ReplayRecorder& Get();
+
+  /// The field of a stage is being built on frame `frame`.
+  void StageOpened(int stage, std::string stageText, const std::array<uint32_t, 4>& rng,
+                   uint64_t frame);
+  /// A volley was released on frame `frame`.
+  void Fired(uint64_t frame, float aim);
+  bool Recording() const { return recording_; }
+  /// The replay so far, with the stage's state now.
+  Replay Snapshot(uint64_t frame, const std::string& phase, int nowPoint, int destroyed) const;
+
+ private:
+  Replay replay_;
+  uint64_t openFrame_ = 0;
+  bool recording_ = false;
+};
+
+/// Saves the stage being played into the data folder's "replays" folder; returns the path,
+/// or an empty string (and logs why) when nothing is being played or it cannot be written.
+std::string SaveCurrentReplay(const std::string& dataFolder);
+
+}  // namespace app

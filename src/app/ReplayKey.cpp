@@ -1,0 +1,16 @@
+#include "app/ReplayKey.h"
+
+#include "app/ProfileStore.h"
+#include "app/Replay.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace app {
+
+void ReplayKey::Update() {
+  if (engine::Input().keyPressed != engine::keys::kF5) return;
+  std::string path = SaveCurrentReplay(dataFolder);
+  if (!path.empty()) ShowProfileNotice(*GetWorld(), "Replay saved:\n" + path);
+}
+
+}  // namespace app
