@@ -12,6 +12,7 @@
 #include "game/field/StageFile.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/Simulator.h"
+#include "tools/sim/Soak.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> stageFiles;
   std::string stageRange, aims, angles, revive, assets, replayFile;
   tools::SimOptions options;
-  bool dump = false, json = false;
+  bool dump = false, json = false, soak = false;
   int runs = 1, candidates = 32;
   cli.add_option("--stage-file", stageFiles, "Stage file(s) to play");
   cli.add_option("--replay", replayFile, "Play a recorded replay back and check its result");
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", assets, "Assets folder (for --stages)");
   cli.add_option("--aims", aims, "Angles in degrees, fired in order: 90,47.5,…");
   cli.add_flag("--bot", options.bot, "Let the bot choose every aim");
+  cli.add_flag("--soak", soak, "Play the stages --runs times with the bot, checking invariants");
   cli.add_option("--candidates", candidates, "Number of angles the bot tries (spread evenly)")
       ->check(CLI::Range(1, 1000));
   cli.add_option("--angles", angles, "The bot's angles instead: 30,60,…");
@@ -127,6 +129,21 @@ int main(int argc, char** argv) {
   options.dump = dump;
   options.revive = revive;
   if (options.bot && options.revive.empty()) options.revive = "decline";
+
+  if (soak) {
+    std::vector<tools::SoakStage> soakStages;
+    for (const Stage& s : stages) soakStages.push_back({s.name, s.text, s.number});
+    tools::SoakOptions so;
+    so.runs = runs;
+    so.seed = options.seed;
+    so.candidates = candidates;
+    tools::SoakReport report =
+        tools::RunSoak(soakStages, so, tools::InvariantChecker::FieldChecks(), std::cout);
+    for (const std::string& v : report.violations) std::cout << "VIOLATION " << v << "\n";
+    std::cout << report.stageRuns << " stage runs, " << report.volleys << " volleys, "
+              << report.violations.size() << " violations\n";
+    return report.violations.empty() ? 0 : 1;
+  }
 
   int code = 0;
   uint64_t seed = options.seed;

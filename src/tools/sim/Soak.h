@@ -1,0 +1,41 @@
+// The soak: plays stages again and again with the bot and different seeds, checking the
+// invariants after every volley and stage: counts, cells, balls home, blocks in the waiting
+// area never hit, and no node left over from one stage to the next.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/sim/Invariants.h"
+
+namespace tools {
+
+/// A stage to soak.
+struct SoakStage {
+  std::string name;
+  std::string text;
+  int number = 1;
+};
+
+/// How much to play.
+struct SoakOptions {
+  int runs = 3;  ///< runs per stage, each with its own seed
+  uint64_t seed = 1;
+  int candidates = 8;   ///< the bot's angles per volley
+  int maxVolleys = 60;  ///< per stage run
+};
+
+/// What the soak found.
+struct SoakReport {
+  int stageRuns = 0;
+  int volleys = 0;
+  std::vector<std::string> violations;  ///< "stage, run, volley: check: problem"
+};
+
+/// Plays every stage `runs` times in one world; progress lines go to log.
+SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& options,
+                   const InvariantChecker& checker, std::ostream& log);
+
+}  // namespace tools
