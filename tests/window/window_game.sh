@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A volley in the real window on a virtual display: the Game scene opens on stage 1, the
 # mouse presses above the launcher, drags and releases; the game fires the volley, the balls
-# come home and the blocks step down (the log says so), and the last frame is saved.
+# come home and the blocks step down (the log says so), and the last frame is saved. F5 then
+# saves a replay, which volley-sim plays back headless to the same result.
 # Usage: window_game.sh path/to/volley      (exit 77: the tools it needs are missing)
 set -u
 VOLLEY="${1:?usage: window_game.sh path/to/volley}"
@@ -46,6 +47,9 @@ print(round((w - 720 * s) / 2 + lx * s), round((h - 1280 * s) / 2 + ly * s))"
   sleep 0.3
   xdotool mouseup 1
   echo "ok: dragged from $x1,$y1 to $x2,$y2 and released"
+  sleep 9  # the volley flies and comes home
+  xdotool key --window "$WID" F5
+  echo "ok: pressed F5 to save a replay"
 fi
 
 wait "$pid"
@@ -57,7 +61,7 @@ if [ ! -s "$OUT" ]; then
 elif ! python3 "$HERE/check_png.py" "$OUT"; then
   fail=1
 fi
-for line in "Volley fired at" "Volley home: 10 balls"; do
+for line in "Volley fired at" "Volley home: 10 balls" "Replay saved to"; do
   if grep -q "$line" "$LOG" 2>/dev/null; then
     echo "ok: the log says \"$line\""
   else
@@ -66,4 +70,19 @@ for line in "Volley fired at" "Volley home: 10 balls"; do
     fail=1
   fi
 done
+# The replay saved from the window plays back headless to the same result.
+SIM="$(dirname "$VOLLEY")/volley-sim"
+replay=$(ls "$work"/data/replays/*.json 2>/dev/null | head -n 1)
+if [ -z "$replay" ]; then
+  echo "FAIL: no replay file was saved"
+  fail=1
+elif [ -x "$SIM" ]; then
+  if "$SIM" --replay "$replay" >"$work/sim.out" 2>&1; then
+    echo "ok: the replay plays back to the recorded result"
+  else
+    echo "FAIL: the replay did not play back as recorded"
+    cat "$work/sim.out"
+    fail=1
+  fi
+fi
 exit $fail
