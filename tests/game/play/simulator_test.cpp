@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/StageJson.h"
+#include "tools/sim/Bot.h"
 #include "tools/sim/Simulator.h"
 
 namespace tools {
@@ -90,6 +91,52 @@ TEST(SimulatorTest, AimListParsing) {
     std::vector<float> v;
     EXPECT_FALSE(ParseAims(bad, v)) << bad;
   }
+}
+
+}  // namespace
+}  // namespace tools
+
+namespace tools {
+namespace {
+
+TEST(BotTest, PlaysAStageDeterministicallyWithoutTouchingItsField) {
+  SimOptions o;
+  o.stageText = testing_support::StageJson()
+                    .Balls(8)
+                    .Points(200)
+                    .Block(0, 6, -3, 3)
+                    .Block(0, 9, 3, 4)
+                    .Block(1, 4, 0, 2)
+                    .Block(0, 5, 0, 8)
+                    .Text();
+  o.bot = true;
+  o.candidates = Bot::EvenAngles(8);
+  o.seed = 3;
+  std::ostringstream a, b;
+  SimResult ra = RunSimulation(o, a);
+  SimResult rb = RunSimulation(o, b);
+  EXPECT_EQ(a.str(), b.str());
+  EXPECT_EQ(ra.fired, rb.fired);
+  EXPECT_TRUE(ra.won);
+  EXPECT_GT(ra.destroyed, 0);
+  // The bot's aims, fired by hand, play the same stage.
+  SimOptions manual = o;
+  manual.bot = false;
+  manual.aims = ra.fired;
+  std::ostringstream c;
+  EXPECT_EQ(RunSimulation(manual, c).points, ra.points);
+  EXPECT_EQ(c.str(), a.str());
+}
+
+TEST(BotTest, EvenAnglesAndTheScoreOrder) {
+  auto angles = Bot::EvenAngles(3);
+  EXPECT_EQ(angles, (std::vector<float>{47.5f, 90, 132.5f}));
+  CandidateScore win{90, true, false, 1, 3}, many{90, false, false, 5, -2}, higher{90, false, false, 5, 4},
+      lost{90, false, true, 9, 5};
+  EXPECT_TRUE(win.BetterThan(many));
+  EXPECT_TRUE(higher.BetterThan(many));
+  EXPECT_TRUE(many.BetterThan(lost));
+  EXPECT_FALSE(many.BetterThan(many));
 }
 
 }  // namespace
