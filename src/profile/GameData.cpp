@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "app/Platform.h"
+#include "audio/SFXManager.h"
+#include "engine/services/Services.h"
+
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
@@ -95,6 +99,33 @@ void GameData::SetStageScore(int stage) {
   SetClearStage(static_cast<int>(total));
   Store().SetInt("BONUS_STACK", std::max(0, Store().GetInt("BONUS_STACK", 0) + stars - before));
   LastEarnedBonus = stars - before;
+}
+
+int GameData::Coin() const {
+  return Store().GetInt("COIN", 500);
+}
+
+void GameData::SetCoin(int value) {
+  const int old = Coin();
+  Store().SetInt("COIN", std::max(value, 0));
+  // The gain is taken from the value asked for, before the floor at 0.
+  const int gain = value - old;
+  if (gain <= 0)
+    audio::SFXManager::PlayEffect("Coin");
+  else
+    LastEarnedCoin += gain;
+}
+
+void GameData::GetCoin(int get, const std::string& placement) {
+  SetCoin(Coin() + get);
+  if (auto& analytics = app::Platform::Get().analytics)
+    analytics->LogEvent("GetCoin", "Placement", placement);
+}
+
+void GameData::UseCoin(int use, const std::string& placement) {
+  SetCoin(Coin() - use);
+  if (auto& analytics = app::Platform::Get().analytics)
+    analytics->LogEvent("UseCoin", "Placement", placement);
 }
 
 int GameData::TotalPlayCount() const {

@@ -37,6 +37,7 @@ class GameData : public app::KestoSingleton<GameData> {
   int ReviveCount = 0;
   int RewindCount = 0;
   int LastEarnedBonus = 0;  ///< stars the last won stage added to the bonus stack
+  int LastEarnedCoin = 0;   ///< coins granted whose pickup display has not landed yet
 
   /// The records of the stage file of NowStage, in file order.
   std::vector<game::ObjectData> GetStageData() const;
@@ -47,6 +48,15 @@ class GameData : public app::KestoSingleton<GameData> {
   void AddPoint(bool noBonus);
 
   // --- stored profile ---------------------------------------------------------------------
+  /// Coin balance ("COIN"; 500 on a fresh profile).
+  int Coin() const;
+  /// Stores max(value, 0); a loss (or no change) plays the coin sound, a gain is counted in
+  /// LastEarnedCoin until the pickup display lands.
+  void SetCoin(int value);
+  /// Adds coins and logs "GetCoin" with its placement (source and amount: "CoinItem_1").
+  void GetCoin(int get, const std::string& placement);
+  /// Takes coins without checking the balance (callers do) and logs "UseCoin".
+  void UseCoin(int use, const std::string& placement);
   /// Best stars of a stage, 0..3, from the three star lists.
   int GetStageScore(int stage) const;
   /// Records the stars of the current stage's result if better than before.
