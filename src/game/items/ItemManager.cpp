@@ -4,11 +4,12 @@
 
 #include "app/TemplatePool.h"
 #include "engine/core/Node.h"
+#include "engine/core/WorldLocal.h"
 #include "game/field/BlockManager.h"
 
 namespace game {
 namespace {
-engine::Handle<ItemManager> g_instance;
+engine::WorldLocal<ItemManager> g_instance;
 }
 
 ItemManager* ItemManager::instance() {
@@ -16,11 +17,11 @@ ItemManager* ItemManager::instance() {
 }
 
 void ItemManager::OnCreate() {
-  g_instance.Reset(this);
+  g_instance.Set(this);
 }
 
 void ItemManager::OnDestroy() {
-  if (g_instance.Get() == this) g_instance.Reset();
+  g_instance.Clear(this);
 }
 
 ItemScript* ItemManager::CreateItem(int x, int y, ItemType type, int bindCode) {
@@ -63,7 +64,7 @@ void ItemManager::DeleteAllItem() {
 void ItemManager::DeleteUsedItem() {
   for (int i = 0; i < ChildCount(); ++i) {
     ItemScript* it = GetChildScript(i);
-    if (!it || !it->GetIsUsed()) continue;
+    if (!it || !it->GetIsUsed() || it->GetNode()->IsDestroyed()) continue;
     // Coins and shock charges see themselves out.
     if (it->itemType == ItemType::Coin || it->itemType == ItemType::Shock) continue;
     it->DeleteWormholeOut();

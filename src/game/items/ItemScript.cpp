@@ -1,5 +1,6 @@
 // One item: placement on its cell, the step-down move (row 6 is skipped), the slide to the
-// cell, visibility in the waiting area, and collection.
+// cell, visibility in the waiting area, the effect of each kind when a ball enters it, the
+// beams' fade and a collected coin's flight.
 #include "game/items/ItemScript.h"
 
 #include <algorithm>
@@ -7,12 +8,20 @@
 
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
+#include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "game/field/BallManager.h"
+#include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
 #include "game/field/BlockScript.h"
+#include "game/items/BeamSpan.h"
 #include "game/items/ItemManager.h"
+#include "game/items/LaserRules.h"
+#include "game/items/ParticleManager.h"
+#include "profile/GameData.h"
 
 namespace game {
 namespace {
@@ -22,6 +31,13 @@ constexpr int kProtect = BlockManager::BLOCK_PROTECT_ZONE;
 constexpr float kSlide = 0.1f;   // fraction of the remaining way per frame
 constexpr float kSnap = 3;       // close enough to sit on the cell
 constexpr float kCoinSnap = 12;  // a flying coin may land more loosely
+
+// Trigger particle colours.
+constexpr engine::Color kOrange{1, 0.5f, 0, 1};
+constexpr engine::Color kRed{1, 0, 0, 1};
+constexpr engine::Color kCyan{0, 1, 1, 1};
+constexpr engine::Color kGreen{0, 1, 0, 1};
+constexpr engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 
 const char* const kSprites[kItemTypeCount] = {
     "ITEM_LASER_H",      "ITEM_LASER_V", "ITEM_LASER_VH", "ITEM_LASER_X", "ITEM_WORMHOLE_IN",
@@ -45,7 +61,58 @@ bool OtherItemAt(const ItemScript* self, int x, int y) {
   return false;
 }
 
+// A live block on the cell (or covering it with a 3 x 3 body).
+bool BlockAt(int x, int y) {
+  BlockManager* blocks = BlockManager::instance();
+  BlockScript* b = blocks ? blocks->GetBlockByPos(x, y) : nullptr;
+  return b && b->GetIsAlive();
+}
+
+void FindBeam(engine::Node& root, const char* path, engine::Handle<engine::Node>& node,
+              engine::Handle<engine::Image>& image) {
+  engine::Node* n = root.FindPath(path);
+  node.Reset(n);
+  image.Reset(n ? n->GetComponent<engine::Image>() : nullptr);
+  if (n) n->SetActive(false);
+}
+
+// Switches a beam on; a beam already at full size is left as it is.
+void BeamOn(engine::Node* beam, engine::Image* img, engine::Vec2 size) {
+  if (!beam || !img) return;
+  beam->SetActive(true);
+  if (img->size.y == size.y) return;
+  img->size = size;
+  img->SetEnabled(true);
+}
+
+// Thins an active beam (a square shrinks both ways) and hides it once gone.
+void FadeBeam(engine::Node* beam, engine::Image* img, float amount, bool square) {
+  if (!beam || !img || !beam->ActiveSelf() || img->size.y <= 0) return;
+  img->size.y -= amount;
+  if (square) img->size.x -= amount;
+  if (img->size.y > 0) return;
+  img->size.y = 0;
+  if (square) img->size.x = 0;
+  beam->SetActive(false);
+}
+
 }  // namespace
+
+float SpringAngle(ItemType type, bool blocked) {
+  engine::Random& r = engine::Random::Global();
+  switch (type) {
+    case ItemType::SpringU:
+      // A block above: straight up is closed, throw steeply to one side or the other.
+      if (blocked) return r.Range(0, 2) == 0 ? r.Range(30.0f, 45.0f) : r.Range(135.0f, 150.0f);
+      return r.Range(30.0f, 150.0f);
+    case ItemType::SpringL:
+      return blocked ? r.Range(90.0f, 135.0f) : r.Range(135.0f, 175.0f);
+    case ItemType::SpringR:
+      return blocked ? r.Range(45.0f, 90.0f) : r.Range(5.0f, 45.0f);
+    default:
+      return 90;
+  }
+}
 
 bool ItemScript::IsCollectible() const {
   int v = static_cast<int>(itemType);
@@ -59,8 +126,17 @@ void ItemScript::OnCreate() {
   engine::Vec3 p = node->LocalPosition();
   if (xPos == -99) xPos = static_cast<int>(std::trunc(p.x)) / kSize;
   if (yPos == -99) yPos = static_cast<int>(std::trunc(p.y)) / kSize;
-  for (const char* beam : {"LaserH", "LaserV", "LaserX", "LaserX/LaserXC", "Bomb"})
-    if (engine::Node* b = node->FindPath(beam)) b->SetActive(false);
+  FindParts();
+}
+
+void ItemScript::FindParts() {
+  engine::Node* node = GetNode();
+  FindBeam(*node, "LaserH", laserH, laserHImg);
+  FindBeam(*node, "LaserV", laserV, laserVImg);
+  FindBeam(*node, "LaserX", laserX, laserXImg);
+  FindBeam(*node, "LaserX/LaserXC", laserXC, laserXCImg);
+  FindBeam(*node, "Bomb", laserB, laserBImg);
+  useParticle.Reset(node->Find("Particle_ItemUse"));
   if (engine::Node* t = node->Find("Image_Type")) typeImage.Reset(t->GetComponent<engine::Image>());
 }
 
@@ -92,29 +168,155 @@ void ItemScript::UseItem(BallScript* ball) {
   // A sliding item is out of the balls' reach; collection without a ball still works.
   if (movePos && ball) return;
   switch (itemType) {
-    case ItemType::Ball1:
-    case ItemType::Ball2:
-    case ItemType::Ball3:
-      if (BallManager* balls = BallManager::instance())
-        balls->AddTmpBall(static_cast<int>(itemType) - static_cast<int>(ItemType::Ball1) + 1);
-      audio::SFXManager::PlayEffect("GetItem");
-      GetNode()->Destroy();
+    case ItemType::LaserH:
+    case ItemType::LaserV:
+    case ItemType::LaserVH:
+    case ItemType::LaserX:
+    case ItemType::Bomb:
+      LaserDamage();
+      SwitchBeams();
+      audio::SFXManager::PlayEffect("Laser");
+      UseItemParticle(kOrange, false);
       break;
-    case ItemType::Shock:
-      audio::SFXManager::PlayEffect("GetItem");
-      GetNode()->Destroy();
-      break;
-    case ItemType::Coin:
-      GetNode()->Destroy();
+    case ItemType::WormholeIn:
+      if (ball) UseWormhole(*ball);
       break;
     case ItemType::WormholeOut:
       // An exit only: it never counts as spent.
       isUsed = false;
       return;
-    default:
+    case ItemType::SpringU:
+    case ItemType::SpringL:
+    case ItemType::SpringR:
+      if (ball) UseSpring(*ball);
+      break;
+    case ItemType::Ball1:
+    case ItemType::Ball2:
+    case ItemType::Ball3:
+      UseItemParticle(kGreen, true);
+      if (BallManager* balls = BallManager::instance())
+        balls->AddTmpBall(static_cast<int>(itemType) - static_cast<int>(ItemType::Ball1) + 1);
+      audio::SFXManager::PlayEffect("GetItem");
+      GetNode()->Destroy();
+      break;
+    case ItemType::Coin:
+      UseItemParticle(kYellow, true);
+      ConsumableItemMove(COIN_END_X, COIN_END_Y, true);
+      break;
+    case ItemType::Shock:
+      UseItemParticle(kYellow, true);
+      ReleaseShockCharge();
+      audio::SFXManager::PlayEffect("GetItem");
+      GetNode()->Destroy();
       break;
   }
   isUsed = true;
+}
+
+void ItemScript::LaserDamage() {
+  BlockManager* blocks = BlockManager::instance();
+  if (!blocks) return;
+  const int before = profile::GameData::Instance().DestroyedBlock;
+  // One pass in child order; blocks that die on the way stay listed until the frame ends.
+  for (int i = 0; i < blocks->ChildCount(); ++i) {
+    BlockScript* b = blocks->GetChildScript(i);
+    if (!b || b->yPos > kProtect || !b->GetIsAlive()) continue;
+    if (ItemLaserHits(itemType, b->xPos - xPos, b->yPos - yPos,
+                      b->blockType == BlockType::Dynamite))
+      ApplyBeamHit(*b, BeamHit::Chip);
+  }
+  ReportLaserKills(before);
+}
+
+void ItemScript::SwitchBeams() {
+  const engine::Vec2 at{static_cast<float>(xPos * kSize), static_cast<float>(yPos * kSize)};
+  // Each beam is centred on the stretch of its line inside the field.
+  auto fit = [](engine::Node* beam, engine::Image* img, BeamSpan span, engine::Vec2 offset) {
+    if (!beam || !img) return;
+    BeamOn(beam, img, {span.length, LASER_MAX_SIZE});
+    img->size.x = span.length;
+    beam->SetLocalPosition(offset.x, offset.y);
+  };
+  const bool h = itemType == ItemType::LaserH || itemType == ItemType::LaserVH;
+  const bool v = itemType == ItemType::LaserV || itemType == ItemType::LaserVH;
+  if (h) {
+    BeamSpan span = FieldSpan(at, 0);
+    fit(laserH.Get(), laserHImg.Get(), span, {span.mid, 0});
+  }
+  if (v) {
+    BeamSpan span = FieldSpan(at, 90);
+    fit(laserV.Get(), laserVImg.Get(), span, {0, span.mid});
+  }
+  if (itemType == ItemType::LaserX) {
+    constexpr float kHalfRoot2 = 0.70710678f;
+    BeamSpan first = FieldSpan(at, 45), second = FieldSpan(at, 135);
+    fit(laserX.Get(), laserXImg.Get(), first, {first.mid * kHalfRoot2, first.mid * kHalfRoot2});
+    // The second diagonal hangs from the first: its offset is in the first one's frame.
+    fit(laserXC.Get(), laserXCImg.Get(), second, {-first.mid, second.mid});
+  }
+  if (itemType == ItemType::Bomb)
+    BeamOn(laserB.Get(), laserBImg.Get(), {BOMB_MAX_SIZE, BOMB_MAX_SIZE});
+}
+
+void ItemScript::FadeBeams(float dt) {
+  FadeBeam(laserH.Get(), laserHImg.Get(), LASER_FADE * dt, false);
+  FadeBeam(laserV.Get(), laserVImg.Get(), LASER_FADE * dt, false);
+  FadeBeam(laserX.Get(), laserXImg.Get(), LASER_FADE * dt, false);
+  FadeBeam(laserXC.Get(), laserXCImg.Get(), LASER_FADE * dt, false);
+  FadeBeam(laserB.Get(), laserBImg.Get(), BOMB_FADE * dt, true);
+}
+
+ItemScript* ItemScript::FindWormholeOut() const {
+  ItemManager* items = ItemManager::instance();
+  if (!items) return nullptr;
+  ItemScript* last = nullptr;
+  for (int i = 0; i < items->ChildCount(); ++i) {
+    ItemScript* it = items->GetChildScript(i);
+    if (!it || it->GetNode()->IsDestroyed() || it->itemType != ItemType::WormholeOut) continue;
+    if (it->bindCode == bindCode) return it;
+    last = it;
+  }
+  return last;
+}
+
+void ItemScript::UseWormhole(BallScript& ball) {
+  // A ball never goes back into the wormhole it last came through.
+  if (ball.GetLastWormhole() != this) {
+    ItemScript* out = wormholeOut.Get();
+    if (!out || out->GetNode()->IsDestroyed()) {
+      out = FindWormholeOut();
+      wormholeOut.Reset(out);
+    }
+    if (out) {
+      ball.GetNode()->SetLocalPosition(engine::Vec3{static_cast<float>(out->xPos * kSize),
+                                                    static_cast<float>(out->yPos * kSize), 0});
+      UseItemParticle(kRed, false);
+      out->UseItemParticle(kCyan, false);
+    }
+  }
+  ball.SetLastWormhole(this);
+  // Out of the exit, the ball may bounce off what it last touched again.
+  ball.SetLastCol(nullptr);
+}
+
+void ItemScript::UseSpring(BallScript& ball) {
+  int nx = xPos, ny = yPos;
+  if (itemType == ItemType::SpringU) ny += 1;
+  if (itemType == ItemType::SpringL) nx -= 1;
+  if (itemType == ItemType::SpringR) nx += 1;
+  const float theta = SpringAngle(itemType, BlockAt(nx, ny)) * 3.14159265f / 180.0f;
+  ball.SetSpd(std::cos(theta), std::sin(theta));
+  ball.SetLastCol(nullptr);
+  UseItemParticle(kCyan, false);
+}
+
+void ItemScript::ReleaseShockCharge() {
+  ParticleManager* layer = ParticleManager::Layer(ParticleManager::FIELD);
+  const engine::Node* templ =
+      app::TemplatePool::Instance().Get(app::TemplatePool::PARTICLE_SHOCKITEM);
+  if (!layer || !templ) return;
+  engine::Node* charge = engine::Instantiate(*templ, layer->GetNode());
+  charge->SetScenePosition(GetNode()->ScenePosition());
 }
 
 void ItemScript::SetPos(int tx, int ty, bool forceMove) {
@@ -137,8 +339,61 @@ void ItemScript::SetPos(int tx, int ty, bool forceMove) {
   }
 }
 
+void ItemScript::Skill_MoveUp() {
+  if (yPos > 5) return;
+  if (yPos == 5) {
+    // Pushed off the top: collectibles are collected, the rest is gone.
+    if (IsCollectible())
+      UseItem(nullptr);
+    else
+      GetNode()->Destroy();
+    return;
+  }
+  movePos = true;
+  yPos += 1;
+}
+
+void ItemScript::ConsumableItemMove(float tx, float ty, bool isParticle) {
+  endX = tx;
+  endY = ty;
+  isUsed = true;
+  movePos = true;
+  // The move to the overlay waits for the item's own update: the caller may be walking the
+  // container's children, whose indices must hold until it is done.
+  toOverlay_ = isParticle;
+}
+
+void ItemScript::UseItemParticle(engine::Color col, bool isOneShot) {
+  engine::Node* p = useParticle.Get();
+  if (!p) return;
+  auto* ps = p->GetComponent<engine::ParticleSystem>();
+  if (ps) ps->startColor = col;
+  if (isOneShot) {
+    // Handed to the field effect layer, the burst finishes after the item has gone.
+    if (ParticleManager* layer = ParticleManager::Layer(ParticleManager::FIELD))
+      p->SetParent(layer->GetNode(), true);
+    if (ps) ps->destroyWhenStopped = true;
+  }
+  p->SetActive(true);
+  if (ps) ps->Play();
+}
+
 void ItemScript::DeleteWormholeOut() {
   if (ItemScript* out = wormholeOut.Get()) out->GetNode()->Destroy();
+}
+
+void ItemScript::MakeWormholeOut() {
+  ItemManager* items = ItemManager::instance();
+  if (!items) return;
+  BlockManager* blocks = BlockManager::instance();
+  engine::Random& r = engine::Random::Global();
+  for (int attempt = 0; attempt < 300; ++attempt) {
+    int a = r.Range(-5, 6), b = r.Range(yPos, 6);
+    if (std::abs(xPos - a) + std::abs(yPos - b) <= 2) continue;
+    if ((blocks && blocks->GetBlockByPos(a, b)) || items->GetItemByPos(a, b)) continue;
+    SetWormholeOut(items->CreateItem(a, b, ItemType::WormholeOut, -1));
+    return;
+  }
 }
 
 void ItemScript::SetWormholeOut(ItemScript* item) {
@@ -146,11 +401,17 @@ void ItemScript::SetWormholeOut(ItemScript* item) {
 }
 
 void ItemScript::Update() {
+  FadeBeams(engine::DeltaTime());
   movableCheck = false;
   if (!movePos) return;
   engine::Node* node = GetNode();
+  if (toOverlay_) {
+    toOverlay_ = false;
+    if (ParticleManager* overlay = ParticleManager::Layer(ParticleManager::OVERLAY))
+      node->SetParent(overlay->GetNode(), true);
+  }
 
-  // A scattered shock charge does not settle on a block: it drops to the next free cell.
+  // A scattered shock item does not settle on a block: it drops to the next free cell.
   if (itemType == ItemType::Shock && !isUsed) {
     BlockManager* blocks = BlockManager::instance();
     if (blocks && blocks->GetBlockByPos(xPos, yPos)) {
@@ -166,11 +427,13 @@ void ItemScript::Update() {
   p += (target - p) * kSlide;
   node->SetLocalPosition(engine::Vec3{p, 0});
   const bool usedCoin = isUsed && itemType == ItemType::Coin;
-  if (engine::Distance(p, target) <= (usedCoin ? kCoinSnap : kSnap)) {
-    node->SetLocalPosition(engine::Vec3{cell, 0});
-    movePos = false;
-    if (usedCoin) node->Destroy();
-  }
+  if (engine::Distance(p, target) > (usedCoin ? kCoinSnap : kSnap)) return;
+  node->SetLocalPosition(engine::Vec3{cell, 0});
+  movePos = false;
+  if (!usedCoin) return;
+  // The coin has reached the counter: it is worth one coin.
+  profile::GameData::Instance().GetCoin(1, "CoinItem_1");
+  node->Destroy();
 }
 
 }  // namespace game

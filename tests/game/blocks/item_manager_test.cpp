@@ -78,7 +78,7 @@ TEST(ItemUseTest, CollectingAndSpending) {
     bool used;
   } cases[] = {
       {ItemType::Ball1, 1, true, true},    {ItemType::Ball2, 2, true, true},
-      {ItemType::Ball3, 3, true, true},    {ItemType::Coin, 0, true, true},
+      {ItemType::Ball3, 3, true, true},    {ItemType::Coin, 0, false, true},  // it flies off
       {ItemType::Shock, 0, true, true},    {ItemType::LaserVH, 0, false, true},
       {ItemType::SpringU, 0, false, true}, {ItemType::WormholeOut, 0, false, false},
   };
@@ -109,7 +109,7 @@ TEST(ItemUseTest, SlidingItemIgnoresBallsNotCollection) {
   laser->UseItem(ball);
   EXPECT_FALSE(laser->GetIsUsed());
   coin->UseItem(nullptr);
-  EXPECT_TRUE(coin->GetNode()->IsDestroyed());
+  EXPECT_TRUE(coin->GetIsUsed());
   ASSERT_TRUE(f.Settle());
   laser->UseItem(ball);
   EXPECT_TRUE(laser->GetIsUsed());
