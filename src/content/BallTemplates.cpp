@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/field/BallScript.h"
 
 namespace content {
@@ -51,7 +52,13 @@ void RegisterBallTemplates() {
     return MakeBurst("Effect_BallDestroy", {1, 0.3f, 0.3f, 1}, 8, 8);
   });
   TemplatePool::Register(TemplatePool::EFFECT_BLOCK_DESTROY, [] {
-    return MakeBurst("Effect_BlockDestroy", {1, 1, 1, 1}, 14, 12);
+    auto fx = MakeBurst("Effect_BlockDestroy", {1, 1, 1, 1}, 14, 12);
+    // The points the broken block scored ("+15"), over the debris.
+    auto* points = fx->CreateChild("Text_Point")->AddComponent<engine::Text>();
+    points->fontSize = 26;
+    points->outline = true;
+    points->outlineColor = {0, 0, 0, 0.6f};
+    return fx;
   });
   TemplatePool::Register(TemplatePool::EFFECT_SHOCK, [] {
     return MakeBurst("Effect_Shock", {1, 0.92f, 0.1f, 1}, 10, 10);

@@ -1,11 +1,14 @@
-// Block templates: plain shapes until the block art exists. Body and collider share the
-// block's cell (three cells for the big blocks); the kind symbol sits on top.
+// Block templates: the body is a plain shape (square, circle, triangle; 3 × 3 cells for the
+// big blocks) sharing the collider's cell; the kind symbol is a painted sprite over it
+// (BlockSprites.cpp), the life number on top.
 #include "content/BlockTemplates.h"
 
 #include <string>
 
 #include "app/TemplatePool.h"
+#include "content/BlockSprites.h"
 #include "engine/colliders/Collider.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/field/BlockManager.h"
@@ -21,13 +24,14 @@ using game::BlockType;
 constexpr float kCell = 65;
 constexpr float kGap = 3;  // space left between neighbouring blocks
 
-// How the kind symbol of a block is drawn.
+// How the kind symbol of a block is drawn: a painted sprite (the shape is its stand-in while
+// a backend has no sprites), tinted by its colour.
 struct Symbol {
   const char* sprite = "";
-  ImageShape shape = ImageShape::Rect;
   engine::Vec2 size{0, 0};
-  Color color{1, 1, 1, 0.85f};
-  float rotation = 0;
+  Color color{1, 1, 1, 1};
+  engine::Vec2 at{0, 0};  ///< offset from the block's centre
+  ImageShape shape = ImageShape::Rect;
 };
 
 struct Look {
@@ -37,25 +41,21 @@ struct Look {
 };
 
 Look LookOf(BlockType t) {
-  const Color white{1, 1, 1, 0.85f};
-  const Color dark{0.15f, 0.15f, 0.18f, 0.85f};
+  using S = BlockSymbols;
+  const Color laser{0.55f, 0.36f, 0.9f, 1};
+  const Color arrows{1, 1, 1, 0.7f};
+  const float full = kCell - kGap - 8;  // a symbol over the whole face
   switch (t) {
     case BlockType::Circle:
       return {ImageShape::Circle, {0.93f, 0.46f, 0.74f, 1}, {}};
     case BlockType::LaserV:
-      return {
-          ImageShape::RoundedRect, {0.55f, 0.36f, 0.9f, 1}, {"", ImageShape::Rect, {8, 46}, white}};
+      return {ImageShape::RoundedRect, laser, {S::LASER_V, {full, full}, arrows}};
     case BlockType::LaserH:
-      return {
-          ImageShape::RoundedRect, {0.55f, 0.36f, 0.9f, 1}, {"", ImageShape::Rect, {46, 8}, white}};
+      return {ImageShape::RoundedRect, laser, {S::LASER_H, {full, full}, arrows}};
     case BlockType::LaserVH:
-      return {ImageShape::RoundedRect,
-              {0.55f, 0.36f, 0.9f, 1},
-              {"", ImageShape::Rect, {22, 22}, white}};
+      return {ImageShape::RoundedRect, laser, {S::LASER_VH, {full, full}, arrows}};
     case BlockType::LaserX:
-      return {ImageShape::RoundedRect,
-              {0.55f, 0.36f, 0.9f, 1},
-              {"", ImageShape::Rect, {22, 22}, white, 45}};
+      return {ImageShape::RoundedRect, laser, {S::LASER_X, {full, full}, arrows}};
     case BlockType::TriangleUL:
       return {ImageShape::TriangleUL, {1, 1, 1, 1}, {}};
     case BlockType::TriangleUR:
@@ -65,54 +65,59 @@ Look LookOf(BlockType t) {
     case BlockType::TriangleDR:
       return {ImageShape::TriangleDR, {1, 1, 1, 1}, {}};
     case BlockType::ToggleOn:
-      return {ImageShape::RoundedRect,
-              {1, 1, 1, 1},
-              {"BLOCK_TOGGLE_ON", ImageShape::RoundedRect, {54, 54}, {1, 1, 1, 0.35f}}};
+      return {
+          ImageShape::RoundedRect, {1, 1, 1, 1}, {"BLOCK_TOGGLE_ON", {kCell - kGap, kCell - kGap}}};
     case BlockType::ToggleOff:
       return {ImageShape::RoundedRect,
               {1, 1, 1, 1},
-              {"BLOCK_TOGGLE_OFF", ImageShape::Rect, {54, 54}, dark}};
+              {"BLOCK_TOGGLE_OFF", {kCell - kGap, kCell - kGap}}};
     case BlockType::Bomb:
-      return {ImageShape::RoundedRect,
-              {0.3f, 0.3f, 0.32f, 1},
-              {"", ImageShape::Circle, {30, 30}, {0.9f, 0.2f, 0.15f, 1}}};
+      return {ImageShape::RoundedRect, {0.95f, 0.42f, 0.2f, 1}, {S::BOMB, {full, full}}};
     case BlockType::ItemCoin:
-      return {ImageShape::RoundedRect,
-              {0.98f, 0.78f, 0.12f, 1},
-              {"", ImageShape::Circle, {26, 26}, white}};
+      return {ImageShape::RoundedRect, {0.98f, 0.74f, 0.1f, 1}, {S::COIN, {full, full}}};
     case BlockType::ItemShock:
-      return {ImageShape::RoundedRect,
-              {0.2f, 0.78f, 0.9f, 1},
-              {"", ImageShape::TriangleDR, {26, 26}, white}};
+      return {ImageShape::RoundedRect, {0.16f, 0.6f, 0.9f, 1}, {S::SHOCK, {full, full}}};
     case BlockType::Iron:
-      return {ImageShape::Rect,
-              {0.55f, 0.57f, 0.6f, 1},
-              {"", ImageShape::Rect, {24, 24}, {0.4f, 0.42f, 0.45f, 1}}};
+      return {ImageShape::Rect, {0.56f, 0.6f, 0.65f, 1}, {S::IRON, {kCell - kGap, kCell - kGap}}};
     case BlockType::Fixed:
-      return {ImageShape::Rect, {1, 1, 1, 1}, {"", ImageShape::Rect, {52, 52}, {0, 0, 0, 0.25f}}};
+      return {ImageShape::Rect, {1, 1, 1, 1}, {S::FIXED, {kCell - kGap, kCell - kGap}}};
     case BlockType::Skill:
+      return {ImageShape::RoundedRect, {0.8f, 0.84f, 0.9f, 1}, {S::SKILL, {full, full}}};
+    case BlockType::BindH:
       return {ImageShape::RoundedRect,
-              {0.78f, 0.82f, 0.88f, 1},
-              {"", ImageShape::Circle, {20, 20}, dark}};
+              {1, 1, 1, 1},
+              {"BLOCK_BIND_H", {40, 20}, {1, 1, 1, 0.85f}, {0, 20}}};
+    case BlockType::BindV:
+      return {ImageShape::RoundedRect,
+              {1, 1, 1, 1},
+              {"BLOCK_BIND_V", {16, 36}, {1, 1, 1, 0.85f}, {-23, 0}}};
     case BlockType::Dynamite:
-      return {ImageShape::Circle,
-              {1, 1, 1, 1},
-              {"", ImageShape::Rect, {40, 120}, {0.85f, 0.1f, 0.1f, 0.9f}}};
+      return {ImageShape::Circle, {1, 1, 1, 1}, {S::DYNAMITE, {78, 78}, {1, 1, 1, 1}, {0, 50}}};
     case BlockType::EyeOn:
-      return {ImageShape::RoundedRect,
-              {1, 1, 1, 1},
-              {"BLOCK_EYE_ON", ImageShape::Circle, {40, 40}, white}};
+      return {ImageShape::RoundedRect, {1, 1, 1, 1}, {"BLOCK_EYE_ON", {full, full}}};
     case BlockType::EyeOff:
-      return {ImageShape::RoundedRect,
-              {1, 1, 1, 1},
-              {"BLOCK_EYE_OFF", ImageShape::Rect, {40, 8}, dark}};
+      return {ImageShape::RoundedRect, {1, 1, 1, 1}, {"BLOCK_EYE_OFF", {full, full}}};
     case BlockType::LightBlock:
       return {ImageShape::RoundedRect,
               {1, 1, 1, 1},
-              {"BLOCK_GREENLIGHT", ImageShape::Circle, {90, 90}, {0.2f, 0.9f, 0.3f, 1}}};
+              {"BLOCK_GREENLIGHT", {72, 72}, {1, 1, 1, 1}, {0, 52}, ImageShape::Circle}};
     default:
-      return {};  // squares and bound blocks: the life colour is the whole look
+      return {};  // squares: the life colour is the whole look
   }
+}
+
+// The spark shown on a block hit by a shock ball (it goes out when its particles are spent).
+void AddShockSparkle(engine::Node& node) {
+  engine::Node* spark = node.CreateChild("Particle_ShockHit");
+  auto* ps = spark->AddComponent<engine::ParticleSystem>();
+  ps->startColor = {1, 0.93f, 0.3f, 1};
+  ps->burst = 10;
+  ps->startSize = {5, 10};
+  ps->startSpeed = {40, 140};
+  ps->lifetime = 0.35f;
+  ps->duration = 0.05f;
+  ps->shapeSize = {kCell - kGap, kCell - kGap};
+  spark->SetActive(false);
 }
 
 void AddCollider(engine::Node& node, BlockType t) {
@@ -163,21 +168,21 @@ std::unique_ptr<engine::Node> BuildBlockTemplate(BlockType type) {
   body->color = look.color;
   body->cornerRadius = big ? 16 : 8;
 
+  // Drawn before the life text, which stays readable on top of it.
   engine::Node* symbolNode = node->CreateChild("Image_Type");
-  symbolNode->SetLocalRotation(look.symbol.rotation);
+  symbolNode->SetLocalPosition(look.symbol.at.x, look.symbol.at.y);
   auto* symbol = symbolNode->AddComponent<engine::Image>();
   symbol->sprite = app::SpritePool::Get(look.symbol.sprite);
   symbol->shape = look.symbol.shape;
   symbol->size = look.symbol.size;
   symbol->color = look.symbol.color;
-  symbol->order = 1;
 
   auto* life = node->CreateChild("Text_Life")->AddComponent<engine::Text>();
   life->fontSize = big ? 56 : 28;
   life->outline = true;
   life->outlineWidth = 2;
 
-  node->CreateChild("Particle_ShockHit")->SetActive(false);
+  AddShockSparkle(*node);
 
   AddCollider(*node, type);
   node->AddComponent<game::BlockScript>()->blockType = type;
@@ -185,6 +190,7 @@ std::unique_ptr<engine::Node> BuildBlockTemplate(BlockType type) {
 }
 
 void RegisterBlockTemplates() {
+  RegisterBlockSprites();
   for (int v = 0; v < game::kBlockTypeCount; ++v) {
     const auto type = static_cast<BlockType>(v);
     app::TemplatePool::Register(game::BlockTemplateName(type),
