@@ -14,6 +14,7 @@
 #include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "game/field/GameController.h"
@@ -21,7 +22,7 @@
 namespace game {
 namespace {
 
-engine::Handle<BlockManager> g_instance;
+engine::WorldLocal<BlockManager> g_instance;  // one container per world
 
 constexpr float kDangerEcho = 0.9f;  // the warning sound plays again after this (real seconds)
 
@@ -66,12 +67,12 @@ const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
 }
 
 void BlockManager::OnCreate() {
-  g_instance.Reset(this);
+  g_instance.Set(this);
   FindWarningLine();
 }
 
 void BlockManager::OnDestroy() {
-  if (g_instance.Get() == this) g_instance.Reset();
+  g_instance.Clear(this);
 }
 
 void BlockManager::FindWarningLine() {

@@ -1,5 +1,5 @@
 // One block: placement on its cell, the step-down move with its push rules, the slide to the
-// cell, visibility in the waiting area, neighbour links, fly-off, and the life count.
+// cell, visibility in the waiting area, neighbour links, colours, fly-off and the ball's hit.
 #include "game/field/BlockScript.h"
 
 #include <algorithm>
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/TemplatePool.h"
-#include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Image.h"
@@ -22,7 +22,6 @@
 #include "game/field/GameController.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
-#include "profile/GameData.h"
 
 namespace game {
 namespace {
@@ -34,21 +33,25 @@ constexpr float kSnap = 3;          // close enough to sit on the cell
 constexpr float kFallOut = -1100;   // a flying block is gone below this height
 constexpr float kFlyGravity = 800;  // fly-off fall, field units per second squared
 
-bool InPrepareGame() {
-  GameController* gc = GameController::instance();
-  return gc && gc->GetPhase() == Phase::PrepareGame;
-}
-
-bool IsToggle(BlockType t) {
-  return t == BlockType::ToggleOn || t == BlockType::ToggleOff;
-}
-
 // A move between rows a and b passes from the play area into the waiting area or back.
 bool CrossesBuffer(int a, int b) {
   return std::min(a, b) <= kProtect && std::max(a, b) > kProtect;
 }
 
 }  // namespace
+
+bool BlockScript::InPrepareGame() {
+  GameController* gc = GameController::instance();
+  return gc && gc->GetPhase() == Phase::PrepareGame;
+}
+
+bool IsToggleType(BlockType t) {
+  return t == BlockType::ToggleOn || t == BlockType::ToggleOff;
+}
+
+bool IsEyeType(BlockType t) {
+  return t == BlockType::EyeOn || t == BlockType::EyeOff;
+}
 
 bool IsUnbreakableType(BlockType t) {
   return t == BlockType::Iron || t == BlockType::Skill;
@@ -90,6 +93,15 @@ bool BlockScript::IsBigBlock() const {
   return IsBigType(blockType);
 }
 
+bool BlockScript::IsBindBlock() const {
+  return blockType == BlockType::BindH || blockType == BlockType::BindV;
+}
+
+bool BlockScript::InContainer() const {
+  const engine::Node* parent = GetNode()->Parent();
+  return parent && parent->GetComponent<BlockManager>() != nullptr;
+}
+
 void BlockScript::OnCreate() {
   FindParts();
 }
@@ -100,6 +112,14 @@ void BlockScript::FindParts() {
   if (engine::Node* n = node->Find("Image_Type")) typeImage.Reset(n->GetComponent<engine::Image>());
   if (engine::Node* n = node->Find("Text_Life")) lifeText.Reset(n->GetComponent<engine::Text>());
   shockParticle.Reset(node->Find("Particle_ShockHit"));
+  if (engine::Image* body = blockImage.Get(); body && bodySize_ == engine::Vec2{})
+    bodySize_ = body->size;
+  // Kinds not coloured by life keep the colour they were made with (it is what they flash
+  // back to after a hit).
+  if (engine::Image* body = blockImage.Get(); body && !IsLifeColouredType(blockType)) {
+    defaultColor = body->color;
+    hitColor = engine::Color{body->color.r, body->color.g, body->color.b, 0.75f};
+  }
 }
 
 void BlockScript::ShowLife() {
@@ -178,22 +198,11 @@ void BlockScript::SetPos(int tx, int ty, bool forceMove) {
     }
   }
 
+  LayOutBindGroup();
   xPos = tx;
   yPos = ty;
+  if (blockType == BlockType::BindV && !bindD) PlaceBindLifeText();
   isImmovable = false;
-}
-
-bool BlockScript::BindChainsBlocked(int dx, int dy, bool forceMove) {
-  // Walks each partner chain, moving its members along; a member that stays holds the group.
-  for (bool left : {true, false}) {
-    BlockScript* b = left ? bindL.Get() : bindR.Get();
-    while (b) {
-      if (!b->MovableChecked()) b->SetPos(b->xPos + dx, b->yPos + dy, forceMove);
-      if (!b->GetIsMove()) return true;
-      b = left ? b->bindL.Get() : b->bindR.Get();
-    }
-  }
-  return false;
 }
 
 bool BlockScript::moveCheck(int x, int y, int dx, int dy, bool forceMove) {
@@ -264,20 +273,13 @@ void BlockScript::BindCheck(std::vector<BlockScript*>& checkedList) {
       o->blockU.Reset(this);
     }
   }
+  LinkPartners(checkedList);
 }
 
 void BlockScript::SetVisible(bool isVisible, bool breakable) {
   if (engine::Image* img = blockImage.Get()) img->SetEnabled(isVisible);
   if (engine::Image* img = typeImage.Get()) img->SetEnabled(isVisible);
   if (engine::Text* t = lifeText.Get()) t->SetEnabled(isVisible && breakable);
-}
-
-void BlockScript::SetBreakable(bool breakable, int ty) {
-  if (!IsToggle(blockType)) return;
-  // Near the bottom line a toggle can always be broken.
-  toggleBreakable = ty < -6 || breakable;
-  if (engine::Image* img = typeImage.Get())
-    img->sprite = app::SpritePool::Get(toggleBreakable ? "BLOCK_TOGGLE_ON" : "BLOCK_TOGGLE_OFF");
 }
 
 void BlockScript::ChangeColor() {
@@ -350,40 +352,7 @@ void BlockScript::CheckCollision(BallScript& ball, int damage) {
       }
     ball.EndMove(true);
   }
-  if (r.takeDamage) AddCurLife(damage);
-}
-
-void BlockScript::AddCurLife(int add) {
-  if (IsUnbreakable() || !toggleBreakable) return;
-  ChangeColor();
-  curLife += add;
-  ShowLife();
-  if (curLife >= 1 || !isAlive) {
-    audio::SFXManager::PlayEffect("BlockHit");
-    return;
-  }
-
-  isAlive = false;
-  BlockManager* blocks = BlockManager::instance();
-  if (blockType == BlockType::LightBlock && blocks) blocks->useRedLight = false;
-  profile::GameData& gd = profile::GameData::Instance();
-  gd.AddPoint(false);
-  // The destroy sound rises with the combo.
-  audio::SFXManager::PlayEffect("Destroy", 1.0f + static_cast<float>(gd.BonusPoint) / 200.0f);
-  gd.DestroyedBlock += 1;
-  ClearNeighbourLinks();
-  GetNode()->Destroy();
-  if (blocks) blocks->CheckEnd();
-}
-
-void BlockScript::ShockHit(int damage) {
-  if (engine::Node* p = shockParticle.Get(); p && !p->ActiveSelf()) {
-    p->SetActive(true);
-    // The whole bound group sparkles.
-    for (BlockScript* b : {bindL.Get(), bindR.Get(), bindU.Get(), bindD.Get()})
-      if (b) b->ShockHit(0);
-  }
-  if (damage) AddCurLife(-1);
+  if (r.takeDamage) AddCurLife(damage, false, false);
 }
 
 void BlockScript::Update() {
@@ -396,6 +365,8 @@ void BlockScript::Update() {
     if (node->LocalPosition().y < kFallOut && !node->IsDestroyed()) node->Destroy();
     return;
   }
+  if (IsEyeType(blockType) && InContainer()) UpdateEye(engine::DeltaTime());
+  UpdateHitFlash();
   if (movePos) {
     engine::Vec3 p = node->LocalPosition();
     engine::Vec2 t{bindHPos + static_cast<float>(kSize * xPos),
@@ -411,6 +382,10 @@ void BlockScript::Update() {
   }
   movableCheck = false;
   isImmovable = false;
+  // The sparkle goes out once its particles are spent, ready for the next shock.
+  if (engine::Node* p = shockParticle.Get(); p && p->ActiveSelf())
+    if (auto* ps = p->GetComponent<engine::ParticleSystem>(); ps && !ps->IsAlive())
+      p->SetActive(false);
 }
 
 }  // namespace game

@@ -1,8 +1,12 @@
 // One block of the field: its kind, cell, life and links to its neighbours; how it moves to
 // a cell (with the push rules of a step-down), slides there, shows itself, flies off at the
-// end of a stage, turns a ball that hits it and takes damage.
+// end of a stage, turns a ball that hits it, takes damage (with what each kind does when it
+// breaks) and shares life and moves with its bound group.
+// Placement and moves: BlockScript.cpp; life and special kinds: BlockScriptLife.cpp; bound
+// groups: BlockScriptBind.cpp.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -70,10 +74,30 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
 
   /// A ball stopped against this block: turn it and take the hit.
   void CheckCollision(BallScript& ball, int damage);
-  /// Takes (or with a negative amount gives) life; destroys the block at 0.
-  void AddCurLife(int add);
-  /// A shock ball's spark: damage 0 only sparkles.
-  void ShockHit(int damage);
+  /// The one way damage is dealt: changes the life by `life` (negative = damage) and breaks
+  /// the block at 0. isLaser gets through a toggle's or an eye's protection; isBind marks a
+  /// call passed on by a bound partner (it is not passed on again).
+  void AddCurLife(int life, bool isLaser = false, bool isBind = false);
+  /// A shock ball's spark on the whole group; with damage also one point of damage.
+  void ShockHit(bool damage);
+  /// Sets the life of a whole bound group; only its first member takes the call.
+  void SetCurLife(int life, bool isBind);
+  /// The move-up skill for this block: up one row, or broken (or flown off) from row 5.
+  void Skill_MoveUp();
+  /// Scales the life text (and a big block's kind symbol).
+  void ChangeBlockSize(float scale);
+
+  /// Applies AddCurLife(life, isLaser, isBind = true) to curBlock and the partners after it
+  /// in direction dir ("L", "R", "U", "D"; any other: curBlock only).
+  static void BindAddCurLife(BlockScript* curBlock, std::string_view dir, int life, bool isLaser);
+  /// count plus the members from block on along bindR.
+  static int GetBindHCount(const BlockScript* block, int count);
+  /// count plus the members from block on along bindU.
+  static int GetBindVCount(const BlockScript* block, int count);
+  /// Moves the chain from block on along bindL by (dx, dy): true if one member stays.
+  static bool GetBindLIsImmovable(BlockScript* block, int dx, int dy, bool forceMove);
+  /// Moves the chain from block on along bindR by (dx, dy): true if one member stays.
+  static bool GetBindRIsImmovable(BlockScript* block, int dx, int dy, bool forceMove);
 
   bool IsUnbreakable() const;
   bool IsImmovable() const;
@@ -86,6 +110,10 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
   BlockType GetBlockType() const { return blockType; }
   int GetBindCode() const { return bindCode; }
   bool GetBreakable() const { return toggleBreakable; }
+  /// A BindH or BindV block.
+  bool IsBindBlock() const;
+  /// Has a live partner in its group.
+  bool HasBindPartner() const { return bindL || bindR || bindU || bindD; }
 
   /// Whether the cell (x + dx, y + dy) is closed to a move (pushing what can be pushed).
   static bool moveCheck(int x, int y, int dx, int dy, bool forceMove);
@@ -97,10 +125,33 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
   void FindParts();
   void ShowLife();
   void SetColliderOn(bool on);
+  /// The block sits in the block container (not in a tool's scene).
+  bool InContainer() const;
+  /// The field is being built (or restored): bound partners may not all exist yet.
+  static bool InPrepareGame();
   /// Clears the four neighbour links here and the neighbours' links back to this block.
   void ClearNeighbourLinks();
   /// A horizontal group's partner chains, moved along by (dx, dy): true if one stays put.
   bool BindChainsBlocked(int dx, int dy, bool forceMove);
+
+  // Life and special kinds (BlockScriptLife.cpp).
+  void Break(bool isBind);
+  void SpawnDestroyEffect(int points);
+  void BreakByType();
+  void ScatterShockItems();
+  void UpdateEye(float dt);
+  void UpdateHitFlash();
+  engine::Sequence HitFlashEnd();
+
+  // Bound groups (BlockScriptBind.cpp).
+  void LinkPartners(std::vector<BlockScript*>& checkedList);
+  void AlignVerticalGroup();
+  /// The first member's offsets, stretched body, shifted collider and sparkle.
+  void LayOutBindGroup();
+  void PlaceBindLifeText();
+  void BecomeSquare();
+
+  engine::Vec2 bodySize_{};  ///< the body's size as made, before a group stretches it
 };
 
 /// Types that never take damage: iron and skill blocks.
@@ -111,5 +162,8 @@ bool IsBigType(BlockType t);
 bool IsColourGradedType(BlockType t);
 /// Types drawn in the colour of their life.
 bool IsLifeColouredType(BlockType t);
+/// Types that switch between breakable and not by themselves: toggles and eyes.
+bool IsToggleType(BlockType t);
+bool IsEyeType(BlockType t);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // A small field for the block and item containers: a world with the field's warning markers,
-// a block container and an item container, the block and item templates registered. No turn
-// controller, ball container or HUD: the containers must cope without them.
+// a block container and an item container, the block and item templates registered. No ball
+// container or HUD: the containers must cope without them. A turn controller (that builds
+// nothing) and the field effect layer can be added when a test needs the phase or effects.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "audio/SFXManager.h"
 #include "content/BlockTemplates.h"
+#include "content/Content.h"
 #include "content/ItemTemplates.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
@@ -16,8 +18,10 @@
 #include "engine/ui/Text.h"
 #include "game/field/BlockManager.h"
 #include "game/field/BlockScript.h"
+#include "game/field/GameController.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ItemScript.h"
+#include "game/items/ParticleManager.h"
 
 namespace game::testing_blocks {
 
@@ -28,6 +32,8 @@ struct BlockField {
   engine::Node* warningLine = nullptr;
   BlockManager* blocks = nullptr;
   ItemManager* items = nullptr;
+  GameController* controller = nullptr;
+  engine::Node* effects = nullptr;
 
   BlockField() {
     world.MakeCurrent();
@@ -42,8 +48,29 @@ struct BlockField {
     audio::SFXManager::TakePlayed();
   }
 
-  BlockScript* Block(BlockType type, int x, int y, int life = 10) {
-    return blocks->CreateBlock(life, x, y, type, -1);
+  BlockScript* Block(BlockType type, int x, int y, int life = 10, int bindCode = -1) {
+    return blocks->CreateBlock(life, x, y, type, bindCode);
+  }
+
+  /// A turn controller in `phase`; its node stays inactive, so it builds no field.
+  GameController* Controller(Phase phase) {
+    if (!controller) {
+      engine::Node* n = field->CreateChild("GameController");
+      n->SetActive(false);
+      controller = n->AddComponent<GameController>();
+    }
+    controller->SetPhase(phase);
+    return controller;
+  }
+
+  /// The field effect layer, with the effect templates (destroy bursts, beams).
+  engine::Node* EffectLayer() {
+    if (!effects) {
+      content::RegisterBallTemplates();
+      effects = field->CreateChild("Effects");
+      effects->AddComponent<ParticleManager>()->order = 0;
+    }
+    return effects;
   }
   ItemScript* Item(ItemType type, int x, int y) { return items->CreateItem(x, y, type, -1); }
 
