@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/MenuScript.h"
 #include "app/Platform.h"
 #include "content/Content.h"
 #include "engine/math/Random.h"
@@ -70,6 +71,19 @@ Phase PlaySession::CurrentPhase() const {
 
 bool PlaySession::RunUntilPhase(Phase phase, uint64_t maxFrames) {
   return runner_.RunUntil([&] { return CurrentPhase() == phase; }, maxFrames);
+}
+
+ClosedOffers::ClosedOffers() {
+  auto& answers = app::MenuScript::Overrides();
+  answers = {};
+  answers.revive = [] {};
+  answers.result = [](bool) {};
+  answers.startBonus = [] {};
+  answers.lastChance = [](bool, bool) {};
+}
+
+ClosedOffers::~ClosedOffers() {
+  app::MenuScript::Overrides() = {};
 }
 
 bool IsSettledPhase(Phase p) {

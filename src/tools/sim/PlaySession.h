@@ -65,6 +65,16 @@ class PlaySession {
   engine::HeadlessRunner runner_;
 };
 
+/// While it lives, the offers that would wait for a player (revive, results, start bonus,
+/// last chance) are answered as closed: tools play on without anyone at the screen.
+class ClosedOffers {
+ public:
+  ClosedOffers();
+  ~ClosedOffers();
+  ClosedOffers(const ClosedOffers&) = delete;
+  ClosedOffers& operator=(const ClosedOffers&) = delete;
+};
+
 /// True in the phases where the player must act or the stage is over.
 bool IsSettledPhase(game::Phase p);
 

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/MenuScript.h"
 #include "app/Replay.h"
 #include "engine/math/Random.h"
 #include "game/field/GameController.h"
@@ -38,13 +37,7 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
   SimResult result;
   PlaySession session(options.seed);
 
-  // Popups that would wait for the player are answered here.
-  auto& answers = app::MenuScript::Overrides();
-  answers = {};
-  answers.revive = [] {};
-  answers.result = [](bool) {};
-  answers.startBonus = [] {};
-  answers.lastChance = [](bool, bool) {};
+  ClosedOffers closed;  // popups that would wait for the player
 
   session.OpenStageText(options.stageText, options.stageNumber);
   uint64_t startFrame = session.World().Time().frameCount;
@@ -97,7 +90,6 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
   result.destroyed = gd.DestroyedBlock;
   result.simSeconds = static_cast<double>(session.World().Time().frameCount - startFrame) *
                       session.Runner().Backend().FrameSeconds();
-  answers = {};
   result.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return result;
@@ -114,12 +106,7 @@ ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool du
   auto wallStart = std::chrono::steady_clock::now();
   PlaySession session;
   session.Runner().Backend().SetFrameSeconds(replay->frameSeconds);
-  auto& answers = app::MenuScript::Overrides();
-  answers = {};
-  answers.revive = [] {};
-  answers.result = [](bool) {};
-  answers.startBonus = [] {};
-  answers.lastChance = [](bool, bool) {};
+  ClosedOffers closed;
   engine::Random::Global().SetState(replay->rng);
   session.OpenStageText(replay->stageText, replay->stageNumber);
   uint64_t open = session.World().Time().frameCount;
@@ -145,7 +132,6 @@ ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool du
   rr.sim.simSeconds = static_cast<double>(rel()) * replay->frameSeconds;
   rr.sim.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  answers = {};
   if (rr.sim.phase != replay->phase)
     rr.difference += "phase " + rr.sim.phase + " (recorded " + replay->phase + ") ";
   if (rr.sim.points != replay->nowPoint)

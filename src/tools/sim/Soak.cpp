@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "app/MenuScript.h"
 #include "engine/math/Random.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
@@ -37,13 +36,7 @@ std::vector<Waiting> WaitingBlocks(PlaySession& s) {
 SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& options,
                    const InvariantChecker& checker, std::ostream& log) {
   SoakReport report;
-  auto& answers = app::MenuScript::Overrides();
-  answers = {};
-  answers.result = [](bool) {};
-  answers.startBonus = [] {};
-  answers.lastChance = [](bool, bool) {};
-  bool revive = false;
-  answers.revive = [&] { revive = true; };
+  ClosedOffers closed;
 
   PlaySession session(options.seed);
   std::map<std::string, size_t> nodesAtOpen;  // one world for every run: counts must agree
@@ -96,7 +89,6 @@ SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& opti
           << " volleys, " << gd.NowPoint << " points\n";
     }
   }
-  answers = {};
   return report;
 }
 
