@@ -54,9 +54,8 @@ BeamHit BombBlastHit(int dx, int dy, bool big) {
 }
 
 void ApplyBeamHit(BlockScript& block, BeamHit hit) {
-  // The laser flag arrives with the block's three-argument damage entry.
-  if (hit == BeamHit::Chip) block.AddCurLife(-1);
-  if (hit == BeamHit::Destroy) block.AddCurLife(-999);
+  if (hit == BeamHit::Chip) block.AddCurLife(-1, false, false);
+  if (hit == BeamHit::Destroy) block.AddCurLife(-999, true, false);
 }
 
 void ReportLaserKills(int destroyedBefore) {
