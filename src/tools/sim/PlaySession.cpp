@@ -13,6 +13,7 @@
 #include "game/field/GameController.h"
 #include "game/field/StageFile.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ParticleManager.h"
 #include "profile/GameData.h"
 
 namespace tools {
@@ -33,7 +34,8 @@ PlaySession::PlaySession(uint64_t seed)
 }
 
 PlaySession::~PlaySession() {
-  profile::GameData::SetStore(nullptr);
+  app::Platform::Restore(previousServices_);
+  profile::GameData::SetStore(previousStore_);
 }
 
 bool PlaySession::OpenStageText(const std::string& json, int stage) {
@@ -91,7 +93,16 @@ bool IsSettledPhase(Phase p) {
 }
 
 bool PlaySession::RunUntilSettled(uint64_t maxFrames) {
-  return runner_.RunUntil([&] { return IsSettledPhase(CurrentPhase()); }, maxFrames);
+  // The player's turn begins once nothing refuses a touch: shock charges still flying to the
+  // special button hold the aim back.
+  return runner_.RunUntil(
+      [&] {
+        Phase p = CurrentPhase();
+        if (p != Phase::WaitForShoot) return IsSettledPhase(p);
+        game::ParticleManager* overlay = game::ParticleManager::Layer(1);
+        return !(overlay && overlay->IsShockItemParticleOn());
+      },
+      maxFrames);
 }
 
 void PlaySession::PressAt(float angleDegrees) {
