@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/NodeKit.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
@@ -29,28 +30,8 @@ using engine::Vec2;
 constexpr float kFieldTop = 357.5f;      // top of row 5: the ceiling's inner face
 constexpr float kFieldBottom = -620.0f;  // down to the bottom bar, below the launch line
 
-Node* Panel(Node& parent, const std::string& name, Vec2 at, Vec2 size, Color color,
-            engine::ImageShape shape = engine::ImageShape::Rect) {
-  Node* n = parent.CreateChild(name);
-  n->SetLocalPosition(at.x, at.y);
-  auto* img = n->AddComponent<engine::Image>();
-  img->size = size;
-  img->color = color;
-  img->shape = shape;
-  return n;
-}
-
-Node* Label(Node& parent, const std::string& name, Vec2 at, float size) {
-  Node* n = parent.CreateChild(name);
-  n->SetLocalPosition(at.x, at.y);
-  auto* t = n->AddComponent<engine::Text>();
-  t->fontSize = size;
-  t->outline = true;
-  return n;
-}
-
 void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 size) {
-  Node* wall = Panel(field, name, at, size, Color{0.35f, 0.4f, 0.6f, 1});
+  Node* wall = AddPanel(field, name, at, size, Color{0.35f, 0.4f, 0.6f, 1});
   auto* c = wall->AddComponent<engine::Collider>();
   c->size = size;
   c->tag = "Wall";
@@ -61,13 +42,13 @@ void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 s
 }  // namespace
 
 void BuildGameScene(engine::World&, Node& root) {
-  Panel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
+  AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
 
   Node* field = root.CreateChild("Field");
   // The play area's backdrop is also what a touch on the field finds ("Object").
   float h = kFieldTop - kFieldBottom;
   Node* area =
-      Panel(*field, "Area", {0, kFieldBottom + h * 0.5f}, {715, h}, Color{0.1f, 0.11f, 0.2f, 1});
+      AddPanel(*field, "Area", {0, kFieldBottom + h * 0.5f}, {715, h}, Color{0.1f, 0.11f, 0.2f, 1});
   auto* areaCol = area->AddComponent<engine::Collider>();
   areaCol->size = {715, h};
   areaCol->tag = "Object";
@@ -82,7 +63,8 @@ void BuildGameScene(engine::World&, Node& root) {
   AddWall(*field, "Wall_Ceil", game::WallType::Ceil, {0, kFieldTop + 20}, {795, 40});
 
   Node* warning = field->CreateChild("WarningLine");
-  Node* marker = Panel(*warning, "Marker", {0, -7.5f * 65}, {715, 4}, Color{1, 0.2f, 0.2f, 0.8f});
+  Node* marker =
+      AddPanel(*warning, "Marker", {0, -7.5f * 65}, {715, 4}, Color{1, 0.2f, 0.2f, 0.8f});
   marker->SetActive(false);
 
   field->CreateChild("BlockManager")->AddComponent<game::BlockManager>();
@@ -94,24 +76,24 @@ void BuildGameScene(engine::World&, Node& root) {
   hud->AddComponent<game::UIManager>();
   hud->AddComponent<game::SkillManager>();
   hud->AddComponent<game::HudScript>();
-  Label(*hud, "Text_Stage", {-250, 560}, 40);
-  Label(*hud, "Text_Score", {200, 560}, 40);
+  AddLabel(*hud, "Text_Stage", "", {-250, 560}, 40);
+  AddLabel(*hud, "Text_Score", "", {200, 560}, 40);
   root.CreateChild("Overlay")->AddComponent<game::ParticleManager>()->order = 1;
   root.CreateChild("ClearScript")->AddComponent<game::ClearScript>();
 
   // The launcher: the turn controller's own node, on the launch line.
   Node* launcher = field->CreateChild("Launcher");
   launcher->SetLocalPosition(0, game::Define::LAUNCH_LINE_Y);
-  Node* ballImage = Panel(*launcher, "BallParticle", {0, 0}, {24, 24}, Color{0, 1, 0, 1},
-                          engine::ImageShape::Circle);
-  Panel(*ballImage, "Particle_ShockBall", {0, 0}, {36, 36}, Color{1, 0.92f, 0.1f, 0.5f},
-        engine::ImageShape::Circle)
+  Node* ballImage = AddPanel(*launcher, "BallParticle", {0, 0}, {24, 24}, Color{0, 1, 0, 1},
+                             engine::ImageShape::Circle);
+  AddPanel(*ballImage, "Particle_ShockBall", {0, 0}, {36, 36}, Color{1, 0.92f, 0.1f, 0.5f},
+           engine::ImageShape::Circle)
       ->SetActive(false);
   Node* guide = launcher->CreateChild("Guide");
   guide->AddComponent<game::GuideScript>();
-  Panel(*guide, "Line", {0, 300}, {4, 600}, Color{1, 1, 1, 0.8f});
+  AddPanel(*guide, "Line", {0, 300}, {4, 600}, Color{1, 1, 1, 0.8f});
   guide->SetActive(false);
-  Label(*launcher, "Text_Count", {0, -45}, 30);
+  AddLabel(*launcher, "Text_Count", "", {0, -45}, 30);
   launcher->AddComponent<game::GameController>();
 }
 

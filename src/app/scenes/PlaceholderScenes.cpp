@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Indicator.h"
+#include "content/NodeKit.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -14,31 +15,10 @@
 namespace app {
 namespace {
 
+using content::AddLabel;
+using content::AddPanel;
 using engine::Color;
 using engine::Node;
-
-Node* AddPanel(Node& parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size, Color c,
-               engine::ImageShape shape = engine::ImageShape::Rect) {
-  Node* n = parent.CreateChild(name);
-  n->SetLocalPosition(pos.x, pos.y);
-  auto* img = n->AddComponent<engine::Image>();
-  img->size = size;
-  img->color = c;
-  img->shape = shape;
-  return n;
-}
-
-Node* AddLabel(Node& parent, const std::string& name, const std::string& text, engine::Vec2 pos,
-               float size, Color c) {
-  Node* n = parent.CreateChild(name);
-  n->SetLocalPosition(pos.x, pos.y);
-  auto* t = n->AddComponent<engine::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = c;
-  t->outline = true;
-  return n;
-}
 
 void BuildStandIn(engine::World& world, Node& root, const std::string& scene) {
   AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.07f, 0.08f, 0.16f, 1});
