@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/scene/SceneManager.h"
 #include "engine/seq/Tween.h"
@@ -17,11 +18,23 @@ size_t CountNodes(const Node& n) {
   return total;
 }
 
+// The node's rectangle layout. Every active node is asked every frame, so the test is one
+// exact type comparison per component: a dynamic_cast walks each component's class chain
+// comparing type names, and that was most of a headless frame.
+RectLayout* LayoutOf(const Node& n) {
+  for (const auto& c : n.Components()) {
+    const Component& component = *c;
+    if (typeid(component) == typeid(RectLayout) && !component.IsDestroyed())
+      return static_cast<RectLayout*>(c.get());
+  }
+  return nullptr;
+}
+
 // Places interface nodes in their parent's rectangle (the screen for the top level).
 void ApplyLayout(Node& n, Vec2 parentSize) {
   if (!n.ActiveInHierarchy()) return;
   Vec2 size = parentSize;
-  if (auto* rect = n.GetComponent<RectLayout>()) {
+  if (auto* rect = LayoutOf(n)) {
     Vec2 p = rect->PositionIn(parentSize);
     Vec3 lp = n.LocalPosition();
     n.SetLocalPosition(Vec3{p.x, p.y, lp.z});
