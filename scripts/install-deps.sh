@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   xvfb xauth xdotool
+  clang libclang-rt-dev
 )
 
 missing=()
