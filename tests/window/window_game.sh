@@ -6,21 +6,7 @@
 # Usage: window_game.sh path/to/volley      (exit 77: the tools it needs are missing)
 set -u
 VOLLEY="${1:?usage: window_game.sh path/to/volley}"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-
-[ -x "$VOLLEY" ] || { echo "FAIL: $VOLLEY is not an executable"; exit 1; }
-for tool in xvfb-run xdotool python3 timeout; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-if [ -z "${VOLLEY_SMOKE_IN_XVFB:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1400x24" env VOLLEY_SMOKE_IN_XVFB=1 "$0" "$@"
-fi
-
-work=$(mktemp -d)
-OUT="$work/last_frame.png"
-LOG="$work/volley.log"
-trap 'rm -rf "$work"' EXIT
-fail=0
+source "$(dirname "$0")/window_lib.sh"
 
 SDL_VIDEODRIVER=x11 timeout 120 "$VOLLEY" --stage 1 --frames 1500 --screenshot "$OUT" --log-file "$LOG" \
   --data-dir "$work/data" >"$work/stdout" 2>&1 &
@@ -32,12 +18,6 @@ if [ -z "$WID" ]; then
   fail=1
 else
   eval "$(xdotool getwindowgeometry --shell "$WID")"
-  to_window() {  # logical x y -> window x y, through the letterbox
-    python3 -c "
-w, h, lx, ly = $WIDTH, $HEIGHT, $1, $2
-s = min(w / 720, h / 1280)
-print(round((w - 720 * s) / 2 + lx * s), round((h - 1280 * s) / 2 + ly * s))"
-  }
   sleep 1.5  # the field settles before the first turn
   read -r x1 y1 < <(to_window 420 800)
   read -r x2 y2 < <(to_window 440 760)

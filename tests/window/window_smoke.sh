@@ -7,21 +7,7 @@
 set -u
 VOLLEY="${1:?usage: window_smoke.sh path/to/volley}"
 
-[ -x "$VOLLEY" ] || { echo "FAIL: $VOLLEY is not an executable"; exit 1; }
-for tool in xvfb-run xdotool python3 timeout; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-# Re-run this script inside a virtual X server.
-if [ -z "${VOLLEY_SMOKE_IN_XVFB:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1400x24" env VOLLEY_SMOKE_IN_XVFB=1 "$0" "$@"
-fi
-
-work=$(mktemp -d)
-OUT="$work/last_frame.png"
-LOG="$work/volley.log"
-trap 'rm -rf "$work"' EXIT
-fail=0
+source "$(dirname "$0")/window_lib.sh"
 
 # 600 frames take about 10 s at 60 frames per second; a hung program is stopped at 90 s.
 SDL_VIDEODRIVER=x11 timeout 90 "$VOLLEY" --frames 600 --screenshot "$OUT" --log-file "$LOG" \
@@ -36,10 +22,7 @@ else
   # The window shows the 720 × 1280 screen letterboxed: map the logical point into it.
   eval "$(xdotool getwindowgeometry --shell "$WID")"
   IFS=, read -r lx ly <<<"${VOLLEY_CLICK:-360,800}"
-  read -r cx cy < <(python3 -c "
-w, h, lx, ly = $WIDTH, $HEIGHT, $lx, $ly
-s = min(w / 720, h / 1280)
-print(round((w - 720 * s) / 2 + lx * s), round((h - 1280 * s) / 2 + ly * s))")
+  read -r cx cy < <(to_window "$lx" "$ly")
   sleep 0.5  # let the first frames run so the scene is up before the click
   xdotool mousemove --window "$WID" "$cx" "$cy" click 1
   echo "ok: clicked window $WID (${WIDTH}x${HEIGHT}) at $cx,$cy (logical $lx,$ly)"
@@ -56,7 +39,7 @@ fi
 if [ ! -s "$OUT" ]; then
   echo "FAIL: no screenshot at $OUT"
   fail=1
-elif ! python3 "$(dirname "$0")/check_png.py" "$OUT"; then
+elif ! python3 "$HERE/check_png.py" "$OUT"; then
   fail=1
 fi
 
