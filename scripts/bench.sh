@@ -34,6 +34,7 @@ run() {  # name, program, extra arguments...
 
 run physics "$bin/bench_physics" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 run sweep_reference "$bin/bench_sweep_reference" --benchmark_repetitions=5 \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true
 run game "$bin/bench_game" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 run prefs "$bin/bench_prefs" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
@@ -73,6 +74,10 @@ out = sys.argv[1]
 UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
+class Unmeasured(Exception):
+    pass
+
+
 def load(name):
     with open(os.path.join(out, name + ".json")) as f:
         return json.load(f)["benchmarks"]
@@ -81,75 +86,112 @@ def load(name):
 def median(benchmarks, name):
     """The median aggregate of a benchmark (or its only run)."""
     for b in benchmarks:
+        if b["run_name"] == name and b.get("error_occurred"):
+            raise Unmeasured(f"{name}: {b.get('error_message', 'failed')}")
+    for b in benchmarks:
         if b["run_name"] == name and b.get("aggregate_name") == "median":
             return b
     for b in benchmarks:
         if b["run_name"] == name and b.get("run_type") == "iteration":
             return b
-    raise SystemExit(f"bench: no result for {name}")
+    raise Unmeasured(f"{name}: no result")
 
 
 def ns(b):
     return b["real_time"] * UNIT[b["time_unit"]]
 
 
-def line(name, measured, target, unit, at_least, fmt="{:.3g}"):
+def line(name, measure, target, unit, at_least, fmt="{:.3g}"):
+    try:
+        measured = measure()
+    except Unmeasured as e:
+        print(f"{name}: not measured / {fmt.format(target)}{unit} (MISS: {e})")
+        return
     ratio = measured / target
     ok = ratio >= 1 if at_least else ratio <= 1
     m, t = fmt.format(measured), fmt.format(target)
     print(f"{name}: {m}{unit} / {t}{unit} = {ratio:.2f} ({'PASS' if ok else 'MISS'})")
 
 
+def details(text):
+    try:
+        print(text())
+    except Unmeasured as e:
+        print(f"(not measured: {e})")
+
+
 sweep = load("sweep_reference")
-ours = ns(median(sweep, "BM_OursSweepAll")) / 1000
-box2d = ns(median(sweep, "BM_Box2dSweepAll")) / 1000
-ours_near = ns(median(sweep, "BM_OursSweepNearest")) / 1000
-box2d_near = ns(median(sweep, "BM_Box2dSweepNearest")) / 1000
+game = load("game")
+prefs = load("prefs")
+
+
+def per_sweep(name):
+    return ns(median(sweep, name)) / 1000
+
+
+def frame(n):
+    return ns(median(game, f"BM_FrameWithBallsInFlight/{n}/iterations:300")) / 1e6
+
+
+def in_flight(n):
+    return median(game, f"BM_FrameWithBallsInFlight/{n}/iterations:300")["in_flight"]
+
+
+def replay():
+    return median(game, "BM_ReplayStage/real_time")
+
+
+def startup_in_process():
+    return ns(median(game, "BM_StartupToFirstGameFrame/manual_time")) / 1e6
+
+
+def prefs_op(name):
+    return median(prefs, f"{name}/iterations:20000/manual_time")
+
 
 text = open(os.path.join(out, "sweep_agreement.txt")).read()
 m = re.search(r"^agreement (\S+) sweeps (\d+) same (\d+) grazes (\d+) disagreements (\d+)$",
               text, re.M)
-if not m:
-    raise SystemExit("bench: the sweep agreement check printed no summary:\n" + text)
-agreement = float(m.group(1))
 
-game = load("game")
-frame = {n: ns(median(game, f"BM_FrameWithBallsInFlight/{n}/iterations:300")) / 1e6
-         for n in (100, 500, 1000)}
-in_flight = {n: median(game, f"BM_FrameWithBallsInFlight/{n}/iterations:300")["in_flight"]
-             for n in (100, 500, 1000)}
-replay = median(game, "BM_ReplayStage/real_time")
-startup_in_process = ns(median(game, "BM_StartupToFirstGameFrame/manual_time")) / 1e6
+
+def agreement():
+    if not m:
+        raise Unmeasured("the agreement check printed no summary")
+    return float(m.group(1)) * 100
+
+
 startup_program = float(open(os.path.join(out, "startup_ms.txt")).read())
 
-prefs = load("prefs")
-write = median(prefs, "BM_PrefsWriteInt/iterations:20000/manual_time")
-write_str = median(prefs, "BM_PrefsWriteString/iterations:20000/manual_time")
-read = median(prefs, "BM_PrefsReadInt/iterations:20000/manual_time")
-
 print()
-print(f"sweep, median per sweep: ours {ours:.0f} ns (nearest only {ours_near:.0f} ns), "
-      f"Box2D {box2d:.0f} ns (nearest only {box2d_near:.0f} ns)")
-print(f"sweep agreement: {m.group(3)} of {int(m.group(2)) - int(m.group(4))} judged sweeps the "
-      f"same, {m.group(5)} differ, {m.group(4)} grazes within 0.01 set aside "
-      f"(of {m.group(2)} sweeps)")
-print("frame: " + ", ".join(f"{n} balls {frame[n]:.3f} ms ({in_flight[n]:.0f} in flight)"
-                            for n in frame))
-print(f"replay: {replay['sim_seconds_per_second']:.0f} simulated s per s, "
-      f"{replay['frames_per_play']:.0f} frames and {replay['volleys_per_play']:.0f} volleys "
-      f"per play, won {replay['won']:.0%}")
-print(f"preferences: write p50 {write['p50_us']:.1f} us, p99 {write['p99_us']:.1f} us "
-      f"(a 300-byte string: p50 {write_str['p50_us']:.1f}, p99 {write_str['p99_us']:.1f}); "
-      f"read p50 {read['p50_us']:.1f} us, p99 {read['p99_us']:.1f} us")
-print(f"start-up to the first Game-scene frame: in process {startup_in_process:.2f} ms, "
-      f"the program {startup_program:.1f} ms (median)")
+details(lambda: f"sweep, median per sweep: ours {per_sweep('BM_OursSweepAll'):.0f} ns "
+        f"(nearest only {per_sweep('BM_OursSweepNearest'):.0f} ns), Box2D "
+        f"{per_sweep('BM_Box2dSweepAll'):.0f} ns (nearest only "
+        f"{per_sweep('BM_Box2dSweepNearest'):.0f} ns)")
+if m:
+    print(f"sweep agreement: {m.group(3)} of {int(m.group(2)) - int(m.group(4))} judged sweeps "
+          f"the same, {m.group(5)} differ, {m.group(4)} grazes within 0.01 set aside "
+          f"(of {m.group(2)} sweeps)")
+details(lambda: "frame: " + ", ".join(
+    f"{n} balls {frame(n):.3f} ms ({in_flight(n):.0f} in flight)" for n in (100, 500, 1000)))
+details(lambda: f"replay: {replay()['sim_seconds_per_second']:.0f} simulated s per s, "
+        f"{replay()['frames_per_play']:.0f} frames and {replay()['volleys_per_play']:.0f} "
+        f"volleys per play, won {replay()['won']:.0%}")
+details(lambda: f"preferences: write p50 {prefs_op('BM_PrefsWriteInt')['p50_us']:.1f} us, "
+        f"p99 {prefs_op('BM_PrefsWriteInt')['p99_us']:.1f} us (a 300-byte string: p50 "
+        f"{prefs_op('BM_PrefsWriteString')['p50_us']:.1f}, p99 "
+        f"{prefs_op('BM_PrefsWriteString')['p99_us']:.1f}); read p50 "
+        f"{prefs_op('BM_PrefsReadInt')['p50_us']:.1f} us, p99 "
+        f"{prefs_op('BM_PrefsReadInt')['p99_us']:.1f} us")
+details(lambda: f"start-up to the first Game-scene frame: in process "
+        f"{startup_in_process():.2f} ms, the program {startup_program:.1f} ms (median)")
 print()
-line("sweep speed against Box2D", box2d / ours, 3, "x", True)
-line("sweep same nearest collider as Box2D", agreement * 100, 99.99, " %", True, "{:.4f}")
-line("frame with 1,000 balls", frame[1000], 16.7 / 8, " ms", False)
-line("frame cost growth 100 to 1,000 balls", frame[1000] / frame[100], 10, "x", False)
-line("replay", replay["sim_seconds_per_second"], 1000, " sim s/s", True, "{:.0f}")
-line("preference write p99", write["p99_us"], 100, " us", False)
+line("sweep speed against Box2D",
+     lambda: per_sweep("BM_Box2dSweepAll") / per_sweep("BM_OursSweepAll"), 3, "x", True)
+line("sweep same nearest collider as Box2D", agreement, 99.99, " %", True, "{:.4f}")
+line("frame with 1,000 balls", lambda: frame(1000), 16.7 / 8, " ms", False)
+line("frame cost growth 100 to 1,000 balls", lambda: frame(1000) / frame(100), 10, "x", False)
+line("replay", lambda: replay()["sim_seconds_per_second"], 1000, " sim s/s", True, "{:.0f}")
+line("preference write p99", lambda: prefs_op("BM_PrefsWriteInt")["p99_us"], 100, " us", False)
 line("start-up to first Game frame (in process)", startup_in_process, 150, " ms", False)
-line("start-up to first Game frame (program)", startup_program, 150, " ms", False)
+line("start-up to first Game frame (program)", lambda: startup_program, 150, " ms", False)
 EOF
