@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev
   libcurl4-openssl-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool python3
   clang libclang-rt-dev
 )
 
