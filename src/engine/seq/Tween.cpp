@@ -6,13 +6,13 @@
 
 namespace engine {
 
-TweenId TweenRunner::Start(TweenSpec spec) {
+TweenId TweenRunner::Start(TweenSpec params) {
   uint64_t id = nextId_++;
   Entry e;
   e.id = id;
-  e.spec = std::move(spec);
-  e.owner.Reset(e.spec.owner);
-  if (e.spec.apply) e.spec.apply(e.spec.from);
+  e.params = std::move(params);
+  e.owner.Reset(e.params.owner);
+  if (e.params.apply) e.params.apply(e.params.from);
   tweens_.push_back(std::move(e));
   return TweenId{id};
 }
@@ -31,18 +31,18 @@ void TweenRunner::Tick(double dt, double realDt) {
   size_t n = tweens_.size();  // tweens started by a callback begin next frame
   for (size_t i = 0; i < n; ++i) {
     if (tweens_[i].id == 0) continue;
-    if (tweens_[i].spec.owner && !tweens_[i].owner) {
+    if (tweens_[i].params.owner && !tweens_[i].owner) {
       tweens_[i].id = 0;
       continue;
     }
     Entry& e = tweens_[i];
-    e.elapsed += e.spec.realTime ? realDt : dt;
-    double t = e.elapsed - e.spec.delay;
+    e.elapsed += e.params.realTime ? realDt : dt;
+    double t = e.elapsed - e.params.delay;
     if (t < 0) continue;
-    float k = e.spec.duration <= 0 ? 1.0f : static_cast<float>(std::min(1.0, t / e.spec.duration));
-    if (e.spec.apply) e.spec.apply(e.spec.from + (e.spec.to - e.spec.from) * k);
+    float k = e.params.duration <= 0 ? 1.0f : static_cast<float>(std::min(1.0, t / e.params.duration));
+    if (e.params.apply) e.params.apply(e.params.from + (e.params.to - e.params.from) * k);
     if (k >= 1) {
-      auto done = std::move(tweens_[i].spec.onComplete);
+      auto done = std::move(tweens_[i].params.onComplete);
       tweens_[i].id = 0;
       if (done) done();
     }

@@ -34,7 +34,7 @@ struct TweenSpec {
 /// Runs the tweens of a world.
 class TweenRunner {
  public:
-  TweenId Start(TweenSpec spec);
+  TweenId Start(TweenSpec params);
   void Stop(TweenId id);
   bool IsRunning(TweenId id) const;
   void Tick(double dt, double realDt);
@@ -43,7 +43,7 @@ class TweenRunner {
  private:
   struct Entry {
     uint64_t id = 0;
-    TweenSpec spec;
+    TweenSpec params;
     double elapsed = 0;
     Handle<Component> owner;
   };
