@@ -14,6 +14,8 @@ class SFXManager {
   static void PlayEffect(const std::string& clip, float pitch = 1.0f);
   /// Clips asked for since the last call (tests and tools).
   static std::vector<std::string> TakePlayed();
+  /// The pitch the clip was last asked for with (1 if it never was).
+  static float LastPitch(const std::string& clip);
 };
 
 }  // namespace audio

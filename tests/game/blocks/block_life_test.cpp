@@ -110,6 +110,8 @@ TEST(BlockDestroyTest, EffectShowsThePointsAndTheColour) {
       std::vector<engine::Node*> fx = Effects(layer);
       ASSERT_EQ(fx.size(), static_cast<size_t>(x + 1));
       EXPECT_EQ(EffectText(fx.back()), c.texts[x]);
+      // The destroy sound rises with the combo: 1 + BonusPoint / 200 after the bonus grew.
+      EXPECT_FLOAT_EQ(audio::SFXManager::LastPitch("Destroy"), 1.0f + 5.0f * (x + 1) / 200.0f);
       EXPECT_EQ(fx.back()->GetComponent<engine::ParticleSystem>()->startColor, body);
       // On the block's cell.
       const engine::Vec3 at = fx.back()->ScenePosition();
