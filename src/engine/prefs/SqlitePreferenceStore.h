@@ -1,7 +1,9 @@
 // The player's preferences in one SQLite file. Every Set or Delete is its own committed
 // transaction, written to the write-ahead log before the call returns, so a process killed
 // right after a write loses nothing (a power cut may lose the last writes, never the file).
-// Statements are prepared once and reused. A file that is not a readable preference
+// Statements are prepared once and reused. While open, the store holds the file alone: a
+// second copy of the game, or any other program, cannot open the profile until this one is
+// closed, and a second Open reports Failed. A file that is not a readable preference
 // database is never overwritten: Open logs it, renames it aside and starts a fresh store,
 // and says so in its result so the game can tell the player.
 #pragma once
@@ -33,7 +35,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     std::string error;                ///< The damage found, or why the open failed.
   };
 
-  /// Opens or creates the store at `path`, creating its folder when missing.
+  /// Opens or creates the store at `path`, creating its folder when missing. Fails (after a
+  /// short wait) while another store or program holds the file.
   static OpenResult Open(const std::filesystem::path& path);
 
   ~SqlitePreferenceStore() override;

@@ -1,7 +1,7 @@
 // The SQLite store's own promises: what Open reports, that writes outlive the process that
 // made them (even a killed one), that damaged files are kept aside and replaced by a working
-// empty store, that a locked file is not taken for damaged, and that keys reach the file as
-// written.
+// empty store, that a locked file is not taken for damaged, that an open store keeps the
+// file to itself, and that keys reach the file as written.
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
@@ -370,6 +370,93 @@ TEST_F(SqlitePreferenceStoreTest, ALockedFileIsNotTakenForDamaged) {
   auto later = SqlitePreferenceStore::Open(Profile());
   ASSERT_EQ(later.status, Status::Ok) << later.error;
   EXPECT_EQ(later.store->GetInt("COIN"), 9);
+}
+
+// The store keeps the file to itself while open; a second opener must fail cleanly, never
+// take the held file for damaged, and leave the owner undisturbed.
+TEST_F(SqlitePreferenceStoreTest, ASecondStoreCannotOpenTheFileWhileTheFirstHasIt) {
+  SqlitePreferenceStore::Open(Profile()).store->SetInt("COIN", 1);
+  auto first = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(first.status, Status::Ok) << first.error;
+
+  // Before the first store has written anything: the file is held from Open on.
+  auto second = SqlitePreferenceStore::Open(Profile());
+  EXPECT_EQ(second.status, Status::Failed);
+  EXPECT_FALSE(second.store);
+  EXPECT_FALSE(second.error.empty());
+
+  first.store->SetInt("COIN", 12);
+  EXPECT_EQ(first.store->GetInt("COIN"), 12);
+  first.store.reset();
+  for (const auto& entry : fs::directory_iterator(Dir()))
+    EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+  auto later = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(later.status, Status::Ok) << later.error;
+  EXPECT_EQ(later.store->GetInt("COIN"), 12);
+}
+
+TEST_F(SqlitePreferenceStoreTest, AnotherProcessCanOpenTheProfileOnlyOnceItsOwnerIsGone) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(pipeFds[0]);
+    auto opened = SqlitePreferenceStore::Open(Profile());
+    if (!opened.store) _exit(3);
+    opened.store->SetInt("COIN", 34);
+    const char marker = 'w';
+    if (write(pipeFds[1], &marker, 1) != 1) _exit(4);
+    for (;;) pause();
+  }
+  close(pipeFds[1]);
+  char marker = 0;
+  ASSERT_EQ(read(pipeFds[0], &marker, 1), 1);
+  close(pipeFds[0]);
+
+  auto whileHeld = SqlitePreferenceStore::Open(Profile());
+  EXPECT_EQ(whileHeld.status, Status::Failed) << whileHeld.error;
+  EXPECT_FALSE(whileHeld.store);
+
+  // A crashed owner leaves no lock behind: the next start gets the profile and its writes.
+  kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  auto afterwards = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(afterwards.status, Status::Ok) << afterwards.error;
+  EXPECT_EQ(afterwards.store->GetInt("COIN"), 34);
+}
+
+TEST_F(SqlitePreferenceStoreTest, OpenFoldsAKilledWritersLogIntoTheFile) {
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto opened = SqlitePreferenceStore::Open(Profile());
+    if (!opened.store) _exit(3);
+    opened.store->SetInt("COIN", 56);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_GT(fs::file_size(WithSuffix(Profile(), "-wal")), 0u);
+
+  auto opened = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(opened.status, Status::Ok) << opened.error;
+  // The session starts with an empty log, and the file alone holds the killed writer's write.
+  EXPECT_EQ(fs::file_size(WithSuffix(Profile(), "-wal")), 0u);
+  const fs::path copy = Dir() / "copy.db";
+  WriteBytes(copy, ReadBytes(Profile()));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'COIN'", -1, &stmt, nullptr),
+      SQLITE_OK)
+      << sqlite3_errmsg(db);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 56);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
 }
 
 TEST_F(SqlitePreferenceStoreTest, KeysReachTheFileAsWritten) {
