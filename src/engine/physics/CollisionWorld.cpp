@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/physics/ShapeGeometry.h"
 #include "engine/physics/ShapeSweep.h"
@@ -19,6 +22,29 @@ Aabb SweepBounds(const PreparedSweep& s) {
   const Vec2d end = s.origin + s.direction * s.distance;
   return Inflated(BoundsOf(s.floatOrigin, end.ToFloat()),
                   static_cast<float>(s.reach) + kBoundsSlack);
+}
+
+// The same bounds made from the query in float, with a fast reciprocal square root, so that the
+// broad phase need not wait for the exact normalisation (a square root and then a division) the
+// narrow phase uses. Widened by far more than the estimate's error (under 4e-4 of the length)
+// and the rounding; a wider box only lets through candidates the exact tests then turn away.
+Aabb QuickSweepBounds(const SweepQuery& q, const PreparedSweep& s) {
+  const Vec2 d = q.direction;
+  const float length2 = d.x * d.x + d.y * d.y;
+  if (!(s.distance > 0 && length2 > 1e-20f && length2 < 1e20f && q.distance < 1e6f)) {
+    return SweepBounds(s);  // no motion, or far from the usual scale
+  }
+#if defined(__SSE__)
+  const float inverseLength = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(length2)));
+#else
+  const float inverseLength = 1 / std::sqrt(length2);
+#endif
+  const float scale = q.distance * inverseLength;
+  const Vec2 end{q.origin.x + d.x * scale, q.origin.y + d.y * scale};
+  const float magnitude = std::abs(q.origin.x) + std::abs(q.origin.y) + q.distance;
+  const float margin =
+      static_cast<float>(s.reach) + kBoundsSlack + q.distance * 1e-3f + magnitude * 1e-6f;
+  return Inflated(BoundsOf(q.origin, end), margin);
 }
 
 bool HitBefore(const SweepHit& a, const SweepHit& b) {
@@ -43,8 +69,8 @@ const CollisionWorld::Slot* CollisionWorld::Find(ColliderId id) const {
 
 void CollisionWorld::File(uint32_t index) {
   Slot& s = slots_[index];
-  s.bounds = Bounds(s.shape);
-  if (const std::optional<CellRange> cells = grid_.CellsFor(s.bounds)) {
+  const Aabb& bounds = candidates_[index].bounds;
+  if (const std::optional<CellRange> cells = grid_.CellsFor(bounds)) {
     s.inGrid = true;
     s.cells = *cells;
     grid_.Insert(index, *cells);
@@ -68,6 +94,11 @@ void CollisionWorld::Unfile(uint32_t index) {
   s.inGrid = false;
 }
 
+void CollisionWorld::UpdateMask(uint32_t index) {
+  const Slot& s = slots_[index];
+  candidates_[index].mask = s.alive && s.enabled ? s.layerMask : 0;
+}
+
 ColliderId CollisionWorld::Add(const Shape& shape, uint32_t layerMask, bool enabled) {
   uint32_t index;
   if (!freeSlots_.empty()) {
@@ -76,12 +107,16 @@ ColliderId CollisionWorld::Add(const Shape& shape, uint32_t layerMask, bool enab
   } else {
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    candidates_.emplace_back();
+    targets_.emplace_back();
   }
   Slot& s = slots_[index];
-  s.shape = shape;
+  targets_[index] = MakeSweepTarget(shape);
+  candidates_[index].bounds = Bounds(shape);
   s.layerMask = layerMask;
   s.enabled = enabled;
   s.alive = true;
+  UpdateMask(index);
   File(index);
   ++count_;
   return {index, s.generation};
@@ -92,6 +127,7 @@ bool CollisionWorld::Remove(ColliderId id) {
   if (!s) return false;
   Unfile(id.index);
   s->alive = false;
+  UpdateMask(id.index);
   if (++s->generation == 0) s->generation = 1;  // 0 never names a collider
   freeSlots_.push_back(id.index);
   --count_;
@@ -101,15 +137,13 @@ bool CollisionWorld::Remove(ColliderId id) {
 bool CollisionWorld::SetShape(ColliderId id, const Shape& shape) {
   Slot* s = Find(id);
   if (!s) return false;
-  s->shape = shape;
+  targets_[id.index] = MakeSweepTarget(shape);
   const Aabb bounds = Bounds(shape);
+  candidates_[id.index].bounds = bounds;
   // A slide within the same cells touches no cell list.
   if (s->inGrid) {
     const std::optional<CellRange> cells = grid_.CellsFor(bounds);
-    if (cells && *cells == s->cells) {
-      s->bounds = bounds;
-      return true;
-    }
+    if (cells && *cells == s->cells) return true;
   }
   Unfile(id.index);
   File(id.index);
@@ -120,6 +154,7 @@ bool CollisionWorld::SetEnabled(ColliderId id, bool enabled) {
   Slot* s = Find(id);
   if (!s) return false;
   s->enabled = enabled;
+  UpdateMask(id.index);
   return true;
 }
 
@@ -127,6 +162,7 @@ bool CollisionWorld::SetLayer(ColliderId id, uint32_t layerMask) {
   Slot* s = Find(id);
   if (!s) return false;
   s->layerMask = layerMask;
+  UpdateMask(id.index);
   return true;
 }
 
@@ -135,8 +171,7 @@ bool CollisionWorld::Contains(ColliderId id) const {
 }
 
 const Shape* CollisionWorld::GetShape(ColliderId id) const {
-  const Slot* s = Find(id);
-  return s ? &s->shape : nullptr;
+  return Find(id) ? &targets_[id.index].shape : nullptr;
 }
 
 uint32_t CollisionWorld::GetLayer(ColliderId id) const {
@@ -152,42 +187,54 @@ bool CollisionWorld::IsEnabled(ColliderId id) const {
 template <class Visit>
 void CollisionWorld::ForEachCandidate(const Aabb& box, uint32_t layerMask, Visit&& visit) const {
   const auto consider = [&](uint32_t index) {
-    const Slot& s = slots_[index];
-    if (s.enabled && (s.layerMask & layerMask) != 0 && Overlaps(box, s.bounds)) visit(index, s);
+    const Candidate& c = candidates_[index];
+    if ((c.mask & layerMask) != 0 && Overlaps(box, c.bounds)) visit(index);
+  };
+  grid_.ForEachNear(box, consider);
+  for (const uint32_t index : outsideGrid_) consider(index);
+}
+
+template <class OnHit>
+void CollisionWorld::ForEachSweepHit(const SweepQuery& query, const PreparedSweep& sweep,
+                                     OnHit&& onHit) const {
+  const uint32_t layerMask = query.layerMask;
+  const Aabb box = QuickSweepBounds(query, sweep);
+  const auto consider = [&](uint32_t index) {
+    const Candidate& c = candidates_[index];
+    if ((c.mask & layerMask) == 0 || !Overlaps(box, c.bounds)) return;
+    const SweepTarget& t = targets_[index];
+    if (!MayTouch(t.boundsCenter, t.boundsHalf, sweep)) return;
+    ShapeContact contact;
+    if (SweepShape(t, sweep, contact)) onHit(index, contact);
   };
   grid_.ForEachNear(box, consider);
   for (const uint32_t index : outsideGrid_) consider(index);
 }
 
 void CollisionWorld::SweepAll(const SweepQuery& query, std::vector<SweepHit>& out) const {
-  const std::optional<PreparedSweep> sweep = PrepareSweep(query);
-  if (!sweep) return;
+  PreparedSweep sweep;
+  if (!PrepareSweep(query, sweep)) return;
   const size_t first = out.size();
-  ForEachCandidate(SweepBounds(*sweep), query.layerMask, [&](uint32_t index, const Slot& s) {
-    if (!MayTouch(s.bounds, *sweep)) return;
-    if (const std::optional<ShapeContact> c = SweepShape(s.shape, *sweep)) {
-      out.push_back({{index, s.generation}, c->centroid, c->distance, c->normal});
-    }
+  ForEachSweepHit(query, sweep, [&](uint32_t index, const ShapeContact& c) {
+    out.push_back({{index, slots_[index].generation}, c.centroid, c.distance, c.normal});
   });
   // Insertion sort: a sweep meets a handful of colliders, and the order must not depend on how
-  // the grid happens to be filled.
-  for (size_t i = first + 1; i < out.size(); ++i) {
-    for (size_t j = i; j > first && HitBefore(out[j], out[j - 1]); --j) {
-      std::swap(out[j], out[j - 1]);
-    }
+  // the grid happens to be filled. Most sweeps meet one or none.
+  if (out.size() - first < 2) return;
+  SweepHit* const begin = out.data() + first;
+  SweepHit* const end = out.data() + out.size();
+  for (SweepHit* i = begin + 1; i != end; ++i) {
+    for (SweepHit* j = i; j != begin && HitBefore(*j, *(j - 1)); --j) std::swap(*j, *(j - 1));
   }
 }
 
 std::optional<SweepHit> CollisionWorld::SweepNearest(const SweepQuery& query) const {
-  const std::optional<PreparedSweep> sweep = PrepareSweep(query);
-  if (!sweep) return std::nullopt;
+  PreparedSweep sweep;
+  if (!PrepareSweep(query, sweep)) return std::nullopt;
   std::optional<SweepHit> best;
-  ForEachCandidate(SweepBounds(*sweep), query.layerMask, [&](uint32_t index, const Slot& s) {
-    if (!MayTouch(s.bounds, *sweep)) return;
-    if (const std::optional<ShapeContact> c = SweepShape(s.shape, *sweep)) {
-      const SweepHit hit{{index, s.generation}, c->centroid, c->distance, c->normal};
-      if (!best || HitBefore(hit, *best)) best = hit;
-    }
+  ForEachSweepHit(query, sweep, [&](uint32_t index, const ShapeContact& c) {
+    const SweepHit hit{{index, slots_[index].generation}, c.centroid, c.distance, c.normal};
+    if (!best || HitBefore(hit, *best)) best = hit;
   });
   return best;
 }
@@ -197,8 +244,10 @@ void CollisionWorld::OverlapPoint(Vec2 point, uint32_t layerMask,
   if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
   const size_t first = out.size();
   const Aabb box = Inflated({point, point}, kContactTolerance + kBoundsSlack);
-  ForEachCandidate(box, layerMask, [&](uint32_t index, const Slot& s) {
-    if (ContainsPoint(s.shape, point)) out.push_back({index, s.generation});
+  ForEachCandidate(box, layerMask, [&](uint32_t index) {
+    if (ContainsPoint(targets_[index].shape, point)) {
+      out.push_back({index, slots_[index].generation});
+    }
   });
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
@@ -211,8 +260,10 @@ void CollisionWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask
   }
   const size_t first = out.size();
   const Aabb box = Inflated({center, center}, radius + kContactTolerance + kBoundsSlack);
-  ForEachCandidate(box, layerMask, [&](uint32_t index, const Slot& s) {
-    if (OverlapsCircle(s.shape, center, radius)) out.push_back({index, s.generation});
+  ForEachCandidate(box, layerMask, [&](uint32_t index) {
+    if (OverlapsCircle(targets_[index].shape, center, radius)) {
+      out.push_back({index, slots_[index].generation});
+    }
   });
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
@@ -235,11 +286,14 @@ bool CollisionWorld::Validate() const {
     if (s.generation == 0) return false;
     if (!s.alive) {
       if (freeCount[index] != 1 || outsideCount[index] != 0 || s.inGrid) return false;
+      if (candidates_[index].mask != 0) return false;
       continue;
     }
     ++alive;
-    if (freeCount[index] != 0 || !(s.bounds == Bounds(s.shape))) return false;
-    const std::optional<CellRange> cells = grid_.CellsFor(s.bounds);
+    const Candidate& c = candidates_[index];
+    if (freeCount[index] != 0 || !(c.bounds == Bounds(targets_[index].shape))) return false;
+    if (c.mask != (s.enabled ? s.layerMask : 0)) return false;
+    const std::optional<CellRange> cells = grid_.CellsFor(c.bounds);
     if (s.inGrid != cells.has_value()) return false;
     if (!s.inGrid) {
       if (outsideCount[index] != 1) return false;

@@ -19,9 +19,12 @@
 #include "engine/physics/ColliderId.h"
 #include "engine/physics/Shape.h"
 #include "engine/physics/SweepQuery.h"
+#include "engine/physics/SweepTarget.h"
 #include "engine/physics/UniformGrid.h"
 
 namespace engine {
+
+struct PreparedSweep;
 
 /// Colliders and the queries against them.
 class CollisionWorld {
@@ -70,8 +73,6 @@ class CollisionWorld {
 
  private:
   struct Slot {
-    Shape shape;
-    Aabb bounds;
     CellRange cells;
     uint32_t layerMask = 0;
     uint32_t generation = 1;
@@ -79,17 +80,29 @@ class CollisionWorld {
     bool enabled = false;
     bool inGrid = false;
   };
+  // What the broad phase reads of every candidate, packed apart from the rest.
+  struct Candidate {
+    Aabb bounds;
+    uint32_t mask = 0;  // the layer mask while alive and enabled, else 0: seen by no query
+  };
 
   Slot* Find(ColliderId id);
   const Slot* Find(ColliderId id) const;
   void File(uint32_t index);
   void Unfile(uint32_t index);
-  // Calls visit(index, slot) for each live, enabled collider on the mask near box.
+  void UpdateMask(uint32_t index);
+  // Calls visit(index) for each live, enabled collider on the mask near box.
   template <class Visit>
   void ForEachCandidate(const Aabb& box, uint32_t layerMask, Visit&& visit) const;
+  // Calls onHit(index, contact) for each collider the query (prepared as sweep) touches, in no
+  // particular order.
+  template <class OnHit>
+  void ForEachSweepHit(const SweepQuery& query, const PreparedSweep& sweep, OnHit&& onHit) const;
 
   UniformGrid grid_;
   std::vector<Slot> slots_;
+  std::vector<Candidate> candidates_;  // by slot
+  std::vector<SweepTarget> targets_;   // by slot: the shape and its narrow-phase form
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> outsideGrid_;  // live colliders not filed in the grid
   size_t count_ = 0;

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/physics/ConvexOutline.h"
 #include "engine/physics/ShapeGeometry.h"
-#include "engine/physics/Tolerance.h"
 
 namespace engine {
 namespace {
@@ -18,8 +21,33 @@ namespace {
 // Rounding slack on the far end, so that a contact exactly at the end distance is kept.
 constexpr double kEndSlack = 1e-9;
 
-bool Finite(Vec2 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y);
+// Selects without branches. Which face or edge a ray enters by, and whether it enters by one at
+// all, change from one sweep to the next at random, so branches on them are mispredicted about
+// half the time; SSE2 has instructions with exactly the meaning of these expressions.
+double Lesser(double a, double b) {  // a < b ? a : b
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
+#else
+  return a < b ? a : b;
+#endif
+}
+
+double Greater(double a, double b) {  // a > b ? a : b
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b)));
+#else
+  return a > b ? a : b;
+#endif
+}
+
+double Pick(bool condition, double a, double b) {  // condition ? a : b
+#if defined(__SSE2__)
+  const __m128d mask = _mm_castsi128_pd(_mm_set1_epi64x(-static_cast<long long>(condition)));
+  return _mm_cvtsd_f64(
+      _mm_or_pd(_mm_and_pd(mask, _mm_set_sd(a)), _mm_andnot_pd(mask, _mm_set_sd(b))));
+#else
+  return condition ? a : b;
+#endif
 }
 
 // A first contact: the travel, and the surface normal when the feature hit gives it.
@@ -30,168 +58,170 @@ struct Entry {
 };
 
 // First t in [0, distance] at which the ray is inside the disc, if any.
-std::optional<Entry> RayDisc(const PreparedSweep& s, Vec2d center, double radius) {
+bool RayDisc(const PreparedSweep& s, Vec2d center, double radius, Entry& entry) {
   const Vec2d m = s.origin - center;
   const double c = m.LengthSquared() - radius * radius;
-  if (c <= 0) return Entry{};
+  if (c <= 0) {
+    entry = Entry{};
+    return true;
+  }
   const double b = Dot(m, s.direction);
-  if (b >= 0) return std::nullopt;  // moving away, or not moving
+  if (b >= 0) return false;  // moving away, or not moving
   const double disc = b * b - c;
-  if (disc < 0) return std::nullopt;
+  if (disc < 0) return false;
   // -b - sqrt(disc) rewritten to avoid cancellation on grazing paths.
   const double t = c / (-b + std::sqrt(disc));
-  if (t > s.distance + kEndSlack) return std::nullopt;
-  return Entry{t, (m + s.direction * t) * (1 / radius), true};
+  if (t > s.distance + kEndSlack) return false;
+  entry = Entry{t, (m + s.direction * t) * (1 / radius), true};
+  return true;
 }
 
-// First t in [0, distance] at which the ray is inside the rounded polygon, if any.
-std::optional<Entry> RayRoundedPolygon(const ConvexOutline& o, const PreparedSweep& s) {
+// First t in [0, distance] at which the ray is inside the rounded polygon of n vertices, if any
+// (n is a template argument so that the loops unroll). Which edge the ray enters by and which
+// vertex region it lands in are picked by selects rather than branches.
+template <int n>
+bool RayRoundedPolygon(const ConvexOutline& o, const PreparedSweep& s, Entry& entry) {
   double tEnter = 0;
   double tExit = s.distance + kEndSlack;
   int enterEdge = -1;
-  for (int i = 0; i < o.count; ++i) {
+  for (int i = 0; i < n; ++i) {
     // Half-plane of edge i pushed out by the reach: dot(x - v_i, n_i) <= reach.
     const double room = s.reach - Dot(s.origin - o.vertices[i], o.normals[i]);
     const double rate = Dot(s.direction, o.normals[i]);
     if (rate == 0) {
-      if (room < 0) return std::nullopt;  // outside and parallel to this edge
+      if (room < 0) return false;  // outside and parallel to this edge
       continue;
     }
     const double t = room / rate;
-    if (rate < 0) {
-      if (t > tEnter) {
-        tEnter = t;
-        enterEdge = i;
-      }
-    } else {
-      tExit = std::min(tExit, t);
-    }
-    if (tEnter > tExit) return std::nullopt;
+    // Entering edges raise the entry, leaving edges lower the exit. Checking the two against
+    // each other once at the end gives the same answer: both only move towards each other.
+    // The entry is never below 0, so 0 stands for "not an entering edge".
+    const bool entering = rate < 0;
+    const double raised = Pick(entering, t, 0.0);
+    enterEdge = raised > tEnter ? i : enterEdge;
+    tEnter = Greater(raised, tEnter);
+    tExit = Pick(entering, tExit, Lesser(t, tExit));
   }
+  if (tEnter > tExit) return false;
   // The pushed-out polygon overshoots the rounded one only beyond the vertices; there the
   // rounded boundary is the vertex's disc, and any path into the rest crosses that disc.
   const Vec2d p = s.origin + s.direction * tEnter;
-  for (int i = 0; i < o.count; ++i) {
-    const int prev = i > 0 ? i - 1 : o.count - 1;
+  int corner = -1;
+  for (int i = n - 1; i >= 0; --i) {  // downwards, so that the first vertex wins
+    const int prev = i > 0 ? i - 1 : n - 1;
     const Vec2d rel = p - o.vertices[i];
-    if (Dot(rel, EdgeTangent(o, prev)) > 0 && Dot(rel, EdgeTangent(o, i)) < 0) {
-      return RayDisc(s, o.vertices[i], s.reach);
-    }
+    const bool beyond = (Dot(rel, EdgeTangent(o, prev)) > 0) & (Dot(rel, EdgeTangent(o, i)) < 0);
+    corner = beyond ? i : corner;
   }
-  if (enterEdge < 0) return Entry{};  // starts inside: no entering face
-  return Entry{tEnter, o.normals[enterEdge], true};
+  if (corner >= 0) return RayDisc(s, o.vertices[corner], s.reach, entry);
+  if (enterEdge < 0) {
+    entry = Entry{};  // starts inside: no entering face
+  } else {
+    entry = Entry{tEnter, o.normals[enterEdge], true};
+  }
+  return true;
+}
+
+// One slab of the box grown by the reach: where the ray enters and leaves it, whichever way it
+// crosses. A ray parallel to the slab is inside it throughout (enter -inf, leave +inf) or never.
+bool Slab(double offset, double direction, double inverse, double extent, double& enter,
+          double& leave) {
+  if (direction == 0) {
+    enter = -std::numeric_limits<double>::infinity();
+    leave = std::numeric_limits<double>::infinity();
+    return std::abs(offset) <= extent;
+  }
+  const double near = (-extent - offset) * inverse;
+  const double far = (extent - offset) * inverse;
+  enter = Lesser(far, near);
+  leave = Greater(near, far);
+  return true;
 }
 
 // The rounded box, the most common collider, on its own: slabs of the box grown by the reach,
-// then the corner disc when the entry lies beyond both faces of a corner (Ericson 5.3.3).
-std::optional<Entry> RayRoundedBox(const BoxShape& box, const PreparedSweep& s) {
-  const double o[2] = {s.origin.x - box.center.x, s.origin.y - box.center.y};
-  const double u[2] = {s.direction.x, s.direction.y};
-  const double h[2] = {box.halfExtents.x, box.halfExtents.y};
-  double tEnter = 0;
-  double tExit = s.distance + kEndSlack;
-  int enterAxis = -1;
-  for (int a = 0; a < 2; ++a) {
-    const double e = h[a] + s.reach;
-    if (u[a] == 0) {
-      if (std::abs(o[a]) > e) return std::nullopt;  // outside the slab and parallel to it
-      continue;
-    }
-    double t0 = (-e - o[a]) * s.inverseDirection[a];
-    double t1 = (e - o[a]) * s.inverseDirection[a];
-    if (t0 > t1) std::swap(t0, t1);
-    if (t0 > tEnter) {
-      tEnter = t0;
-      enterAxis = a;
-    }
-    tExit = std::min(tExit, t1);
-    if (tEnter > tExit) return std::nullopt;
+// then the corner disc when the entry lies beyond both faces of a corner (Ericson 5.3.3). As
+// with the polygon, selects stand in for branches whose outcome depends on the direction.
+bool RayRoundedBox(Vec2d center, Vec2d half, const PreparedSweep& s, Entry& entry) {
+  const double ox = s.origin.x - center.x;
+  const double oy = s.origin.y - center.y;
+  double enterX, leaveX, enterY, leaveY;
+  if (!Slab(ox, s.direction.x, s.inverseDirection[0], half.x + s.reach, enterX, leaveX) ||
+      !Slab(oy, s.direction.y, s.inverseDirection[1], half.y + s.reach, enterY, leaveY)) {
+    return false;
   }
-  const double px = o[0] + u[0] * tEnter;
-  const double py = o[1] + u[1] * tEnter;
-  if (std::abs(px) > h[0] && std::abs(py) > h[1]) {
-    const Vec2d corner{box.center.x + (px > 0 ? h[0] : -h[0]),
-                       box.center.y + (py > 0 ? h[1] : -h[1])};
-    return RayDisc(s, corner, s.reach);
+  // The entry is the later slab entry, and never before the start.
+  const double afterX = Greater(enterX, 0.0);
+  const bool byY = enterY > afterX;
+  const double tEnter = Greater(enterY, afterX);
+  const double tExit = Lesser(leaveY, Lesser(leaveX, s.distance + kEndSlack));
+  if (tEnter > tExit) return false;
+  const double px = ox + s.direction.x * tEnter;
+  const double py = oy + s.direction.y * tEnter;
+  if ((std::abs(px) > half.x) & (std::abs(py) > half.y)) {
+    // Beyond both faces of a corner (so px and py are not 0).
+    const Vec2d corner{center.x + std::copysign(half.x, px), center.y + std::copysign(half.y, py)};
+    return RayDisc(s, corner, s.reach, entry);
   }
-  if (enterAxis < 0) return Entry{};  // starts inside: no entering face
-  // The face entered is the one facing against the motion.
-  const double side = u[enterAxis] > 0 ? -1 : 1;
-  return Entry{tEnter, enterAxis == 0 ? Vec2d{side, 0} : Vec2d{0, side}, true};
+  if (tEnter == 0) {
+    entry = Entry{};  // starts inside: no entering face
+    return true;
+  }
+  // The face entered is the one facing against the motion (the direction is not 0 across it).
+  const double side = std::copysign(1.0, -(byY ? s.direction.y : s.direction.x));
+  entry = Entry{tEnter, Vec2d{Pick(byY, 0.0, side), Pick(byY, side, 0.0)}, true};
+  return true;
 }
 
-std::optional<Entry> FirstContact(const Shape& shape, const PreparedSweep& s) {
-  switch (shape.index()) {
-    case 0:
-      return RayRoundedBox(*std::get_if<BoxShape>(&shape), s);
-    case 1:
-      return RayRoundedPolygon(OutlineOf(*std::get_if<RightTriangleShape>(&shape)), s);
-    default: {
-      const auto& circle = *std::get_if<CircleShape>(&shape);
-      return RayDisc(s, Vec2d(circle.center), s.reach + circle.radius);
-    }
+bool FirstContact(const SweepTarget& target, const PreparedSweep& s, Entry& entry) {
+  switch (target.form) {
+    case SweepForm::Box:
+      return RayRoundedBox(target.center, target.half, s, entry);
+    case SweepForm::Polygon:
+      // Flat triangles are four-sided: the box of the same extents.
+      return target.outline.count == 3 ? RayRoundedPolygon<3>(target.outline, s, entry)
+                                       : RayRoundedPolygon<4>(target.outline, s, entry);
+    default:
+      return RayDisc(s, target.center, s.reach + target.half.x, entry);
   }
 }
 
 }  // namespace
 
-std::optional<PreparedSweep> PrepareSweep(const SweepQuery& query) {
-  if (!Finite(query.origin) || !Finite(query.direction) || !std::isfinite(query.radius) ||
-      !std::isfinite(query.distance) || query.radius < 0) {
-    return std::nullopt;
-  }
-  PreparedSweep s;
-  s.origin = Vec2d(query.origin);
-  s.floatOrigin = query.origin;
-  s.reach = static_cast<double>(query.radius) + static_cast<double>(kContactTolerance);
-  const Vec2d dir(query.direction);
-  const double len = dir.Length();
-  if (len > 0 && query.distance > 0) {
-    s.direction = dir * (1 / len);
-    s.distance = query.distance;
-    s.inverseDirection[0] = s.direction.x != 0 ? 1 / s.direction.x : 0;
-    s.inverseDirection[1] = s.direction.y != 0 ? 1 / s.direction.y : 0;
-  }
-  return s;
-}
-
 bool MayTouch(const Aabb& bounds, const PreparedSweep& s) {
-  // Separating axes of the swept capsule against the box: across the path and along it. The
-  // slack keeps rounding from ever rejecting a sweep the exact test would accept.
-  constexpr double kSlack = 1e-6;
   const Vec2d half{(double(bounds.max.x) - bounds.min.x) / 2,
                    (double(bounds.max.y) - bounds.min.y) / 2};
-  const Vec2d rel =
-      Vec2d{(double(bounds.max.x) + bounds.min.x) / 2, (double(bounds.max.y) + bounds.min.y) / 2} -
-      s.origin;
-  const Vec2d u = s.direction;
-  const double across = std::abs(half.x * u.y) + std::abs(half.y * u.x) + s.reach + kSlack;
-  if (std::abs(rel.x * u.y - rel.y * u.x) > across) return false;
-  const double along = std::abs(half.x * u.x) + std::abs(half.y * u.y) + s.reach + kSlack;
-  const double ahead = Dot(rel, u);
-  return ahead >= -along && ahead <= s.distance + along;
+  const Vec2d center{(double(bounds.max.x) + bounds.min.x) / 2,
+                     (double(bounds.max.y) + bounds.min.y) / 2};
+  return MayTouch(center, half, s);
+}
+
+bool SweepShape(const SweepTarget& target, const PreparedSweep& sweep, ShapeContact& contact) {
+  Entry entry;
+  if (!FirstContact(target, sweep, entry)) return false;
+  if (entry.t > 0) {
+    const Vec2d point = sweep.origin + sweep.direction * entry.t;
+    contact.distance = static_cast<float>(std::min(entry.t, sweep.distance));
+    contact.centroid = point.ToFloat();
+    contact.normal =
+        (entry.hasNormal ? entry.normal : SurfaceNormal(target.shape, point)).ToFloat();
+  } else {
+    contact.distance = 0;
+    contact.centroid = sweep.floatOrigin;
+    contact.normal = SurfaceNormal(target.shape, sweep.origin).ToFloat();
+  }
+  return true;
 }
 
 std::optional<ShapeContact> SweepShape(const Shape& shape, const PreparedSweep& sweep) {
-  const std::optional<Entry> entry = FirstContact(shape, sweep);
-  if (!entry) return std::nullopt;
   ShapeContact contact;
-  if (entry->t > 0) {
-    const Vec2d point = sweep.origin + sweep.direction * entry->t;
-    contact.distance = static_cast<float>(std::min(entry->t, sweep.distance));
-    contact.centroid = point.ToFloat();
-    contact.normal = (entry->hasNormal ? entry->normal : SurfaceNormal(shape, point)).ToFloat();
-  } else {
-    contact.centroid = sweep.floatOrigin;
-    contact.normal = SurfaceNormal(shape, sweep.origin).ToFloat();
-  }
+  if (!SweepShape(MakeSweepTarget(shape), sweep, contact)) return std::nullopt;
   return contact;
 }
 
 std::optional<ShapeContact> SweepShape(const Shape& shape, const SweepQuery& query) {
-  const std::optional<PreparedSweep> sweep = PrepareSweep(query);
-  if (!sweep) return std::nullopt;
-  return SweepShape(shape, *sweep);
+  PreparedSweep sweep;
+  if (!PrepareSweep(query, sweep)) return std::nullopt;
+  return SweepShape(shape, sweep);
 }
 
 }  // namespace engine

@@ -3,10 +3,13 @@
 // the disc). Contact rules are those of SweepQuery.h.
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include "engine/physics/Shape.h"
 #include "engine/physics/SweepQuery.h"
+#include "engine/physics/SweepTarget.h"
+#include "engine/physics/Tolerance.h"
 #include "engine/physics/Vec2d.h"
 
 namespace engine {
@@ -21,9 +24,38 @@ struct PreparedSweep {
   Vec2 floatOrigin;  ///< origin as given, returned untouched for contacts at distance 0
 };
 
-/// Checks and normalises a query; empty when it can find nothing (non-finite input or a
-/// negative radius).
-std::optional<PreparedSweep> PrepareSweep(const SweepQuery& query);
+/// Checks and normalises a query into out; false when it can find nothing (non-finite input or
+/// a negative radius). Inline: every query starts here.
+inline bool PrepareSweep(const SweepQuery& query, PreparedSweep& out) {
+  // Non-short-circuit: one branch instead of six.
+  const bool finite = std::isfinite(query.origin.x) & std::isfinite(query.origin.y) &
+                      std::isfinite(query.direction.x) & std::isfinite(query.direction.y) &
+                      std::isfinite(query.radius) & std::isfinite(query.distance);
+  if (!finite || query.radius < 0) return false;
+  out.origin = Vec2d(query.origin);
+  out.floatOrigin = query.origin;
+  out.reach = static_cast<double>(query.radius) + static_cast<double>(kContactTolerance);
+  const Vec2d dir(query.direction);
+  const double len = dir.Length();
+  if (len > 0 && query.distance > 0) {
+    out.direction = dir * (1 / len);
+    out.distance = query.distance;
+    out.inverseDirection[0] = out.direction.x != 0 ? 1 / out.direction.x : 0;
+    out.inverseDirection[1] = out.direction.y != 0 ? 1 / out.direction.y : 0;
+  } else {
+    out.direction = {};
+    out.distance = 0;
+    out.inverseDirection[0] = out.inverseDirection[1] = 0;
+  }
+  return true;
+}
+
+/// The same, returned; empty when the query can find nothing.
+inline std::optional<PreparedSweep> PrepareSweep(const SweepQuery& query) {
+  PreparedSweep s;
+  if (!PrepareSweep(query, s)) return std::nullopt;
+  return s;
+}
 
 /// The first contact of a sweep with one shape.
 struct ShapeContact {
@@ -35,7 +67,26 @@ struct ShapeContact {
 /// Cheap conservative test against a shape's bounds: false only when the sweep surely misses.
 bool MayTouch(const Aabb& bounds, const PreparedSweep& sweep);
 
-/// Where the prepared sweep first touches the shape, if it does.
+/// MayTouch for bounds given by their centre and half-size (inline: the broad phase calls it for
+/// every candidate).
+inline bool MayTouch(Vec2d boundsCenter, Vec2d boundsHalf, const PreparedSweep& s) {
+  // Separating axes of the swept capsule against the box: across the path and along it. The
+  // slack keeps rounding from ever rejecting a sweep the exact test would accept.
+  constexpr double kSlack = 1e-6;
+  const Vec2d rel = boundsCenter - s.origin;
+  const Vec2d u = s.direction;
+  const double across =
+      std::abs(boundsHalf.x * u.y) + std::abs(boundsHalf.y * u.x) + s.reach + kSlack;
+  if (std::abs(rel.x * u.y - rel.y * u.x) > across) return false;
+  const double along =
+      std::abs(boundsHalf.x * u.x) + std::abs(boundsHalf.y * u.y) + s.reach + kSlack;
+  const double ahead = Dot(rel, u);
+  return ahead >= -along && ahead <= s.distance + along;
+}
+
+/// Where the prepared sweep first touches the shape: fills contact and returns true if it does.
+bool SweepShape(const SweepTarget& target, const PreparedSweep& sweep, ShapeContact& contact);
+/// The same for a shape not yet in its narrow-phase form.
 std::optional<ShapeContact> SweepShape(const Shape& shape, const PreparedSweep& sweep);
 
 /// Convenience for one shape: prepares the query and sweeps it (the layer mask is ignored).

@@ -1,0 +1,31 @@
+// Narrow-phase forms of the collider shapes.
+#include "engine/physics/SweepTarget.h"
+
+namespace engine {
+
+SweepTarget MakeSweepTarget(const Shape& shape) {
+  SweepTarget t;
+  t.shape = shape;
+  // Computed as the quick reject would from the bounds, so that it gives the same answers.
+  const Aabb b = Bounds(shape);
+  t.boundsHalf = {(double(b.max.x) - b.min.x) / 2, (double(b.max.y) - b.min.y) / 2};
+  t.boundsCenter = {(double(b.max.x) + b.min.x) / 2, (double(b.max.y) + b.min.y) / 2};
+  if (const auto* box = std::get_if<BoxShape>(&shape)) {
+    t.form = SweepForm::Box;
+    t.center = Vec2d(box->center);
+    t.half = Vec2d(box->halfExtents);
+  } else if (const auto* triangle = std::get_if<RightTriangleShape>(&shape)) {
+    t.form = SweepForm::Polygon;
+    t.center = Vec2d(triangle->center);
+    t.half = Vec2d(triangle->halfExtents);
+    t.outline = OutlineOf(*triangle);
+  } else {
+    const auto& circle = std::get<CircleShape>(shape);
+    t.form = SweepForm::Circle;
+    t.center = Vec2d(circle.center);
+    t.half = {double(circle.radius), 0};
+  }
+  return t;
+}
+
+}  // namespace engine
