@@ -15,6 +15,9 @@
 namespace engine {
 namespace {
 
+// The longest wall filed in the grid, in cells.
+constexpr int kMaxWallCells = 256;
+
 // Float rounding of the sweep's end point is far below this.
 constexpr float kBoundsSlack = 1e-3f;
 
@@ -67,10 +70,18 @@ const CollisionWorld::Slot* CollisionWorld::Find(ColliderId id) const {
   return s.alive && s.generation == id.generation ? &s : nullptr;
 }
 
+std::optional<CellRange> CollisionWorld::CellsFor(const Aabb& bounds) const {
+  if (const std::optional<CellRange> cells = grid_.CellsFor(bounds)) return cells;
+  // A wall one cell thick is filed all along, however long: otherwise every sweep tests it.
+  const std::optional<CellRange> cells = grid_.CellsFor(bounds, kMaxWallCells);
+  if (cells && (cells->column0 == cells->column1 || cells->row0 == cells->row1)) return cells;
+  return std::nullopt;
+}
+
 void CollisionWorld::File(uint32_t index) {
   Slot& s = slots_[index];
   const Aabb& bounds = candidates_[index].bounds;
-  if (const std::optional<CellRange> cells = grid_.CellsFor(bounds)) {
+  if (const std::optional<CellRange> cells = CellsFor(bounds)) {
     s.inGrid = true;
     s.cells = *cells;
     grid_.Insert(index, *cells);
@@ -142,7 +153,7 @@ bool CollisionWorld::SetShape(ColliderId id, const Shape& shape) {
   candidates_[id.index].bounds = bounds;
   // A slide within the same cells touches no cell list.
   if (s->inGrid) {
-    const std::optional<CellRange> cells = grid_.CellsFor(bounds);
+    const std::optional<CellRange> cells = CellsFor(bounds);
     if (cells && *cells == s->cells) return true;
   }
   Unfile(id.index);
@@ -293,7 +304,7 @@ bool CollisionWorld::Validate() const {
     const Candidate& c = candidates_[index];
     if (freeCount[index] != 0 || !(c.bounds == Bounds(targets_[index].shape))) return false;
     if (c.mask != (s.enabled ? s.layerMask : 0)) return false;
-    const std::optional<CellRange> cells = grid_.CellsFor(c.bounds);
+    const std::optional<CellRange> cells = CellsFor(c.bounds);
     if (s.inGrid != cells.has_value()) return false;
     if (!s.inGrid) {
       if (outsideCount[index] != 1) return false;

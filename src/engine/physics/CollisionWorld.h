@@ -7,8 +7,9 @@
 // tested when it is enabled and its layer mask shares a bit with the query's. Contact and
 // tolerance rules are in SweepQuery.h.
 //
-// Broad phase: a uniform grid (UniformGrid.h) for ordinary colliders, and a short list, tested
-// by every query, for colliders too big for the grid or reaching outside it (walls).
+// Broad phase: a uniform grid (UniformGrid.h) for ordinary colliders and for walls one cell
+// thick, and a short list, tested by every query, for colliders too big for the grid or
+// reaching outside it.
 #pragma once
 
 #include <cstdint>
@@ -88,6 +89,8 @@ class CollisionWorld {
 
   Slot* Find(ColliderId id);
   const Slot* Find(ColliderId id) const;
+  // The cells a collider with these bounds is filed under: the grid's own rule, and walls.
+  std::optional<CellRange> CellsFor(const Aabb& bounds) const;
   void File(uint32_t index);
   void Unfile(uint32_t index);
   void UpdateMask(uint32_t index);

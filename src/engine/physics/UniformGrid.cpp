@@ -25,6 +25,10 @@ UniformGrid::UniformGrid(const GridConfig& config)
 }
 
 std::optional<CellRange> UniformGrid::CellsFor(const Aabb& bounds) const {
+  return CellsFor(bounds, config_.maxCellsPerCollider);
+}
+
+std::optional<CellRange> UniformGrid::CellsFor(const Aabb& bounds, int maxCells) const {
   if (rows_.empty()) return std::nullopt;
   if (!(std::isfinite(bounds.min.x) && std::isfinite(bounds.min.y) && std::isfinite(bounds.max.x) &&
         std::isfinite(bounds.max.y))) {
@@ -45,7 +49,7 @@ std::optional<CellRange> UniformGrid::CellsFor(const Aabb& bounds) const {
   r.column1 = static_cast<int16_t>(ClampColumn(hi.x));
   r.row1 = static_cast<int16_t>(ClampRow(hi.y));
   const int cellCount = (r.column1 - r.column0 + 1) * (r.row1 - r.row0 + 1);
-  if (cellCount > config_.maxCellsPerCollider) return std::nullopt;
+  if (cellCount > maxCells) return std::nullopt;
   return r;
 }
 

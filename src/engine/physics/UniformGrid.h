@@ -1,7 +1,8 @@
 // The broad phase: a uniform grid of cells over a bounded area. A collider is filed under every
 // cell its bounds cover; a query visits the cells its bounds cover and sees each collider once
 // (in the first cell the two ranges share), so it needs no scratch memory. Colliders that are
-// too big for the grid or reach outside it (the long thin walls) are kept apart by the caller.
+// too big for the grid or reach outside it are kept apart by the caller, which may still file
+// long thin ones (walls) with a higher cell limit.
 //
 // Each row keeps its filings in one array ordered by column, so a query reads one contiguous
 // run per row instead of one list per cell.
@@ -48,6 +49,8 @@ class UniformGrid {
   /// The cells to file a collider with these bounds under; empty when it must stay out of the
   /// grid (too big, reaching outside, or not finite).
   std::optional<CellRange> CellsFor(const Aabb& bounds) const;
+  /// The same with another limit than the config's on the number of cells.
+  std::optional<CellRange> CellsFor(const Aabb& bounds, int maxCells) const;
   /// Files item under every cell of range.
   void Insert(uint32_t item, const CellRange& range);
   /// Takes item out of every cell of range (where Insert filed it).
