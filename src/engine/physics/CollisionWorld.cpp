@@ -122,8 +122,8 @@ ColliderId CollisionWorld::Add(const Shape& shape, uint32_t layerMask, bool enab
     targets_.emplace_back();
   }
   Slot& s = slots_[index];
-  targets_[index] = MakeSweepTarget(shape);
   candidates_[index].bounds = Bounds(shape);
+  SetSweepTarget(targets_[index], shape, candidates_[index].bounds);
   s.layerMask = layerMask;
   s.enabled = enabled;
   s.alive = true;
@@ -148,9 +148,9 @@ bool CollisionWorld::Remove(ColliderId id) {
 bool CollisionWorld::SetShape(ColliderId id, const Shape& shape) {
   Slot* s = Find(id);
   if (!s) return false;
-  targets_[id.index] = MakeSweepTarget(shape);
   const Aabb bounds = Bounds(shape);
   candidates_[id.index].bounds = bounds;
+  SetSweepTarget(targets_[id.index], shape, bounds);
   // A slide within the same cells touches no cell list.
   if (s->inGrid) {
     const std::optional<CellRange> cells = CellsFor(bounds);

@@ -17,24 +17,49 @@ ConvexOutline OutlineOf(const BoxShape& box) {
   return o;
 }
 
-ConvexOutline OutlineOf(const RightTriangleShape& triangle) {
+namespace {
+
+// Signs of the right-angle corner: the two acute corners are its mirror images in x and y.
+double SignX(TriangleCorner corner) {
+  return corner == TriangleCorner::UpLeft || corner == TriangleCorner::DownLeft ? -1 : 1;
+}
+
+double SignY(TriangleCorner corner) {
+  return corner == TriangleCorner::UpLeft || corner == TriangleCorner::UpRight ? 1 : -1;
+}
+
+bool IsFlat(const RightTriangleShape& triangle) {
+  return !(triangle.halfExtents.x > 0 && triangle.halfExtents.y > 0);
+}
+
+// The corners of a triangle that is not flat, in the order its normals were set in.
+void PlaceCorners(ConvexOutline& o, const RightTriangleShape& triangle) {
   const double hx = triangle.halfExtents.x;
   const double hy = triangle.halfExtents.y;
-  if (!(hx > 0 && hy > 0)) {
-    // Flattened to a segment or a point, which is what the box of the same extents is.
-    return OutlineOf(BoxShape{triangle.center, triangle.halfExtents});
-  }
-  // Signs of the right-angle corner: the two acute corners are its mirror images in x and y.
-  const bool left = triangle.rightAngle == TriangleCorner::UpLeft ||
-                    triangle.rightAngle == TriangleCorner::DownLeft;
-  const bool up = triangle.rightAngle == TriangleCorner::UpLeft ||
-                  triangle.rightAngle == TriangleCorner::UpRight;
-  const double sx = left ? -1 : 1;
-  const double sy = up ? 1 : -1;
+  const double sx = SignX(triangle.rightAngle);
+  const double sy = SignY(triangle.rightAngle);
   const Vec2d c(triangle.center);
   const Vec2d right{c.x + sx * hx, c.y + sy * hy};
   const Vec2d alongX{c.x - sx * hx, c.y + sy * hy};  // shares the horizontal face
   const Vec2d alongY{c.x + sx * hx, c.y - sy * hy};  // shares the vertical face
+  if (sx * sy > 0) {
+    o.vertices = {right, alongX, alongY, Vec2d{}};
+  } else {
+    o.vertices = {right, alongY, alongX, Vec2d{}};
+  }
+}
+
+}  // namespace
+
+ConvexOutline OutlineOf(const RightTriangleShape& triangle) {
+  if (IsFlat(triangle)) {
+    // Flattened to a segment or a point, which is what the box of the same extents is.
+    return OutlineOf(BoxShape{triangle.center, triangle.halfExtents});
+  }
+  const double hx = triangle.halfExtents.x;
+  const double hy = triangle.halfExtents.y;
+  const double sx = SignX(triangle.rightAngle);
+  const double sy = SignY(triangle.rightAngle);
   const Vec2d horizontalNormal{0, sy};
   const Vec2d verticalNormal{sx, 0};
   const double len = std::sqrt(hx * hx + hy * hy);
@@ -43,13 +68,20 @@ ConvexOutline OutlineOf(const RightTriangleShape& triangle) {
   ConvexOutline o;
   o.count = 3;
   if (sx * sy > 0) {
-    o.vertices = {right, alongX, alongY, Vec2d{}};
     o.normals = {horizontalNormal, hypotenuseNormal, verticalNormal, Vec2d{}};
   } else {
-    o.vertices = {right, alongY, alongX, Vec2d{}};
     o.normals = {verticalNormal, hypotenuseNormal, horizontalNormal, Vec2d{}};
   }
+  PlaceCorners(o, triangle);
   return o;
+}
+
+void Recentre(ConvexOutline& outline, const RightTriangleShape& triangle) {
+  if (IsFlat(triangle)) {
+    outline = OutlineOf(triangle);  // a box: no square root to save
+  } else {
+    PlaceCorners(outline, triangle);
+  }
 }
 
 }  // namespace engine

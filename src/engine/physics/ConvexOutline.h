@@ -21,6 +21,11 @@ ConvexOutline OutlineOf(const BoxShape& box);
 /// The triangle as three corners; a triangle with a zero extent is the degenerate box it is.
 ConvexOutline OutlineOf(const RightTriangleShape& triangle);
 
+/// Moves an outline OutlineOf made for a triangle of the same extents and right-angle corner to
+/// this triangle: the same result as OutlineOf(triangle), without the square root and divisions
+/// of the normals (a sliding block is moved every frame).
+void Recentre(ConvexOutline& outline, const RightTriangleShape& triangle);
+
 /// Unit direction of edge i (from vertex i toward vertex i+1), taken from its normal so that
 /// zero-length edges still have one.
 constexpr Vec2d EdgeTangent(const ConvexOutline& outline, int i) {

@@ -31,7 +31,10 @@ struct SweepTarget {
   ConvexOutline outline;            ///< the triangle as a polygon (Polygon only)
 };
 
-/// Builds the narrow-phase form of a shape.
+/// Makes target the narrow-phase form of shape, whose bounds are given. What the target held for a
+/// triangle of the same size and corner is reused (blocks slide every frame).
+void SetSweepTarget(SweepTarget& target, const Shape& shape, const Aabb& bounds);
+/// The narrow-phase form of a shape.
 SweepTarget MakeSweepTarget(const Shape& shape);
 
 }  // namespace engine

@@ -24,20 +24,14 @@ UniformGrid::UniformGrid(const GridConfig& config)
   for (int row = 0; row < config_.rows; ++row) RefreshRow(row);
 }
 
-std::optional<CellRange> UniformGrid::CellsFor(const Aabb& bounds) const {
-  return CellsFor(bounds, config_.maxCellsPerCollider);
-}
-
 std::optional<CellRange> UniformGrid::CellsFor(const Aabb& bounds, int maxCells) const {
   if (rows_.empty()) return std::nullopt;
-  if (!(std::isfinite(bounds.min.x) && std::isfinite(bounds.min.y) && std::isfinite(bounds.max.x) &&
-        std::isfinite(bounds.max.y))) {
-    return std::nullopt;
-  }
-  if (bounds.min.x < config_.origin.x || bounds.min.y < config_.origin.y || bounds.max.x > right_ ||
-      bounds.max.y > top_) {
-    return std::nullopt;
-  }
+  // Tested in full rather than stopping at the first failure: blocks move by this every frame.
+  const bool finite = std::isfinite(bounds.min.x) & std::isfinite(bounds.min.y) &
+                      std::isfinite(bounds.max.x) & std::isfinite(bounds.max.y);
+  const bool inside = (bounds.min.x >= config_.origin.x) & (bounds.min.y >= config_.origin.y) &
+                      (bounds.max.x <= right_) & (bounds.max.y <= top_);
+  if (!(finite & inside)) return std::nullopt;
   // Shrink by the margin, but never past the centre of a thin collider.
   const float cx = (bounds.min.x + bounds.max.x) / 2;
   const float cy = (bounds.min.y + bounds.max.y) / 2;

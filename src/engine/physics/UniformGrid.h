@@ -48,7 +48,9 @@ class UniformGrid {
 
   /// The cells to file a collider with these bounds under; empty when it must stay out of the
   /// grid (too big, reaching outside, or not finite).
-  std::optional<CellRange> CellsFor(const Aabb& bounds) const;
+  std::optional<CellRange> CellsFor(const Aabb& bounds) const {
+    return CellsFor(bounds, config_.maxCellsPerCollider);
+  }
   /// The same with another limit than the config's on the number of cells.
   std::optional<CellRange> CellsFor(const Aabb& bounds, int maxCells) const;
   /// Files item under every cell of range.

@@ -1,9 +1,13 @@
 // The collision world: handles and their lifetime, filtering by layer and enabled flag, moving
-// colliders, the point and circle overlaps, hit ordering, and the broad phase giving the same
-// answers as testing every collider.
+// colliders, the point and circle overlaps, hit ordering, the broad phase (walls included) giving
+// the same answers as testing every collider, and sweep results pinned bit for bit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <variant>
 #include <vector>
 
 #include "engine/math/Random.h"
@@ -327,6 +331,210 @@ TEST(CollisionWorld, SweepAllAppendsToWhatTheCallerHas) {
   world.SweepAll(Ball({0, -100}, {0, 1}, 60), hits);
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].distance, 99);  // untouched, and not sorted into the new hits
+}
+
+// Walls one cell thick are filed in the grid all along their length; thicker or outside ones
+// stay in the list every query tests. Either way every sweep must meet them exactly as a world
+// without a grid does, from both sides, along them and across their ends, and after they move.
+TEST(CollisionWorld, WallsAreFoundWhereverTheyAreFiled) {
+  struct WallCase {
+    const char* name;
+    BoxShape wall;
+  };
+  const WallCase cases[] = {
+      {"LeftWallAsInTheGame", {{-377.5f, -131.25f}, {20, 588.75f}}},
+      {"LongFloorOneCellThick", {{0, -600}, {540, 15}}},
+      {"StraddlesACellLine", {{-357.5f, 0}, {20, 500}}},
+      {"ReachesOutsideTheGrid", {{367.5f, 0}, {10, 1000}}},
+      {"ThinButShort", {{100, 100}, {3, 60}}},
+      {"TooBigEitherWay", {{0, 0}, {300, 300}}},
+  };
+  Random rng(31);
+  for (const WallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollisionWorld grid;
+    CollisionWorld flat(GridConfig{.columns = 0, .rows = 0});
+    const ColliderId g = grid.Add(c.wall, kObject);
+    const ColliderId f = flat.Add(c.wall, kObject);
+    ASSERT_TRUE(grid.Validate());
+    std::vector<SweepHit> gridHits, flatHits;
+    int met = 0;
+    for (int round = 0; round < 3; ++round) {
+      const Vec2 at = c.wall.center;
+      const Vec2 half = c.wall.halfExtents;
+      for (int k = 0; k < 400; ++k) {
+        // Starts near the wall's faces and ends, heading anywhere.
+        const Vec2 origin{at.x + rng.Range(-1.2f, 1.2f) * (half.x + 40),
+                          at.y + rng.Range(-1.2f, 1.2f) * (half.y + 40)};
+        const float a = rng.Range(0.f, 6.2831853f);
+        const SweepQuery q = Ball(origin, {std::cos(a), std::sin(a)}, rng.Range(0.f, 120.f));
+        gridHits.clear();
+        flatHits.clear();
+        grid.SweepAll(q, gridHits);
+        flat.SweepAll(q, flatHits);
+        ASSERT_EQ(gridHits.size(), flatHits.size()) << "round " << round << " sweep " << k;
+        for (size_t h = 0; h < gridHits.size(); ++h) {
+          ASSERT_EQ(gridHits[h].distance, flatHits[h].distance);
+          ASSERT_EQ(gridHits[h].centroid, flatHits[h].centroid);
+          ASSERT_EQ(gridHits[h].normal, flatHits[h].normal);
+        }
+        met += !gridHits.empty();
+      }
+      // Slide the wall a little (a cell line may be crossed) and look again.
+      BoxShape moved = c.wall;
+      moved.center.x += rng.Range(-40.f, 40.f);
+      moved.center.y += rng.Range(-40.f, 40.f);
+      ASSERT_TRUE(grid.SetShape(g, moved));
+      ASSERT_TRUE(flat.SetShape(f, moved));
+      ASSERT_TRUE(grid.Validate());
+    }
+    EXPECT_GT(met, 100);
+  }
+}
+
+// A triangle that slides keeps its edge normals instead of rebuilding them; what it finds must
+// be, bit for bit, what a triangle added at the new place finds. Likewise when a slide changes
+// its corner, its size, or flattens it.
+TEST(CollisionWorld, MovedTriangleSweepsExactlyAsOneAddedThere) {
+  Random rng(8);
+  for (int corner = 0; corner < 4; ++corner) {
+    SCOPED_TRACE(corner);
+    const RightTriangleShape start{{0, 0}, {32.5f, 32.5f}, static_cast<TriangleCorner>(corner)};
+    const RightTriangleShape changes[] = {
+        {{0.37f, -13.1f}, {32.5f, 32.5f}, start.rightAngle},
+        {{-64.9f, 20.02f}, {32.5f, 32.5f}, start.rightAngle},
+        {{5, 5}, {32.5f, 32.5f}, static_cast<TriangleCorner>((corner + 1) % 4)},
+        {{5, 5}, {20, 32.5f}, start.rightAngle},
+        {{5, 5}, {32.5f, 0}, start.rightAngle},
+        {{-7, 3}, {32.5f, 32.5f}, start.rightAngle},
+    };
+    CollisionWorld moved;
+    const ColliderId id = moved.Add(start, kObject);
+    for (const RightTriangleShape& t : changes) {
+      ASSERT_TRUE(moved.SetShape(id, t));
+      CollisionWorld fresh;
+      fresh.Add(t, kObject);
+      for (int k = 0; k < 300; ++k) {
+        const float a = rng.Range(0.f, 6.2831853f);
+        const SweepQuery q =
+            Ball({t.center.x + rng.Range(-80.f, 80.f), t.center.y + rng.Range(-80.f, 80.f)},
+                 {std::cos(a), std::sin(a)}, rng.Range(0.f, 90.f));
+        const std::optional<SweepHit> a1 = moved.SweepNearest(q);
+        const std::optional<SweepHit> b1 = fresh.SweepNearest(q);
+        ASSERT_EQ(a1.has_value(), b1.has_value());
+        if (!a1) continue;
+        ASSERT_EQ(a1->distance, b1->distance);
+        ASSERT_EQ(a1->centroid, b1->centroid);
+        ASSERT_EQ(a1->normal, b1->normal);
+      }
+    }
+  }
+}
+
+// FNV-1a over the bytes of each value, in order.
+struct Digest {
+  uint64_t value = 1469598103934665603ull;
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  }
+  void Add(uint32_t v) { Add(&v, sizeof v); }
+  void Add(float v) { Add(&v, sizeof v); }
+  void Add(const SweepHit& h) {
+    Add(h.collider.index);
+    Add(h.collider.generation);
+    Add(h.centroid.x);
+    Add(h.centroid.y);
+    Add(h.distance);
+    Add(h.normal.x);
+    Add(h.normal.y);
+  }
+};
+
+// A packed field of every collider kind (blocks, small blocks, triangles of each corner, flat
+// triangles, discs), some disabled or on another layer, walls as the game has them, a backdrop
+// too big for the grid; then sweeps of every sort, many starting inside a collider; then again
+// after half the colliders slid.
+uint64_t DigestOfSweeps() {
+  Random rng(20240611);
+  CollisionWorld world;
+  std::vector<ColliderId> ids;
+  std::vector<Shape> shapes;
+  for (int column = -5; column <= 5; ++column) {
+    for (int row = -8; row <= 5; ++row) {
+      const Vec2 c{column * 65.0f, row * 65.0f};
+      const int kind = rng.Range(0, 8);
+      Shape shape;
+      if (kind == 0) continue;
+      if (kind <= 2) {
+        shape = BoxShape{c, {32.5f, 32.5f}};
+      } else if (kind == 3) {
+        shape = BoxShape{c, {rng.Range(1.f, 30.f), rng.Range(1.f, 30.f)}};
+      } else if (kind <= 5) {
+        shape = RightTriangleShape{c, {32.5f, 32.5f}, static_cast<TriangleCorner>(rng.Range(0, 4))};
+      } else if (kind == 6) {
+        shape = RightTriangleShape{c, {32.5f, 0}, static_cast<TriangleCorner>(rng.Range(0, 4))};
+      } else {
+        shape = CircleShape{c, rng.Range(5.f, 32.5f)};
+      }
+      const int flags = rng.Range(0, 10);
+      ids.push_back(world.Add(shape, flags == 0 ? 2u : 1u, flags != 1));
+      shapes.push_back(shape);
+    }
+  }
+  world.Add(BoxShape{{-377.5f, -131.25f}, {20, 588.75f}}, 1);
+  world.Add(BoxShape{{377.5f, -131.25f}, {20, 588.75f}}, 1);
+  world.Add(BoxShape{{0, 377.5f}, {397.5f, 20}}, 1);
+  world.Add(BoxShape{{0, -131.25f}, {357.5f, 488.75f}}, 3);
+  Digest digest;
+  std::vector<SweepHit> hits;
+  const auto sweepMany = [&](int count) {
+    for (int k = 0; k < count; ++k) {
+      SweepQuery q;
+      q.origin = {rng.Range(-360.f, 360.f), rng.Range(-640.f, 380.f)};
+      const int r = rng.Range(0, 4);
+      q.radius = r == 0 ? 0.f : r == 1 ? rng.Range(0.f, 30.f) : 12.f;
+      const int d = rng.Range(0, 8);
+      if (d == 0) {
+        q.direction = {rng.Range(0, 2) == 0 ? 1.f : -1.f, 0};
+      } else if (d == 1) {
+        q.direction = {0, rng.Range(0, 2) == 0 ? 1.f : -1.f};
+      } else {
+        const float a = rng.Range(0.f, 6.2831853f);
+        q.direction = {std::cos(a) * 3, std::sin(a) * 3};
+      }
+      const int l = rng.Range(0, 10);
+      q.distance = l == 0 ? 0.f : l <= 3 ? 30.f : l <= 6 ? 75.f : rng.Range(0.f, 300.f);
+      q.layerMask = rng.Range(0, 6) == 0 ? 2u : 1u;
+      hits.clear();
+      world.SweepAll(q, hits);
+      digest.Add(static_cast<uint32_t>(hits.size()));
+      for (const SweepHit& h : hits) digest.Add(h);
+      const std::optional<SweepHit> nearest = world.SweepNearest(q);
+      digest.Add(static_cast<uint32_t>(nearest.has_value()));
+      if (nearest) digest.Add(*nearest);
+    }
+  };
+  sweepMany(20000);
+  for (size_t i = 0; i < ids.size(); i += 2) {
+    Shape s = shapes[i];
+    const float dy = rng.Range(0.f, 70.f);
+    std::visit([&](auto& shape) { shape.center.y -= dy; }, s);
+    world.SetShape(ids[i], s);
+  }
+  sweepMany(20000);
+  return digest.value;
+}
+
+// The game's replays and the bot replay volleys exactly, so the sweep must give the same answers,
+// bit for bit, whatever is done to make it faster. The digest was taken from the sweep as first
+// written (plain IEEE double and float maths, as x86-64 does it without fused multiply-adds).
+TEST(CollisionWorld, SweepResultsStayTheSameBitForBit) {
+#if (defined(__x86_64__) || defined(_M_X64)) && !defined(__FMA__)
+  EXPECT_EQ(DigestOfSweeps(), 0x093076d2a0862ed0ull);
+#else
+  GTEST_SKIP() << "the digest is pinned for x86-64 without fused multiply-adds";
+#endif
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The broad-phase grid: which cells a collider is filed under, colliders left to the caller,
-// and queries seeing each nearby item exactly once, including items that only touch.
+// queries seeing each nearby item exactly once, including items that only touch, and filings
+// kept in order through many changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "engine/math/Random.h"
 #include "engine/physics/UniformGrid.h"
 
 namespace engine {
@@ -68,6 +71,55 @@ TEST(UniformGrid, ItemsThatOnlyTouchTheQueryAreSeen) {
     int seen = 0;
     grid.ForEachNear(query, [&](uint32_t) { ++seen; });
     EXPECT_EQ(seen, 1);
+  }
+}
+
+TEST(UniformGrid, RandomFilingsMatchAModel) {
+  // Items filed and taken out at random (rows keep their runs in column order as they change):
+  // a query over whole cells must see exactly the items whose cells it shares, once each.
+  UniformGrid grid(GridConfig{});
+  Random rng(5);
+  std::map<uint32_t, CellRange> filed;
+  const auto randomRange = [&] {
+    const int column = rng.Range(0, 17), row = rng.Range(0, 25);
+    const int width = rng.Range(0, 4) == 0 ? rng.Range(1, 4) : 1;
+    const int height = rng.Range(0, 4) == 0 ? rng.Range(1, 4) : 1;
+    return *grid.CellsFor(
+        Cell(std::min(column, 17 - width) - 8, std::min(row, 25 - height) - 12, width, height));
+  };
+  for (int round = 0; round < 200; ++round) {
+    for (int k = 0; k < 10; ++k) {
+      const uint32_t item = static_cast<uint32_t>(rng.Range(0, 60));
+      if (const auto it = filed.find(item); it != filed.end()) {
+        grid.Erase(item, it->second);
+        filed.erase(it);
+      } else {
+        filed[item] = randomRange();
+        grid.Insert(item, filed[item]);
+      }
+    }
+    size_t filings = 0;
+    for (const auto& [item, r] : filed) {
+      filings += static_cast<size_t>((r.column1 - r.column0 + 1) * (r.row1 - r.row0 + 1));
+      EXPECT_EQ(grid.CountIn(item, r.column0, r.row0), 1);
+      EXPECT_EQ(grid.CountIn(item, r.column1, r.row1), 1);
+    }
+    ASSERT_EQ(grid.FilingCount(), filings);
+    for (int k = 0; k < 20; ++k) {
+      const int width = rng.Range(1, 5), height = rng.Range(1, 5);
+      const int column = rng.Range(0, 18 - width), row = rng.Range(0, 26 - height);
+      // Well inside the cells' edges, so that exactly these cells are visited.
+      const Aabb box = Inflated(Cell(column - 8, row - 12, width, height), -1);
+      std::map<uint32_t, int> expected, seen;
+      for (const auto& [item, r] : filed) {
+        if (r.column0 < column + width && column <= r.column1 && r.row0 < row + height &&
+            row <= r.row1) {
+          expected[item] = 1;
+        }
+      }
+      grid.ForEachNear(box, [&](uint32_t item) { ++seen[item]; });
+      ASSERT_EQ(seen, expected) << "round " << round;
+    }
   }
 }
 
