@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -34,9 +35,9 @@ Aabb SweepBounds(const PreparedSweep& s) {
 Aabb QuickSweepBounds(const SweepQuery& q, const PreparedSweep& s) {
   const Vec2 d = q.direction;
   const float length2 = d.x * d.x + d.y * d.y;
-  if (!(s.distance > 0 && length2 > 1e-20f && length2 < 1e20f && q.distance < 1e6f)) {
-    return SweepBounds(s);  // no motion, or far from the usual scale
-  }
+  const bool usual =
+      (s.distance > 0) & (length2 > 1e-20f) & (length2 < 1e20f) & (q.distance < 1e6f);
+  if (!usual) return SweepBounds(s);  // no motion, or far from the usual scale
 #if defined(__SSE__)
   const float inverseLength = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(length2)));
 #else
@@ -45,9 +46,30 @@ Aabb QuickSweepBounds(const SweepQuery& q, const PreparedSweep& s) {
   const float scale = q.distance * inverseLength;
   const Vec2 end{q.origin.x + d.x * scale, q.origin.y + d.y * scale};
   const float magnitude = std::abs(q.origin.x) + std::abs(q.origin.y) + q.distance;
-  const float margin =
-      static_cast<float>(s.reach) + kBoundsSlack + q.distance * 1e-3f + magnitude * 1e-6f;
+  const float margin = q.radius + (kContactTolerance + kBoundsSlack) + magnitude * 1e-3f;
   return Inflated(BoundsOf(q.origin, end), margin);
+}
+
+// Bit for bit, so that shapes with NaN in them compare equal to themselves.
+bool Same(Vec2d a, Vec2d b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Whether a kept narrow-phase form is the one the shape gives (slides reuse parts of it).
+bool SameForm(const SweepTarget& a, const SweepTarget& b) {
+  if (a.form != b.form || !Same(a.center, b.center) || !Same(a.half, b.half) ||
+      !Same(a.boundsCenter, b.boundsCenter) || !Same(a.boundsHalf, b.boundsHalf)) {
+    return false;
+  }
+  if (a.form != SweepForm::Polygon) return true;
+  if (a.outline.count != b.outline.count) return false;
+  for (int i = 0; i < a.outline.count; ++i) {
+    if (!Same(a.outline.vertices[i], b.outline.vertices[i]) ||
+        !Same(a.outline.normals[i], b.outline.normals[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool HitBefore(const SweepHit& a, const SweepHit& b) {
@@ -304,6 +326,7 @@ bool CollisionWorld::Validate() const {
     const Candidate& c = candidates_[index];
     if (freeCount[index] != 0 || !(c.bounds == Bounds(targets_[index].shape))) return false;
     if (c.mask != (s.enabled ? s.layerMask : 0)) return false;
+    if (!SameForm(targets_[index], MakeSweepTarget(targets_[index].shape))) return false;
     const std::optional<CellRange> cells = CellsFor(c.bounds);
     if (s.inGrid != cells.has_value()) return false;
     if (!s.inGrid) {

@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/physics/Shape.h"
 #include "engine/physics/SweepQuery.h"
@@ -40,8 +43,15 @@ inline bool PrepareSweep(const SweepQuery& query, PreparedSweep& out) {
   if (len > 0 && query.distance > 0) {
     out.direction = dir * (1 / len);
     out.distance = query.distance;
+#if defined(__SSE2__)
+    // Both in one division; 1 / 0 is infinite and masked to 0.
+    const __m128d d = _mm_set_pd(out.direction.y, out.direction.x);
+    const __m128d inverse = _mm_div_pd(_mm_set1_pd(1.0), d);
+    _mm_storeu_pd(out.inverseDirection, _mm_and_pd(inverse, _mm_cmpneq_pd(d, _mm_setzero_pd())));
+#else
     out.inverseDirection[0] = out.direction.x != 0 ? 1 / out.direction.x : 0;
     out.inverseDirection[1] = out.direction.y != 0 ? 1 / out.direction.y : 0;
+#endif
   } else {
     out.direction = {};
     out.distance = 0;

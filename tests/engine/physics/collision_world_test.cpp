@@ -412,6 +412,7 @@ TEST(CollisionWorld, MovedTriangleSweepsExactlyAsOneAddedThere) {
     const ColliderId id = moved.Add(start, kObject);
     for (const RightTriangleShape& t : changes) {
       ASSERT_TRUE(moved.SetShape(id, t));
+      ASSERT_TRUE(moved.Validate());  // the kept form is the one the shape gives
       CollisionWorld fresh;
       fresh.Add(t, kObject);
       for (int k = 0; k < 300; ++k) {
