@@ -32,7 +32,8 @@ Aabb SweepBounds(const PreparedSweep& s) {
 // broad phase need not wait for the exact normalisation (a square root and then a division) the
 // narrow phase uses. Widened by far more than the estimate's error (under 4e-4 of the length)
 // and the rounding; a wider box only lets through candidates the exact tests then turn away.
-Aabb QuickSweepBounds(const SweepQuery& q, const PreparedSweep& s) {
+// Inlined by force: both sweeps call it, so the compiler would otherwise keep it apart.
+[[gnu::always_inline]] inline Aabb QuickSweepBounds(const SweepQuery& q, const PreparedSweep& s) {
   const Vec2 d = q.direction;
   const float length2 = d.x * d.x + d.y * d.y;
   const bool usual =

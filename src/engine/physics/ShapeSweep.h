@@ -44,10 +44,13 @@ inline bool PrepareSweep(const SweepQuery& query, PreparedSweep& out) {
     out.direction = dir * (1 / len);
     out.distance = query.distance;
 #if defined(__SSE2__)
-    // Both in one division; 1 / 0 is infinite and masked to 0.
+    // Both in one division. A zero component is divided as 1 (never 0, which would raise the
+    // divide-by-zero flag) and its inverse masked to 0.
     const __m128d d = _mm_set_pd(out.direction.y, out.direction.x);
-    const __m128d inverse = _mm_div_pd(_mm_set1_pd(1.0), d);
-    _mm_storeu_pd(out.inverseDirection, _mm_and_pd(inverse, _mm_cmpneq_pd(d, _mm_setzero_pd())));
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d nonZero = _mm_cmpneq_pd(d, _mm_setzero_pd());
+    const __m128d divisor = _mm_or_pd(_mm_and_pd(nonZero, d), _mm_andnot_pd(nonZero, one));
+    _mm_storeu_pd(out.inverseDirection, _mm_and_pd(nonZero, _mm_div_pd(one, divisor)));
 #else
     out.inverseDirection[0] = out.direction.x != 0 ? 1 / out.direction.x : 0;
     out.inverseDirection[1] = out.direction.y != 0 ? 1 / out.direction.y : 0;
