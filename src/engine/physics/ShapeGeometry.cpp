@@ -55,16 +55,6 @@ double PolygonSignedDistance(const ConvexOutline& o, Vec2d p) {
   return (p - ClosestOnOutline(o, p)).Length();
 }
 
-Vec2d PolygonNormal(const ConvexOutline& o, Vec2d p) {
-  const Separation s = MaxSeparation(o, p);
-  if (s.value > 0) {
-    const Vec2d d = p - ClosestOnOutline(o, p);
-    const double len = d.Length();
-    if (len > 0) return d * (1 / len);
-  }
-  return o.normals[s.edge];
-}
-
 // Boxes directly: offset from the centre, clamped to the extents.
 double BoxSignedDistance(const BoxShape& box, Vec2d p) {
   const double qx = std::abs(p.x - box.center.x) - box.halfExtents.x;
@@ -89,6 +79,16 @@ Vec2d BoxNormal(const BoxShape& box, Vec2d p) {
 
 }  // namespace
 
+Vec2d OutlineNormal(const ConvexOutline& o, Vec2d p) {
+  const Separation s = MaxSeparation(o, p);
+  if (s.value > 0) {
+    const Vec2d d = p - ClosestOnOutline(o, p);
+    const double len = d.Length();
+    if (len > 0) return d * (1 / len);
+  }
+  return o.normals[s.edge];
+}
+
 double SignedDistance(const Shape& shape, Vec2d p) {
   if (const auto* box = std::get_if<BoxShape>(&shape)) return BoxSignedDistance(*box, p);
   if (const auto* circle = std::get_if<CircleShape>(&shape)) {
@@ -104,7 +104,7 @@ Vec2d SurfaceNormal(const Shape& shape, Vec2d p) {
     const double len = d.Length();
     return len > 0 ? d * (1 / len) : Vec2d{0, 1};
   }
-  return PolygonNormal(OutlineOf(std::get<RightTriangleShape>(shape)), p);
+  return OutlineNormal(OutlineOf(std::get<RightTriangleShape>(shape)), p);
 }
 
 bool ContainsPoint(const Shape& shape, Vec2 p) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/math/Vec.h"
+#include "engine/physics/ConvexOutline.h"
 #include "engine/physics/Shape.h"
 #include "engine/physics/Vec2d.h"
 
@@ -15,6 +16,10 @@ double SignedDistance(const Shape& shape, Vec2d p);
 /// on or inside the outline it is the normal of the nearest face (ties go to a fixed face
 /// order, so the answer is repeatable); at a circle's centre it is up.
 Vec2d SurfaceNormal(const Shape& shape, Vec2d p);
+
+/// SurfaceNormal for a box or triangle already in outline form (the same answer as for the
+/// shape it was made from).
+Vec2d OutlineNormal(const ConvexOutline& outline, Vec2d p);
 
 /// True when p is inside, on, or within kContactTolerance of the shape.
 bool ContainsPoint(const Shape& shape, Vec2 p);

@@ -185,6 +185,12 @@ bool FirstContact(const SweepTarget& target, const PreparedSweep& s, Entry& entr
   }
 }
 
+// The surface normal at p, from the kept outline for a triangle rather than a new one.
+Vec2d NormalAt(const SweepTarget& target, Vec2d p) {
+  return target.form == SweepForm::Polygon ? OutlineNormal(target.outline, p)
+                                           : SurfaceNormal(target.shape, p);
+}
+
 }  // namespace
 
 bool MayTouch(const Aabb& bounds, const PreparedSweep& s) {
@@ -202,12 +208,11 @@ bool SweepShape(const SweepTarget& target, const PreparedSweep& sweep, ShapeCont
     const Vec2d point = sweep.origin + sweep.direction * entry.t;
     contact.distance = static_cast<float>(std::min(entry.t, sweep.distance));
     contact.centroid = point.ToFloat();
-    contact.normal =
-        (entry.hasNormal ? entry.normal : SurfaceNormal(target.shape, point)).ToFloat();
+    contact.normal = (entry.hasNormal ? entry.normal : NormalAt(target, point)).ToFloat();
   } else {
     contact.distance = 0;
     contact.centroid = sweep.floatOrigin;
-    contact.normal = SurfaceNormal(target.shape, sweep.origin).ToFloat();
+    contact.normal = NormalAt(target, sweep.origin).ToFloat();
   }
   return true;
 }
