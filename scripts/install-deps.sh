@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   xvfb xauth xdotool python3
-  clang libclang-rt-dev
+  clang clang-format libclang-rt-dev
 )
 
 missing=()

@@ -302,48 +302,78 @@ void CollisionWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
-bool CollisionWorld::Validate() const {
+bool CollisionWorld::Validate(std::string* problem) const {
+  auto fail = [&](std::string why) {
+    if (problem) *problem = std::move(why);
+    return false;
+  };
+  auto slot = [](uint32_t index) { return "collider slot " + std::to_string(index); };
   size_t alive = 0;
   size_t filings = 0;
   std::vector<int> outsideCount(slots_.size(), 0);
   for (const uint32_t index : outsideGrid_) {
-    if (index >= slots_.size()) return false;
+    if (index >= slots_.size())
+      return fail("the outside-grid list names " + slot(index) + ", which does not exist");
     ++outsideCount[index];
   }
   std::vector<int> freeCount(slots_.size(), 0);
   for (const uint32_t index : freeSlots_) {
-    if (index >= slots_.size()) return false;
+    if (index >= slots_.size())
+      return fail("the free list names " + slot(index) + ", which does not exist");
     ++freeCount[index];
   }
   for (uint32_t index = 0; index < slots_.size(); ++index) {
     const Slot& s = slots_[index];
-    if (s.generation == 0) return false;
+    if (s.generation == 0) return fail(slot(index) + " has generation 0");
     if (!s.alive) {
-      if (freeCount[index] != 1 || outsideCount[index] != 0 || s.inGrid) return false;
-      if (candidates_[index].mask != 0) return false;
+      if (freeCount[index] != 1)
+        return fail("free " + slot(index) + " is on the free list " +
+                    std::to_string(freeCount[index]) + " times");
+      if (outsideCount[index] != 0 || s.inGrid)
+        return fail("free " + slot(index) + " is still filed in the broad phase");
+      if (candidates_[index].mask != 0)
+        return fail("free " + slot(index) + " still has a layer mask");
       continue;
     }
     ++alive;
     const Candidate& c = candidates_[index];
-    if (freeCount[index] != 0 || !(c.bounds == Bounds(targets_[index].shape))) return false;
-    if (c.mask != (s.enabled ? s.layerMask : 0)) return false;
-    if (!SameForm(targets_[index], MakeSweepTarget(targets_[index].shape))) return false;
+    if (freeCount[index] != 0) return fail(slot(index) + " is alive but on the free list");
+    if (!(c.bounds == Bounds(targets_[index].shape)))
+      return fail(slot(index) + " has bounds that do not enclose its shape");
+    if (c.mask != (s.enabled ? s.layerMask : 0))
+      return fail(slot(index) + " has a query mask that disagrees with its layer and state");
+    if (!SameForm(targets_[index], MakeSweepTarget(targets_[index].shape)))
+      return fail(slot(index) + " keeps a narrow-phase form other than its shape's");
     const std::optional<CellRange> cells = CellsFor(c.bounds);
-    if (s.inGrid != cells.has_value()) return false;
+    if (s.inGrid != cells.has_value())
+      return fail(slot(index) + (s.inGrid ? " is in the grid but lies outside it"
+                                          : " is outside the grid but lies inside it"));
     if (!s.inGrid) {
-      if (outsideCount[index] != 1) return false;
+      if (outsideCount[index] != 1)
+        return fail(slot(index) + " is on the outside-grid list " +
+                    std::to_string(outsideCount[index]) + " times");
       continue;
     }
-    if (outsideCount[index] != 0 || !(s.cells == *cells)) return false;
+    if (outsideCount[index] != 0)
+      return fail(slot(index) + " is in the grid and on the outside-grid list");
+    if (!(s.cells == *cells))
+      return fail(slot(index) + " is filed over other cells than its bounds");
     for (int row = s.cells.row0; row <= s.cells.row1; ++row) {
       for (int column = s.cells.column0; column <= s.cells.column1; ++column) {
-        if (grid_.CountIn(index, column, row) != 1) return false;
+        if (const int n = grid_.CountIn(index, column, row); n != 1)
+          return fail(slot(index) + " is filed " + std::to_string(n) + " times in cell (" +
+                      std::to_string(column) + ", " + std::to_string(row) + ")");
         ++filings;
       }
     }
   }
+  if (alive != count_)
+    return fail(std::to_string(alive) + " live slots but a count of " + std::to_string(count_));
   // Every filing was accounted for above, so none is left in a wrong cell.
-  return alive == count_ && filings == grid_.FilingCount();
+  if (filings != grid_.FilingCount())
+    return fail("the grid holds " + std::to_string(grid_.FilingCount()) +
+                " filings where the colliders need " + std::to_string(filings));
+  return true;
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -69,10 +70,13 @@ class CollisionWorld {
   void OverlapCircle(Vec2 center, float radius, uint32_t layerMask,
                      std::vector<ColliderId>& out) const;
 
-  /// Checks the broad phase agrees with the colliders (for tests).
-  bool Validate() const;
+  /// Checks the broad phase agrees with the colliders (for tests and the soak); on failure,
+  /// names the broken property and the collider slot in *problem.
+  bool Validate(std::string* problem = nullptr) const;
 
  private:
+  friend struct CollisionWorldTamper;  // the tests break a world on purpose
+
   struct Slot {
     CellRange cells;
     uint32_t layerMask = 0;

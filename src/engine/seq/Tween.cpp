@@ -39,7 +39,8 @@ void TweenRunner::Tick(double dt, double realDt) {
     e.elapsed += e.params.realTime ? realDt : dt;
     double t = e.elapsed - e.params.delay;
     if (t < 0) continue;
-    float k = e.params.duration <= 0 ? 1.0f : static_cast<float>(std::min(1.0, t / e.params.duration));
+    float k =
+        e.params.duration <= 0 ? 1.0f : static_cast<float>(std::min(1.0, t / e.params.duration));
     if (e.params.apply) e.params.apply(e.params.from + (e.params.to - e.params.from) * k);
     if (k >= 1) {
       auto done = std::move(tweens_[i].params.onComplete);

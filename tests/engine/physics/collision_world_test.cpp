@@ -15,6 +15,17 @@
 #include "engine/physics/Tolerance.h"
 
 namespace engine {
+
+// Breaks one property of a world, as a fault in the broad phase would.
+struct CollisionWorldTamper {
+  static void DropFromFreeList(CollisionWorld& w) { w.freeSlots_.clear(); }
+  static void ClearMask(CollisionWorld& w, uint32_t index) { w.candidates_[index].mask = 0; }
+  static void MiscountLive(CollisionWorld& w) { ++w.count_; }
+  static void ShrinkBounds(CollisionWorld& w, uint32_t index) {
+    w.candidates_[index].bounds.max.x -= 10;
+  }
+};
+
 namespace {
 
 constexpr uint32_t kObject = 1;
@@ -536,6 +547,43 @@ TEST(CollisionWorld, SweepResultsStayTheSameBitForBit) {
 #else
   GTEST_SKIP() << "the digest is pinned for x86-64 without fused multiply-adds";
 #endif
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(CollisionWorld, ValidateNamesTheBrokenPropertyAndSlot) {
+  struct Case {
+    const char* what;
+    void (*tamper)(CollisionWorld&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"free slot lost", [](CollisionWorld& w) { CollisionWorldTamper::DropFromFreeList(w); },
+       "free collider slot 1 is on the free list 0 times"},
+      {"mask cleared", [](CollisionWorld& w) { CollisionWorldTamper::ClearMask(w, 2); },
+       "collider slot 2 has a query mask"},
+      {"count off", [](CollisionWorld& w) { CollisionWorldTamper::MiscountLive(w); },
+       "2 live slots but a count of 3"},
+      {"bounds shrunk", [](CollisionWorld& w) { CollisionWorldTamper::ShrinkBounds(w, 0); },
+       "collider slot 0 has bounds"},
+  };
+  for (const Case& c : cases) {
+    CollisionWorld world;
+    world.Add(Block(0, 0), kObject);
+    const ColliderId gone = world.Add(Block(1, 0), kObject);
+    world.Add(CircleShape{{0, 200}, 12}, kObject);
+    world.Remove(gone);
+    std::string why;
+    ASSERT_TRUE(world.Validate(&why)) << why;
+    c.tamper(world);
+    EXPECT_FALSE(world.Validate(&why)) << c.what;
+    EXPECT_NE(why.find(c.expected), std::string::npos) << c.what << ": " << why;
+    EXPECT_FALSE(world.Validate()) << c.what;  // no message wanted: still a verdict
+  }
 }
 
 }  // namespace

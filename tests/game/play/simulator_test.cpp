@@ -131,8 +131,8 @@ TEST(BotTest, PlaysAStageDeterministicallyWithoutTouchingItsField) {
 TEST(BotTest, EvenAnglesAndTheScoreOrder) {
   auto angles = Bot::EvenAngles(3);
   EXPECT_EQ(angles, (std::vector<float>{47.5f, 90, 132.5f}));
-  CandidateScore win{90, true, false, 1, 3}, many{90, false, false, 5, -2}, higher{90, false, false, 5, 4},
-      lost{90, false, true, 9, 5};
+  CandidateScore win{90, true, false, 1, 3}, many{90, false, false, 5, -2},
+      higher{90, false, false, 5, 4}, lost{90, false, true, 9, 5};
   EXPECT_TRUE(win.BetterThan(many));
   EXPECT_TRUE(higher.BetterThan(many));
   EXPECT_TRUE(many.BetterThan(lost));
