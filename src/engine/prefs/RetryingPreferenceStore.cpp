@@ -53,7 +53,13 @@ RetryingPreferenceStore::TakeReport RetryingPreferenceStore::TryTake(
     return report;
   }
   if (copyStarted_) {
-    WriteChanges(*opened.store, report);
+    // A file made afresh (it was gone, or damaged and moved aside) holds nobody's progress:
+    // the whole copy goes into it, not only what changed.
+    const bool fresh = opened.status == SqlitePreferenceStore::OpenStatus::CreatedNew ||
+                       opened.status == SqlitePreferenceStore::OpenStatus::RecoveredFromCorrupt;
+    if (fresh)
+      for (const auto& [key, value] : values_) changed_.insert(key);
+    WriteChanges(*opened.store, fresh, report);
     log::Info("Preferences: saving to " + path_.string() + " again; " +
               std::to_string(report.written) + " change(s) made meanwhile written");
   }
@@ -77,7 +83,8 @@ void RetryingPreferenceStore::StartCopy() {
              "); changes are kept in memory until it can be");
 }
 
-void RetryingPreferenceStore::WriteChanges(SqlitePreferenceStore& file, TakeReport& report) const {
+void RetryingPreferenceStore::WriteChanges(SqlitePreferenceStore& file, bool fresh,
+                                           TakeReport& report) const {
   Values now;
   for (auto& [key, value] : file.Entries()) now.emplace(key, value);
   for (const std::string& key : changed_) {
@@ -85,7 +92,7 @@ void RetryingPreferenceStore::WriteChanges(SqlitePreferenceStore& file, TakeRepo
     const auto theirs = Find(now, key);
     const auto ours = Find(values_, key);
     if (Same(ours, theirs)) continue;
-    if (!Same(theirs, base)) {
+    if (!fresh && !Same(theirs, base)) {
       // Saved by the copy that had the file: its progress stands.
       report.kept.push_back(key);
       log::Error("Preferences: '" + key +

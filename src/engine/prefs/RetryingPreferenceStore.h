@@ -4,7 +4,8 @@
 // TryTake opens the file again; once it has it, the changes made to the copy are written to
 // it key by key, each only where the file still holds what the copy started from. What the
 // other copy of the game saved in the meantime is never overwritten: such a key keeps the
-// file's value and the change made here is dropped (and logged).
+// file's value and the change made here is dropped (and logged). A file that had to be made
+// afresh (it was gone, or damaged and moved aside) receives the whole copy.
 #pragma once
 
 #include <chrono>
@@ -59,7 +60,7 @@ class RetryingPreferenceStore final : public PreferenceStore {
 
   explicit RetryingPreferenceStore(std::filesystem::path path) : path_(std::move(path)) {}
   void StartCopy();
-  void WriteChanges(SqlitePreferenceStore& file, TakeReport& report) const;
+  void WriteChanges(SqlitePreferenceStore& file, bool fresh, TakeReport& report) const;
 
   std::filesystem::path path_;
   std::unique_ptr<SqlitePreferenceStore> file_;

@@ -182,6 +182,41 @@ TEST_F(RetryingPreferenceStoreTest, DeleteAllOnTheCopyDeletesWhatTheOtherLeftAlo
   EXPECT_EQ(InFile("SKILL1"), PreferenceValue(4));
 }
 
+// The file is gone, or ruined, by the time it is free: the whole copy is written into the
+// fresh one, what the copy started from included.
+TEST_F(RetryingPreferenceStoreTest, AFileMadeAfreshReceivesTheWholeCopy) {
+  using Status = SqlitePreferenceStore::OpenStatus;
+  struct Case {
+    const char* name;
+    bool ruin;  // false: deleted
+    Status status;
+  };
+  for (const Case& c : {Case{"deleted", false, Status::CreatedNew},
+                        Case{"ruined", true, Status::RecoveredFromCorrupt}}) {
+    SCOPED_TRACE(c.name);
+    auto other = SqlitePreferenceStore::Open(Profile());
+    ASSERT_TRUE(other.store) << other.error;
+    other.store->SetInt("COIN", 500);
+    other.store->SetInt("SKILL1", 2);
+    auto [store, report] = RetryingPreferenceStore::Open(Profile(), kNoWait);
+    ASSERT_FALSE(report.taken);
+    store->SetInt("SKILL1", 3);
+    other.store.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(test::WithSuffix(Profile(), suffix));
+    if (c.ruin) test::WriteBytes(Profile(), std::string(8192, '\x5a'));
+
+    auto taken = store->TryTake();
+    ASSERT_TRUE(taken.taken) << taken.error;
+    EXPECT_EQ(taken.status, c.status);
+    EXPECT_TRUE(taken.kept.empty());
+    EXPECT_EQ(InFile("COIN"), PreferenceValue(500));
+    EXPECT_EQ(InFile("SKILL1"), PreferenceValue(3));
+    store.reset();
+    for (const auto& entry : fs::directory_iterator(Profile().parent_path()))
+      if (entry.path().filename() != "profile.db.lock") fs::remove(entry.path());
+  }
+}
+
 // Two processes, as two copies of the game: the second plays while the first has the
 // profile, and saves what it played once the first is gone (even killed).
 TEST_F(RetryingPreferenceStoreTest, ASecondCopySavesOnceTheFirstIsGone) {
