@@ -18,11 +18,7 @@ namespace {
 std::string AssetsFolder(const AppOptions& o, const char* programPath) {
   if (!o.assetsDir.empty()) return o.assetsDir;
   if (auto found = engine::Resources::Locate(programPath ? programPath : "")) return *found;
-#ifdef VOLLEY_SOURCE_ASSETS
-  return VOLLEY_SOURCE_ASSETS;
-#else
   return "assets";
-#endif
 }
 
 std::string CheckAssetsFolder(std::string& dir) {
