@@ -159,6 +159,10 @@ int main(int argc, char** argv) {
         std::cerr << "volley-sim: a volley did not settle on " << s.name << "\n";
         code = 1;
       }
+      if (!r.refused.empty()) {
+        std::cerr << "volley-sim: " << s.name << ": " << r.refused << "\n";
+        code = 1;
+      }
     }
   }
   return code;

@@ -87,6 +87,10 @@ class GameController : public engine::Cloneable<GameController, engine::Behaviou
   bool GetUseFocusTime() const { return useFocusTime; }
   void MakeBallFocus();
   void RandomShot();
+  /// Something on screen holds the player's aim back: a black fade, a paused game, the
+  /// shock-ball or skill-3 animation, or a shock charge flying to the special button. While
+  /// it lasts, a touch on the field does not start aiming.
+  bool AimHeldBack() const;
   bool TutorialWarning(int stage);
 
   /// Field snapshot for rewind, taken when a volley is fired, and its restore.

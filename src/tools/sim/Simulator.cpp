@@ -1,5 +1,6 @@
 #include "tools/sim/Simulator.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,12 @@
 namespace tools {
 
 using game::Phase;
+
+std::string AngleText(float angle) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, angle);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(angle);
+}
 
 bool ParseAims(const std::string& text, std::vector<float>& aims) {
   if (text.empty() || text.back() == ',') return false;
@@ -73,7 +80,12 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
     }
     std::optional<float> aim = nextAim();
     if (!aim) break;
-    session.Fire(*aim);
+    if (!session.Fire(*aim)) {
+      result.refused = "aim " + std::to_string(result.volleys + 1) + " (" + AngleText(*aim) +
+                       ") was not taken by the game at frame " +
+                       std::to_string(session.World().Time().frameCount - startFrame);
+      break;
+    }
     result.fired.push_back(*aim);
     ++result.volleys;
     settled = session.RunUntilSettled(options.maxFramesPerVolley);
@@ -114,7 +126,9 @@ ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool du
   for (const app::ReplayVolley& v : replay->volleys) {
     // The release lands on the recorded frame: the press one frame before it.
     while (rel() + 2 < v.frame) session.Runner().Frames(1);
-    session.Fire(v.aim);
+    if (!session.Fire(v.aim))
+      rr.difference += "volley " + std::to_string(rr.sim.volleys + 1) + " at frame " +
+                       std::to_string(v.frame) + " was not taken by the game ";
     rr.sim.fired.push_back(v.aim);
     ++rr.sim.volleys;
     if (dump) {

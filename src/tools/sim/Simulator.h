@@ -36,6 +36,9 @@ struct SimResult {
   bool won = false;
   bool lost = false;
   bool stuck = false;  ///< a volley did not settle within the frame budget
+  /// Set when the game did not take an aim although the field waited for the player: what
+  /// was refused (the run ends there; the aim is not counted as fired).
+  std::string refused;
   int points = 0;
   int stars = 0;
   int destroyed = 0;
@@ -58,6 +61,9 @@ ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool du
 
 /// The one-line JSON report of a stage run (the bot's --json output).
 std::string ReportLine(const std::string& stage, int run, uint64_t seed, const SimResult& r);
+
+/// An angle as the shortest text that reads back as the same float ("47.5", "10.2").
+std::string AngleText(float angle);
 
 /// Parses "90,47.5,…"; false on a malformed list.
 bool ParseAims(const std::string& text, std::vector<float>& aims);

@@ -62,7 +62,10 @@ SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& opti
       int volleys = 0;
       while (session.CurrentPhase() == Phase::WaitForShoot && volleys < options.maxVolleys) {
         auto waiting = WaitingBlocks(session);
-        session.Fire(bot.Choose(session).angle);
+        if (!session.Fire(bot.Choose(session).angle)) {
+          violation("volley " + std::to_string(volleys + 1) + ": the game did not take the aim");
+          break;
+        }
         ++volleys;
         ++report.volleys;
         if (!session.RunUntilSettled()) {

@@ -109,8 +109,7 @@ TEST(ItemPlayTest, CollectiblesReachingTheBottomLineAreCollected) {
   ASSERT_TRUE(s.OpenStageText(stage.Text()));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
   s.Fire(90);
-  ASSERT_TRUE(s.RunUntilSettled());
-  ASSERT_EQ(s.CurrentPhase(), Phase::WaitForShoot);
+  ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
   EXPECT_EQ(s.Balls()->GetTmpBall(), 2) << "the extra balls join the next volley";
   s.Runner().Frames(1);
   EXPECT_EQ(s.Items()->ChildCount(), 0) << "collected or removed; the coin is on its way";
