@@ -13,6 +13,7 @@
 #include "profile/GameData.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/FieldDump.h"
+#include "tools/sim/Invariants.h"
 #include "tools/sim/PlaySession.h"
 
 namespace tools {
@@ -51,6 +52,8 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
   Bot bot(options.stageText, options.stageNumber,
           options.candidates.empty() ? Bot::EvenAngles(32) : options.candidates);
 
+  const InvariantChecker checker = InvariantChecker::FieldChecks();
+  uint64_t checkFrames = 0;  // frames the checks ran after the stage ended: not play
   size_t next = 0;
   auto nextAim = [&]() -> std::optional<float> {
     if (options.bot) {
@@ -80,6 +83,7 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
     }
     std::optional<float> aim = nextAim();
     if (!aim) break;
+    VolleyWatch watch(session);
     if (!session.Fire(*aim)) {
       result.refused = "aim " + std::to_string(result.volleys + 1) + " (" + AngleText(*aim) +
                        ") was not taken by the game at frame " +
@@ -88,9 +92,21 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
     }
     result.fired.push_back(*aim);
     ++result.volleys;
-    settled = session.RunUntilSettled(options.maxFramesPerVolley);
+    std::function<void()> look;
+    if (options.check) look = [&] { watch.Frame(session); };
+    settled = session.RunUntilSettled(options.maxFramesPerVolley, look);
     if (options.dump) out << DumpField(session) << "\n";
+    if (options.check && settled) {
+      const std::string at = "volley " + std::to_string(result.volleys) + ": ";
+      for (const std::string& p : watch.Finish(session)) result.violations.push_back(at + p);
+      checkFrames += watch.FinishFrames();
+      for (const std::string& p : checker.Run(CheckPoint::AfterVolley, session))
+        result.violations.push_back(at + p);
+    }
   }
+  if (options.check)
+    for (const std::string& p : checker.Run(CheckPoint::AfterStage, session))
+      result.violations.push_back(p);
   result.stuck = !settled;
   Phase end = session.CurrentPhase();
   result.phase = game::PhaseName(end);
@@ -100,8 +116,9 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
   result.points = gd.NowPoint;
   result.stars = result.won ? profile::GameData::StarsFor(gd.NowPoint, gd.MaxPoint) : 0;
   result.destroyed = gd.DestroyedBlock;
-  result.simSeconds = static_cast<double>(session.World().Time().frameCount - startFrame) *
-                      session.Runner().Backend().FrameSeconds();
+  result.simSeconds =
+      static_cast<double>(session.World().Time().frameCount - startFrame - checkFrames) *
+      session.Runner().Backend().FrameSeconds();
   result.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return result;

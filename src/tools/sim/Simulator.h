@@ -27,6 +27,7 @@ struct SimOptions {
   bool dump = true;      ///< print a state line after every volley
   int maxVolleys = 300;  ///< the bot gives up after this many
   uint64_t maxFramesPerVolley = 60 * 60 * 10;
+  bool check = false;  ///< check the field's invariants after every volley (as the soak does)
 };
 
 /// How the run ended.
@@ -45,6 +46,8 @@ struct SimResult {
   double simSeconds = 0;     ///< game frames played × frame time
   double wallSeconds = 0;    ///< real time the run took
   std::vector<float> fired;  ///< the aims fired, in order
+  /// With `check`: "volley N: check: problem" for every invariant that failed.
+  std::vector<std::string> violations;
 };
 
 /// Plays the stage; state lines go to out.
