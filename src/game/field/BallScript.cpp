@@ -116,7 +116,7 @@ void BallScript::Update() {
       EndMove(true);
     }
 
-    // Items: trigger each one once per entry.
+    // Items: trigger each one once per entry (touched by last frame's sweep).
     std::erase_if(lastItem, [&](auto& h) { return !h || !Contains(itemList, h.Get()); });
     for (auto& h : itemList) {
       ItemScript* item = h.Get();
@@ -126,8 +126,11 @@ void BallScript::Update() {
     }
     itemList.clear();
 
-    // Contacts found by last frame's sweep.
-    if (!colList.empty()) {
+    // Contacts found by last frame's sweep. A ball the red light has just sent home touches
+    // nothing more.
+    if (!isMove) {
+      colList.clear();
+    } else if (!colList.empty()) {
       lastCol.clear();
       auto contacts = colList;
       colList.clear();
@@ -141,19 +144,24 @@ void BallScript::Update() {
       }
     }
 
-    float s = std::fabs(nxtSpd.x) + std::fabs(nxtSpd.y);
-    if (s < 1.35f) nxtSpd = s > 0 ? nxtSpd * (1.35f / s) : engine::Vec2{0.675f, 0.675f};
-    curSpd = nxtSpd;
-    lastPos2 = lastPos1;
-    lastPos1 = node->ScenePosition().xy();
-    Sweep(lastPos1, dt);
+    // A ball that stopped flying in this frame (the red light, an open eye) is already on the
+    // launch point: it is not moved again, or a ball resting against a side wall would be
+    // stepped into it and land there.
+    if (isMove) {
+      float s = std::fabs(nxtSpd.x) + std::fabs(nxtSpd.y);
+      if (s < 1.35f) nxtSpd = s > 0 ? nxtSpd * (1.35f / s) : engine::Vec2{0.675f, 0.675f};
+      curSpd = nxtSpd;
+      lastPos2 = lastPos1;
+      lastPos1 = node->ScenePosition().xy();
+      Sweep(lastPos1, dt);
 
-    engine::Vec2 after = node->ScenePosition().xy();
-    if (after == lastPos1 && lastPos1 == lastPos2) {
-      engine::Vec2 step = curSpd * (Define::BALL_SPD * SCALE_DIFF * dt);
-      engine::Vec3 sp = node->ScenePosition();
-      node->SetScenePosition(engine::Vec3{sp.xy() + step, sp.z});
-      lastPos1 = lastPos2 = node->ScenePosition().xy();
+      engine::Vec2 after = node->ScenePosition().xy();
+      if (after == lastPos1 && lastPos1 == lastPos2) {
+        engine::Vec2 step = curSpd * (Define::BALL_SPD * SCALE_DIFF * dt);
+        engine::Vec3 sp = node->ScenePosition();
+        node->SetScenePosition(engine::Vec3{sp.xy() + step, sp.z});
+        lastPos1 = lastPos2 = node->ScenePosition().xy();
+      }
     }
 
     local = node->LocalPosition();

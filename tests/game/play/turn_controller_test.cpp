@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "app/MenuScript.h"
+#include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
+#include "game/field/Define.h"
 #include "game/field/GameController.h"
 #include "game/field/GuideScript.h"
 #include "game/ui/UIManager.h"
@@ -202,6 +204,42 @@ TEST_F(TurnControllerTest, RedLightPausesFiringAndSwallowsFlyingBalls) {
   blocks().lightToggleTime = 0;
   session.Runner().Frames(10);
   EXPECT_LT(balls().curBall, 20 - fired) << "firing resumes where it stopped";
+}
+
+TEST_F(TurnControllerTest, RedLightOnABallAgainstASideWallLeavesTheLaunchPointInside) {
+  // Only a block waiting above the field: nothing to hit, the stage goes on.
+  Open(StageJson().Balls(1).Block(0, 5, 0, 9));
+  session.Fire(30);  // right wall, left wall, ceiling, then down onto the right wall
+  BallScript* ball = balls().GetChildScript(0);
+  ASSERT_TRUE(session.Runner().RunUntil(
+      [&] {
+        bool onWall = !ball->colList.empty() && ball->colList[0] && ball->colList[0]->tag == "Wall";
+        return onWall && ball->curSpd.x > 0 && ball->curSpd.y < 0;
+      },
+      60 * 5));
+  EXPECT_FLOAT_EQ(ball->GetPos().x, FieldGrid::LAUNCH_X_LIMIT) << "resting against the wall";
+  blocks().useRedLight = true;  // the light turns red as it rests there
+  blocks().isGreenLight = false;
+  session.Runner().Frames(1);
+  EXPECT_FALSE(ball->GetNode()->ActiveInHierarchy()) << "home at once";
+  EXPECT_LE(std::fabs(balls().nxtSpawnPos.x), FieldGrid::LAUNCH_X_LIMIT);
+  EXPECT_LE(std::fabs(ball->GetPos().x), FieldGrid::LAUNCH_X_LIMIT);
+  blocks().isGreenLight = true;
+  ASSERT_TRUE(session.RunUntilSettled());
+  EXPECT_LE(std::fabs(gc().GetNode()->LocalPosition().x), FieldGrid::LAUNCH_X_LIMIT);
+}
+
+TEST_F(TurnControllerTest, BallSwallowedByAnOpenEyeIsHomeInTheSameFrame) {
+  Open(StageJson().Balls(1).Block(21, 5, 0, 2));  // an eye, open from the start
+  session.Fire(90);
+  BallScript* ball = balls().GetChildScript(0);
+  ASSERT_TRUE(session.Runner().RunUntil(
+      [&] { return !ball->colList.empty() && ball->colList[0]->tag == "Block"; }, 60 * 5));
+  const float x = ball->GetPos().x;
+  session.Runner().Frames(1);
+  EXPECT_FALSE(ball->GetNode()->ActiveInHierarchy()) << "not moved on from the launch point";
+  EXPECT_FLOAT_EQ(balls().nxtSpawnPos.x, x) << "the launch point is where it was swallowed";
+  EXPECT_EQ(ball->GetPos(), balls().nxtSpawnPos.xy());
 }
 
 TEST_F(TurnControllerTest, RandomShotAndFocusRedirect) {

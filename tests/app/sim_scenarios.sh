@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Stages played through volley-sim as a player would, each with what the field must show after
+# its volleys. Usage: sim_scenarios.sh VOLLEY_SIM SOURCE_DIR
+set -u
+SIM="$1"
+SRC="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+# scenario NAME CHECK ARGS...: runs volley-sim ARGS --dump; CHECK is a Python expression over
+# `lines` (the dumped JSON lines); volley-sim must exit 0 (no refused aim, no violation).
+scenario() {
+  local name="$1" check="$2"
+  shift 2
+  "$SIM" "$@" --dump >"$work/out" 2>"$work/err"
+  local code=$?
+  if [ $code -ne 0 ]; then
+    echo "FAIL: $name: volley-sim exited $code"; cat "$work/err"; fail=1; return
+  fi
+  if python3 - "$work/out" "$check" <<'PY'; then echo "ok: $name"; else echo "FAIL: $name"; cat "$work/err"; fail=1; fi
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+ok = eval(sys.argv[2])
+if not ok:
+    for l in lines:
+        print(json.dumps(l)[:400])
+sys.exit(0 if ok else 1)
+PY
+}
+
+# The red light catches a ball resting against a side wall: it is home at once, and the
+# launch point stays between the walls (it used to be stepped into the wall).
+within_walls='all(abs(l["launchX"]) <= 345.51 for l in lines)'
+scenario "red light on a ball at the right wall" \
+  "len(lines) == 4 and $within_walls" \
+  --stages 6 --assets "$SRC/assets" --seed 118786 --aims 159.5,72,46.2,10.2
+scenario "red light on a ball at the left wall" \
+  "len(lines) == 3 and $within_walls" \
+  --stages 6 --assets "$SRC/assets" --seed 190057 --aims 159.5,72,30.8
+
+exit $fail
