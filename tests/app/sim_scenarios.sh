@@ -39,4 +39,10 @@ scenario "red light on a ball at the left wall" \
   "len(lines) == 3 and $within_walls" \
   --stages 6 --assets "$SRC/assets" --seed 190057 --aims 159.5,72,30.8
 
+# A ball item stepped onto the bottom line is collected there after the volley's counts were
+# settled: its balls join the very next volley (they used to wait one volley more).
+scenario "balls collected on the bottom line join the next volley" \
+  'lines[0]["maxBall"] == 26 and lines[0]["curBall"] == 26 and lines[1]["maxBall"] >= 26' \
+  --stages 7 --assets "$SRC/assets" --seed 110867 --aims 15.3,90
+
 exit $fail

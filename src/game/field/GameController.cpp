@@ -350,16 +350,20 @@ void GameController::TickWaitForGroup() {
   engine::log::Info("Volley home: " + std::to_string(bm->nxtBall) + " balls, blocks step " +
                     std::to_string(step));
 
-  bm->AddCurBall(bm->nxtBall + bm->tmpBall);
-  bm->maxBall = std::max(0, bm->maxBall + bm->tmpBall);
-  bm->AddNxtBall(-bm->nxtBall);
-  bm->AddTmpBall(-bm->tmpBall);
+  SettleBallCounts(*bm);
   bm->ballType = BallType::Normal;
 
   if (UIManager* ui = UIManager::instance()) ui->ChangeUIType(UIType::Skill);
   useFocusTime = false;
   CurPhase = Phase::WaitForBlock;
   LastChanceCheck();
+}
+
+void GameController::SettleBallCounts(BallManager& bm) {
+  bm.AddCurBall(bm.nxtBall + bm.tmpBall);
+  bm.maxBall = std::max(0, bm.maxBall + bm.tmpBall);
+  bm.AddNxtBall(-bm.nxtBall);
+  bm.AddTmpBall(-bm.tmpBall);
 }
 
 void GameController::LastChanceCheck() {
@@ -417,6 +421,8 @@ void GameController::TickWaitForBlock() {
         it->GetNode()->Destroy();
     }
   }
+  // Balls collected on the bottom line join the next volley, and the launcher shows them.
+  if (BallManager* bm = BallManager::instance(); bm && bm->tmpBall > 0) SettleBallCounts(*bm);
   // A field with nothing left to break (a stage file without usable blocks) is won here:
   // there would be nothing to aim at.
   if (blocks && blocks->CountBlock() == 0) {

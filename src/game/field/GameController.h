@@ -18,6 +18,7 @@ class Image;
 
 namespace game {
 
+class BallManager;
 class GuideScript;
 
 /// The turn controller.
@@ -118,6 +119,8 @@ class GameController : public engine::Cloneable<GameController, engine::Behaviou
   void TickWaitForBlock();
   void SpeedControl();
   void LastChanceCheck();
+  /// The counts of a volley that is home: returned and collected balls make the next one.
+  static void SettleBallCounts(BallManager& bm);
   bool built_ = false;
 };
 
