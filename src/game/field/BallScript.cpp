@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
@@ -9,6 +10,7 @@
 #include "engine/colliders/PhysicsScene.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
@@ -34,6 +36,17 @@ float FieldScale(const engine::Node* ball) {
   const engine::Node* container = ball->Parent();
   const engine::Node* field = container ? container->Parent() : nullptr;
   return field ? field->LocalScale().x : 1.0f;
+}
+
+// A ball comes down between the side walls, and the launch point with it. Should anything
+// ever bring one down past a wall, it lands against that wall (and the fault is logged), so
+// the next volley does not start inside the wall.
+float InsideWalls(float x) {
+  constexpr float limit = FieldGrid::LAUNCH_X_LIMIT;
+  if (std::fabs(x) <= limit) return x;
+  engine::log::Error("A ball came down outside the field at x = " + std::to_string(x) +
+                     "; it lands against the wall");
+  return x < 0 ? -limit : limit;
 }
 
 // Reused by every ball: one sweep at a time on the main thread.
@@ -166,6 +179,7 @@ void BallScript::Update() {
 
     local = node->LocalPosition();
     if (local.y <= launchY) {
+      local.x = InsideWalls(local.x);
       if (bm && bm->nxtBall == 0) {
         bm->SetNxtPosition(local.x);
         launchX = bm->nxtSpawnPos.x;
@@ -274,7 +288,7 @@ void BallScript::EndMove(bool immediate) {
   BallManager* bm = BallManager::instance();
   engine::Node* node = GetNode();
   if (immediate) {
-    if (bm && bm->nxtBall == 0) bm->SetNxtPosition(node->LocalPosition().x);
+    if (bm && bm->nxtBall == 0) bm->SetNxtPosition(InsideWalls(node->LocalPosition().x));
     if (bm) node->SetLocalPosition(engine::Vec3{bm->nxtSpawnPos.x, bm->nxtSpawnPos.y, 0});
     forceReturn = 0;
   }

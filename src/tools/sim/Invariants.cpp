@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Node.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
@@ -99,6 +100,9 @@ InvariantChecker InvariantChecker::FieldChecks() {
 }
 
 VolleyWatch::VolleyWatch(PlaySession& s) {
+  sink_ = engine::log::AddSink([this](engine::log::Level level, std::string_view line) {
+    if (level == engine::log::Level::Error) errors_.emplace_back(line);
+  });
   shown_ = LauncherCount(s);
   if (game::BallManager* bm = s.Balls())
     for (int i = 0; i < bm->BallNodeCount(); ++i) {
@@ -109,6 +113,10 @@ VolleyWatch::VolleyWatch(PlaySession& s) {
     for (int i = 0; i < bm->ChildCount(); ++i)
       if (game::BlockScript* b = bm->GetChildScript(i); b && b->GetIsAlive() && OutOfReach(*b))
         waiting_.push_back({engine::Handle<game::BlockScript>(b), b->curLife});
+}
+
+VolleyWatch::~VolleyWatch() {
+  engine::log::RemoveSink(sink_);
 }
 
 void VolleyWatch::Frame(PlaySession& s) {
@@ -147,6 +155,7 @@ std::vector<std::string> VolleyWatch::Finish(PlaySession& s) {
   if (whole ? fired_ != shown_ : fired_ > shown_)
     problems.push_back("balls fired: " + std::to_string(fired_) + " fired, the launcher showed " +
                        std::to_string(shown_));
+  for (const std::string& e : errors_) problems.push_back("error logged: " + e);
   for (const Waiting& w : waiting_)
     if (game::BlockScript* b = w.block.Get();
         b && b->GetIsAlive() && OutOfReach(*b) && b->curLife != w.life)

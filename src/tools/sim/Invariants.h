@@ -45,10 +45,14 @@ class InvariantChecker {
 
 /// Follows one volley: made just before the aim, told about every frame until the field has
 /// settled, then asked what went wrong. It checks that the volley fired as many balls as the
-/// launcher showed and that no ball touched a block out of the balls' reach.
+/// launcher showed, that no ball touched a block out of the balls' reach and that the game
+/// logged no error meanwhile.
 class VolleyWatch {
  public:
   explicit VolleyWatch(PlaySession& session);
+  ~VolleyWatch();
+  VolleyWatch(const VolleyWatch&) = delete;
+  VolleyWatch& operator=(const VolleyWatch&) = delete;
   /// After every frame of the volley.
   void Frame(PlaySession& session);
   /// Once the field has settled: lets the balls of a stage that has just ended come home
@@ -68,6 +72,8 @@ class VolleyWatch {
   int fired_ = 0;
   std::vector<Waiting> waiting_;
   uint64_t finishFrames_ = 0;
+  std::vector<std::string> errors_;  ///< error lines the game logged during the volley
+  int sink_ = -1;
 };
 
 /// The number the launcher's count shows ("x12": 12), 0 when it is empty or unreadable.

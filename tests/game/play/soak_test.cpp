@@ -8,6 +8,7 @@
 
 #include "app/MenuScript.h"
 #include "engine/core/Node.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
@@ -128,9 +129,12 @@ TEST(SoakTest, VolleyWatchCountsTheBallsFired) {
   s.Controller()->GetNode()->Find("Text_Count")->GetComponent<engine::Text>()->text = "x9";
   VolleyWatch watch(s);
   ASSERT_TRUE(s.Fire(90));
+  engine::log::Error("a fault during the volley");
   ASSERT_TRUE(s.RunUntilSettled(60 * 60, [&] { watch.Frame(s); }));
   EXPECT_EQ(watch.Fired(), 5);
-  EXPECT_TRUE(Has(watch.Finish(s), "balls fired"));
+  auto problems = watch.Finish(s);
+  EXPECT_TRUE(Has(problems, "balls fired"));
+  EXPECT_TRUE(Has(problems, "error logged: a fault during the volley"));
 }
 
 // The game's stage files: in the source tree above the build folder.

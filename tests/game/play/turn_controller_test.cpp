@@ -8,6 +8,7 @@
 #include "app/MenuScript.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
@@ -227,6 +228,26 @@ TEST_F(TurnControllerTest, RedLightOnABallAgainstASideWallLeavesTheLaunchPointIn
   blocks().isGreenLight = true;
   ASSERT_TRUE(session.RunUntilSettled());
   EXPECT_LE(std::fabs(gc().GetNode()->LocalPosition().x), FieldGrid::LAUNCH_X_LIMIT);
+}
+
+TEST_F(TurnControllerTest, BallBroughtDownPastASideWallLandsAgainstIt) {
+  // Nothing in play puts a ball there; should anything ever do, the launch point still lies
+  // between the walls, and the fault is logged.
+  Open(StageJson().Balls(1).Block(0, 5, 0, 9));
+  std::vector<std::string> errors;
+  int sink = engine::log::AddSink([&](engine::log::Level level, std::string_view line) {
+    if (level == engine::log::Level::Error) errors.emplace_back(line);
+  });
+  session.Fire(90);
+  BallScript* ball = balls().GetChildScript(0);
+  ASSERT_TRUE(session.Runner().RunUntil([&] { return ball->GetNode()->ActiveSelf(); }, 60));
+  ball->GetNode()->SetLocalPosition(engine::Vec3{-380, Define::LAUNCH_LINE_Y - 5, 0});
+  ball->SetSpd(0.5f, -1);
+  session.Runner().Frames(1);
+  engine::log::RemoveSink(sink);
+  EXPECT_FALSE(ball->GetNode()->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(balls().nxtSpawnPos.x, -FieldGrid::LAUNCH_X_LIMIT);
+  EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(TurnControllerTest, BallSwallowedByAnOpenEyeIsHomeInTheSameFrame) {
