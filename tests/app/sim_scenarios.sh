@@ -45,4 +45,17 @@ scenario "balls collected on the bottom line join the next volley" \
   'lines[0]["maxBall"] == 26 and lines[0]["curBall"] == 26 and lines[1]["maxBall"] >= 26' \
   --stages 7 --assets "$SRC/assets" --seed 110867 --aims 15.3,90
 
+# A bound pair made with unequal lives: the first volley breaks the right member (life 1) and
+# leaves the left one, a plain square from then on, on its own cell. A ball just right of its
+# centre hits it (its collider used to stay half a cell to the left, as for the pair).
+cat >"$work/pair.json" <<'JSON'
+{"items":[{"objectType":"MaxBall","maxBall":1},{"objectType":"MaxPoint","maxPoint":100},
+{"objectType":"Block","blockType":18,"life":5,"xPos":0,"yPos":3,"bindCode":7},
+{"objectType":"Block","blockType":18,"life":1,"xPos":1,"yPos":3,"bindCode":7}]}
+JSON
+square='[(b["type"], b["life"], b["x"], b["y"]) for b in lines[{0}]["blocks"]]'
+scenario "a bound member left alone is hit on its own cell" \
+  "${square//\{0\}/0} == [('Square', 4, 0, 2)] and ${square//\{0\}/1} == [('Square', 3, 0, 1)]" \
+  --stage-file "$work/pair.json" --aims 90,88.5
+
 exit $fail

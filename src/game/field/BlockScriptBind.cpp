@@ -90,6 +90,17 @@ void BlockScript::BecomeSquare() {
     img->sprite.clear();
     img->size = {0, 0};
   }
+  // A first member left alone drops the group's layout: its body, collider, sparkle and life
+  // text go back onto its own cell (it is already sliding there: its offsets were worked out
+  // anew, as nothing, when it was moved).
+  bindHPos = bindVPos = 0;
+  if (engine::Image* body = blockImage.Get()) body->size = bodySize_;
+  if (auto* c = GetNode()->GetComponent<engine::Collider>(); c && !(c->offset == engine::Vec2{})) {
+    c->offset = {};
+    c->Refresh();
+  }
+  if (engine::Node* p = shockParticle.Get()) p->SetLocalPosition(0, 0);
+  if (engine::Text* t = lifeText.Get()) t->GetNode()->SetLocalPosition(0, 0);
 }
 
 void BlockScript::LayOutBindGroup() {

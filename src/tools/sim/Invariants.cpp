@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/colliders/Collider.h"
 #include "engine/core/Node.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
@@ -78,6 +79,24 @@ InvariantChecker InvariantChecker::FieldChecks() {
   c.Add(CheckPoint::AfterVolley, "one block per cell", [](PlaySession& s) -> std::string {
     std::string problem;
     if (game::BlockManager* bm = s.Blocks(); bm && !bm->Validate(&problem)) return problem;
+    return {};
+  });
+  c.Add(CheckPoint::AfterVolley, "colliders on their cells", [](PlaySession& s) -> std::string {
+    game::BlockManager* bm = s.Blocks();
+    if (!bm) return {};
+    for (int i = 0; i < bm->ChildCount(); ++i) {
+      game::BlockScript* b = bm->GetChildScript(i);
+      if (!b || !b->GetIsAlive() || b->GetIsMove()) continue;
+      auto* col = b->GetNode()->GetComponent<engine::Collider>();
+      if (!col) continue;
+      engine::Vec2 at = b->GetNode()->LocalPosition().xy() + col->offset;
+      engine::Vec2 cell{static_cast<float>(b->xPos * game::FieldGrid::BLOCK_SIZE),
+                        static_cast<float>(b->yPos * game::FieldGrid::BLOCK_SIZE)};
+      if (engine::Distance(at, cell) > 0.5f)
+        return std::string(game::BlockTypeName(b->blockType)) + " of " + std::to_string(b->xPos) +
+               ", " + std::to_string(b->yPos) + " has its collider at " + std::to_string(at.x) +
+               ", " + std::to_string(at.y);
+    }
     return {};
   });
   c.Add(CheckPoint::AfterVolley, "balls home", [](PlaySession& s) -> std::string {

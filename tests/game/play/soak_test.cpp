@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/MenuScript.h"
+#include "engine/colliders/Collider.h"
 #include "engine/core/Node.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
@@ -90,7 +91,7 @@ TEST(SoakTest, ChecksCatchABrokenField) {
 namespace tools {
 namespace {
 
-TEST(SoakTest, LaunchPointAndLauncherCountAreChecked) {
+TEST(SoakTest, LaunchPointLauncherCountAndCollidersAreChecked) {
   app::MenuScript::Overrides() = {};
   PlaySession s;
   ASSERT_TRUE(s.OpenStageText(StageJson().Balls(5).Block(0, 5, 0, 2).Text()));
@@ -104,6 +105,12 @@ TEST(SoakTest, LaunchPointAndLauncherCountAreChecked) {
   s.Balls()->nxtSpawnPos.x = -366.58f;  // inside the wall
   EXPECT_TRUE(Has(checks.Run(CheckPoint::AfterVolley, s), "launch point"));
   s.Balls()->nxtSpawnPos.x = 0;
+
+  // A collider off its block's cell.
+  auto* col = s.Blocks()->GetChildScript(0)->GetNode()->GetComponent<engine::Collider>();
+  col->offset = {-32.5f, 0};
+  EXPECT_TRUE(Has(checks.Run(CheckPoint::AfterVolley, s), "colliders on their cells"));
+  col->offset = {};
 
   // Counts that add up but a launcher that shows something else.
   s.Balls()->curBall = s.Balls()->maxBall = 4;
