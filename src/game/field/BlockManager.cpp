@@ -142,6 +142,8 @@ void BlockManager::MoveBlocks(int x, int y, bool force) {
     if (BlockScript* b = GetChildScript(i)) b->UncheckBind();
 
   bool oneAboveLine = false, onLine = false;
+  const bool wasSteppingDown = steppingDown_;
+  steppingDown_ = !force;
   // Pushes may destroy blocks on the way; the count is read again each time.
   for (int i = 0; i < ChildCount(); ++i) {
     BlockScript* b = GetChildScript(i);
@@ -159,6 +161,7 @@ void BlockManager::MoveBlocks(int x, int y, bool force) {
       if (b->yPos == line) onLine = true;
     }
   }
+  steppingDown_ = wasSteppingDown;
 
   SetWarning(oneAboveLine && !onLine);
   BlocksColorChange();

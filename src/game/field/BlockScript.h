@@ -115,7 +115,8 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
   /// Has a live partner in its group.
   bool HasBindPartner() const { return bindL || bindR || bindU || bindD; }
 
-  /// Whether the cell (x + dx, y + dy) is closed to a move (pushing what can be pushed).
+  /// Whether the cell (x + dx, y + dy) is closed to a move (pushing what can be pushed), or
+  /// something that cannot move stands on a cell the move passes over.
   static bool moveCheck(int x, int y, int dx, int dy, bool forceMove);
 
   void OnCreate() override;
@@ -131,6 +132,11 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
   static bool InPrepareGame();
   /// Clears the four neighbour links here and the neighbours' links back to this block.
   void ClearNeighbourLinks();
+  /// Whether what stands on cell (cx, cy) stops a move by (dx, dy), after pushing it along.
+  /// On the target cell a block that is still there (moving sideways) stops it too.
+  static bool CellHolds(int cx, int cy, int dx, int dy, bool forceMove, bool isTarget);
+  /// Whether a move of several cells from (x, y) passes over something that cannot move.
+  static bool PassedOverHolds(int x, int y, int dx, int dy, bool forceMove);
   /// A horizontal group's partner chains, moved along by (dx, dy): true if one stays put.
   bool BindChainsBlocked(int dx, int dy, bool forceMove);
 
