@@ -58,4 +58,15 @@ scenario "a bound member left alone is hit on its own cell" \
   "${square//\{0\}/0} == [('Square', 4, 0, 2)] and ${square//\{0\}/1} == [('Square', 3, 0, 1)]" \
   --stage-file "$work/pair.json" --aims 90,88.5
 
+# A square on the buffer row, above the ceiling (the top of row 5): three balls straight up
+# touch the ceiling right under it and must not hit it (they used to, once off the ceiling).
+cat >"$work/above.json" <<'JSON'
+{"items":[{"objectType":"MaxBall","maxBall":3},{"objectType":"MaxPoint","maxPoint":100},
+{"objectType":"Block","blockType":0,"life":9,"xPos":0,"yPos":6},
+{"objectType":"Block","blockType":0,"life":9,"xPos":-5,"yPos":-3}]}
+JSON
+scenario "a block above the ceiling is out of reach" \
+  '[(b["life"], b["y"]) for b in lines[0]["blocks"]] == [(9, 5), (9, -4)]' \
+  --stage-file "$work/above.json" --aims 90
+
 exit $fail

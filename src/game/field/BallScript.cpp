@@ -249,7 +249,7 @@ void BallScript::Sweep(engine::Vec2 p, float dt) {
 
 void BallScript::BlockContact(engine::Collider& c) {
   BlockScript* block = c.GetNode()->GetComponent<BlockScript>();
-  if (!block || !block->GetIsAlive() || block->yPos > 6) return;
+  if (!block || !block->GetIsAlive() || !block->InBallReach()) return;
   block->CheckCollision(*this, -1);
   lastCol.push_back(engine::Handle<engine::Collider>(&c));
   if (ballType == BallType::Shock) {

@@ -94,6 +94,13 @@ bool BlockScript::IsBigBlock() const {
   return IsBigType(blockType);
 }
 
+bool BlockScript::InBallReach() const {
+  // The ceiling is the top of row 5: a block wholly above it (on the buffer row or in the
+  // waiting area) is out of the balls' reach; a big block reaches down a row from its centre.
+  const int lowestRow = IsBigBlock() ? yPos - 1 : yPos;
+  return lowestRow < kProtect;
+}
+
 bool BlockScript::IsBindBlock() const {
   return blockType == BlockType::BindH || blockType == BlockType::BindV;
 }
@@ -142,7 +149,7 @@ void BlockScript::Init(int life, int x, int y, int b) {
   GetNode()->SetLocalPosition(static_cast<float>(kSize * x), static_cast<float>(kSize * y));
   ShowLife();
   // The waiting area is out of the balls' reach from the start.
-  SetColliderOn(y <= kProtect);
+  SetColliderOn(InBallReach());
   isAlive = true;
 }
 
@@ -399,7 +406,7 @@ void BlockScript::Update() {
     if (d.Length() <= kSnap) {
       node->SetLocalPosition(engine::Vec3{t, p.z});
       movePos = false;
-      SetColliderOn(yPos <= kProtect);
+      SetColliderOn(InBallReach());
     } else {
       node->SetLocalPosition(engine::Vec3{p.xy() + d * kSlide, p.z});
     }

@@ -112,6 +112,9 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
   bool GetBreakable() const { return toggleBreakable; }
   /// A BindH or BindV block.
   bool IsBindBlock() const;
+  /// Balls can hit the block: part of it lies below the ceiling (row 5 or lower). Blocks on
+  /// the buffer row or in the waiting area have their colliders off.
+  bool InBallReach() const;
   /// Has a live partner in its group.
   bool HasBindPartner() const { return bindL || bindR || bindU || bindD; }
 

@@ -14,8 +14,7 @@
 namespace game {
 namespace {
 
-constexpr float kHalfCell = BlockManager::BLOCK_SIZE * 0.5f;    // offset per further member
-constexpr int kWaiting = BlockManager::BLOCK_PROTECT_ZONE + 1;  // first row of the waiting area
+constexpr float kHalfCell = BlockManager::BLOCK_SIZE * 0.5f;  // offset per further member
 constexpr float kBufferMiddle = BlockManager::BLOCK_SIZE * BlockManager::BLOCK_PROTECT_ZONE;
 
 bool Listed(const std::vector<BlockScript*>& list, const BlockScript* b) {
@@ -74,12 +73,12 @@ void BlockScript::AlignVerticalGroup() {
   if (BlockScript* up = bindU.Get(); up && up->yPos != yPos + 1) {
     up->yPos = yPos + 1;
     up->movePos = true;
-    SetColliderOn(yPos < kWaiting);
+    SetColliderOn(InBallReach());
   }
   if (BlockScript* down = bindD.Get(); down && down->yPos != yPos - 1) {
     yPos = down->yPos + 1;
     movePos = true;
-    SetColliderOn(yPos < kWaiting);
+    SetColliderOn(InBallReach());
   }
 }
 
