@@ -76,9 +76,10 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
         break;
       }
       if (options.revive != "accept") break;
-      // Accepted: play goes on from the player's turn.
+      // Accepted: play goes on from the player's turn, once the field would take a touch.
       session.Controller()->SetPhase(Phase::WaitForShoot);
       if (auto* ui = game::UIManager::instance()) ui->EnableSkillUI();
+      settled = session.RunUntilSettled(options.maxFramesPerVolley);
       continue;
     }
     std::optional<float> aim = nextAim();
