@@ -73,12 +73,10 @@ Collider* PhysicsScene::OverlapPoint(Vec2 point, uint32_t layerMask) {
   ids_.clear();
   world2d_.OverlapPoint(point, layerMask, ids_);
   // Several colliders may hold the point (a block over the field background): the one
-  // registered last is the one placed last, on top.
+  // registered last is the one placed last, on top. They come in the order they were added.
   Collider* best = nullptr;
   for (ColliderId id : ids_)
-    if (Collider* c = ColliderOf(id)) {
-      if (!best || id.index > best->id_.index) best = c;
-    }
+    if (Collider* c = ColliderOf(id)) best = c;
   return best;
 }
 

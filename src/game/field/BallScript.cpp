@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
@@ -9,6 +10,7 @@
 #include "engine/colliders/PhysicsScene.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
@@ -34,6 +36,17 @@ float FieldScale(const engine::Node* ball) {
   const engine::Node* container = ball->Parent();
   const engine::Node* field = container ? container->Parent() : nullptr;
   return field ? field->LocalScale().x : 1.0f;
+}
+
+// A ball comes down between the side walls, and the launch point with it. Should anything
+// ever bring one down past a wall, it lands against that wall (and the fault is logged), so
+// the next volley does not start inside the wall.
+float InsideWalls(float x) {
+  constexpr float limit = FieldGrid::LAUNCH_X_LIMIT;
+  if (std::fabs(x) <= limit) return x;
+  engine::log::Error("A ball came down outside the field at x = " + std::to_string(x) +
+                     "; it lands against the wall");
+  return x < 0 ? -limit : limit;
 }
 
 // Reused by every ball: one sweep at a time on the main thread.
@@ -116,7 +129,7 @@ void BallScript::Update() {
       EndMove(true);
     }
 
-    // Items: trigger each one once per entry.
+    // Items: trigger each one once per entry (touched by last frame's sweep).
     std::erase_if(lastItem, [&](auto& h) { return !h || !Contains(itemList, h.Get()); });
     for (auto& h : itemList) {
       ItemScript* item = h.Get();
@@ -126,8 +139,11 @@ void BallScript::Update() {
     }
     itemList.clear();
 
-    // Contacts found by last frame's sweep.
-    if (!colList.empty()) {
+    // Contacts found by last frame's sweep. A ball the red light has just sent home touches
+    // nothing more.
+    if (!isMove) {
+      colList.clear();
+    } else if (!colList.empty()) {
       lastCol.clear();
       auto contacts = colList;
       colList.clear();
@@ -141,23 +157,29 @@ void BallScript::Update() {
       }
     }
 
-    float s = std::fabs(nxtSpd.x) + std::fabs(nxtSpd.y);
-    if (s < 1.35f) nxtSpd = s > 0 ? nxtSpd * (1.35f / s) : engine::Vec2{0.675f, 0.675f};
-    curSpd = nxtSpd;
-    lastPos2 = lastPos1;
-    lastPos1 = node->ScenePosition().xy();
-    Sweep(lastPos1, dt);
+    // A ball that stopped flying in this frame (the red light, an open eye) is already on the
+    // launch point: it is not moved again, or a ball resting against a side wall would be
+    // stepped into it and land there.
+    if (isMove) {
+      float s = std::fabs(nxtSpd.x) + std::fabs(nxtSpd.y);
+      if (s < 1.35f) nxtSpd = s > 0 ? nxtSpd * (1.35f / s) : engine::Vec2{0.675f, 0.675f};
+      curSpd = nxtSpd;
+      lastPos2 = lastPos1;
+      lastPos1 = node->ScenePosition().xy();
+      Sweep(lastPos1, dt);
 
-    engine::Vec2 after = node->ScenePosition().xy();
-    if (after == lastPos1 && lastPos1 == lastPos2) {
-      engine::Vec2 step = curSpd * (Define::BALL_SPD * SCALE_DIFF * dt);
-      engine::Vec3 sp = node->ScenePosition();
-      node->SetScenePosition(engine::Vec3{sp.xy() + step, sp.z});
-      lastPos1 = lastPos2 = node->ScenePosition().xy();
+      engine::Vec2 after = node->ScenePosition().xy();
+      if (after == lastPos1 && lastPos1 == lastPos2) {
+        engine::Vec2 step = curSpd * (Define::BALL_SPD * SCALE_DIFF * dt);
+        engine::Vec3 sp = node->ScenePosition();
+        node->SetScenePosition(engine::Vec3{sp.xy() + step, sp.z});
+        lastPos1 = lastPos2 = node->ScenePosition().xy();
+      }
     }
 
     local = node->LocalPosition();
     if (local.y <= launchY) {
+      local.x = InsideWalls(local.x);
       if (bm && bm->nxtBall == 0) {
         bm->SetNxtPosition(local.x);
         launchX = bm->nxtSpawnPos.x;
@@ -227,7 +249,7 @@ void BallScript::Sweep(engine::Vec2 p, float dt) {
 
 void BallScript::BlockContact(engine::Collider& c) {
   BlockScript* block = c.GetNode()->GetComponent<BlockScript>();
-  if (!block || !block->GetIsAlive() || block->yPos > 6) return;
+  if (!block || !block->GetIsAlive() || !block->InBallReach()) return;
   block->CheckCollision(*this, -1);
   lastCol.push_back(engine::Handle<engine::Collider>(&c));
   if (ballType == BallType::Shock) {
@@ -266,7 +288,7 @@ void BallScript::EndMove(bool immediate) {
   BallManager* bm = BallManager::instance();
   engine::Node* node = GetNode();
   if (immediate) {
-    if (bm && bm->nxtBall == 0) bm->SetNxtPosition(node->LocalPosition().x);
+    if (bm && bm->nxtBall == 0) bm->SetNxtPosition(InsideWalls(node->LocalPosition().x));
     if (bm) node->SetLocalPosition(engine::Vec3{bm->nxtSpawnPos.x, bm->nxtSpawnPos.y, 0});
     forceReturn = 0;
   }

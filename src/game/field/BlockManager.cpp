@@ -144,6 +144,8 @@ void BlockManager::MoveBlocks(int x, int y, bool force) {
     if (BlockScript* b = GetChildScript(i)) b->UncheckBind();
 
   bool oneAboveLine = false, onLine = false;
+  const bool wasSteppingDown = steppingDown_;
+  steppingDown_ = !force;
   // Pushes may destroy blocks on the way; the count is read again each time.
   for (int i = 0; i < ChildCount(); ++i) {
     BlockScript* b = GetChildScript(i);
@@ -161,6 +163,7 @@ void BlockManager::MoveBlocks(int x, int y, bool force) {
       if (b->yPos == line) onLine = true;
     }
   }
+  steppingDown_ = wasSteppingDown;
 
   SetWarning(oneAboveLine && !onLine);
   BlocksColorChange();
@@ -263,13 +266,13 @@ bool BlockManager::Validate(std::string* problem) const {
                       std::to_string(b->yPos + dy) + ")");
     if (b->xPos < -5 || b->xPos > 5) return fail(at + " is outside the columns");
     if (b->GetIsMove() || b->isEnd) continue;
-    // A settled block sits on its cell; in the waiting area it cannot be hit.
+    // A settled block sits on its cell; above the ceiling it cannot be hit.
     engine::Vec3 p = b->GetNode()->LocalPosition();
     if (p.x != b->bindHPos + static_cast<float>(BLOCK_SIZE * b->xPos) ||
         p.y != b->bindVPos + static_cast<float>(BLOCK_SIZE * b->yPos))
       return fail(at + " is not drawn on its cell");
     if (const auto* c = b->GetNode()->GetComponent<engine::Collider>();
-        c && c->Enabled() != (b->yPos < BLOCK_PROTECT_ZONE + 1))
+        c && c->Enabled() != b->InBallReach())
       return fail(at + " has its collider " + (c->Enabled() ? "on" : "off"));
   }
   return true;

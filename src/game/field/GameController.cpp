@@ -205,21 +205,25 @@ void GameController::Update() {
   }
 }
 
+bool GameController::AimHeldBack() const {
+  if (app::KestoPopup::IsBlackFade() || GetWorld()->Time().timeScale == 0) return true;
+  if (UIManager* ui = UIManager::instance(); ui && ui->IsShockAnimationPlaying()) return true;
+  if (SkillManager* sm = SkillManager::instance(); sm && sm->IsSkill3AnimationPlaying())
+    return true;
+  ParticleManager* overlay = ParticleManager::Layer(ParticleManager::OVERLAY);
+  return overlay && overlay->IsShockItemParticleOn();
+}
+
 void GameController::TickWaitForShoot() {
   engine::World* w = GetWorld();
   const engine::InputFrame& in = w->Input();
-  if (!in.touchDown || app::KestoPopup::IsBlackFade() || w->Time().timeScale == 0) return;
+  if (!in.touchDown || AimHeldBack()) return;
   engine::Collider* c = ColliderUnderTouch(*w);
   if (!c || !IsFieldTag(c->tag)) return;
   if (c->tag == "Block")
     if (auto* b = c->GetNode()->GetComponent<BlockScript>(); b && b->yPos > 6) return;
   if (c->tag == "Item")
     if (auto* it = c->GetNode()->GetComponent<ItemScript>(); it && it->yPos > 6) return;
-  if (UIManager* ui = UIManager::instance(); ui && ui->IsShockAnimationPlaying()) return;
-  if (SkillManager* sm = SkillManager::instance(); sm && sm->IsSkill3AnimationPlaying()) return;
-  if (ParticleManager* overlay = ParticleManager::Layer(1);
-      overlay && overlay->IsShockItemParticleOn())
-    return;
 
   float angle = AimAngle(in.touchPosition);
   if (angle > -175 && angle < -5) {
@@ -346,16 +350,20 @@ void GameController::TickWaitForGroup() {
   engine::log::Info("Volley home: " + std::to_string(bm->nxtBall) + " balls, blocks step " +
                     std::to_string(step));
 
-  bm->AddCurBall(bm->nxtBall + bm->tmpBall);
-  bm->maxBall = std::max(0, bm->maxBall + bm->tmpBall);
-  bm->AddNxtBall(-bm->nxtBall);
-  bm->AddTmpBall(-bm->tmpBall);
+  SettleBallCounts(*bm);
   bm->ballType = BallType::Normal;
 
   if (UIManager* ui = UIManager::instance()) ui->ChangeUIType(UIType::Skill);
   useFocusTime = false;
   CurPhase = Phase::WaitForBlock;
   LastChanceCheck();
+}
+
+void GameController::SettleBallCounts(BallManager& bm) {
+  bm.AddCurBall(bm.nxtBall + bm.tmpBall);
+  bm.maxBall = std::max(0, bm.maxBall + bm.tmpBall);
+  bm.AddNxtBall(-bm.nxtBall);
+  bm.AddTmpBall(-bm.tmpBall);
 }
 
 void GameController::LastChanceCheck() {
@@ -413,6 +421,8 @@ void GameController::TickWaitForBlock() {
         it->GetNode()->Destroy();
     }
   }
+  // Balls collected on the bottom line join the next volley, and the launcher shows them.
+  if (BallManager* bm = BallManager::instance(); bm && bm->tmpBall > 0) SettleBallCounts(*bm);
   // A field with nothing left to break (a stage file without usable blocks) is won here:
   // there would be nothing to aim at.
   if (blocks && blocks->CountBlock() == 0) {

@@ -41,8 +41,12 @@ ItemScript* ItemManager::CreateItem(int x, int y, ItemType type, int bindCode) {
 }
 
 void ItemManager::MoveItems(int x, int y, bool force) {
+  BlockManager* blocks = BlockManager::instance();
+  const bool wasSteppingDown = blocks && blocks->IsSteppingDown();
+  if (blocks) blocks->SetSteppingDown(!force);
   for (int i = 0; i < ChildCount(); ++i)
     if (ItemScript* it = GetChildScript(i)) it->SetPos(it->xPos + x, it->yPos + y, force);
+  if (blocks) blocks->SetSteppingDown(wasSteppingDown);
 }
 
 ItemScript* ItemManager::GetItemByPos(int x, int y) const {

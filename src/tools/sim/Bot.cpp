@@ -82,13 +82,16 @@ CandidateScore Bot::Try(PlaySession& session, float angle) {
       state.ApplyTo(profile::GameData::Instance());
       cgc->SetPhase(Phase::WaitForShoot);
       engine::Random::Global() = saved;  // the copy draws what the field would draw
-      copy.Fire(angle);
-      copy.RunUntilSettled();
-      Phase p = copy.CurrentPhase();
-      score.won = p == Phase::Win;
-      score.lost = p == Phase::Lose || p == Phase::Revive;
-      score.destroyed = profile::GameData::Instance().DestroyedBlock - state.destroyed;
-      score.lowestRow = LowestRow();
+      if (copy.Fire(angle)) {
+        copy.RunUntilSettled();
+        Phase p = copy.CurrentPhase();
+        score.won = p == Phase::Win;
+        score.lost = p == Phase::Lose || p == Phase::Revive;
+        score.destroyed = profile::GameData::Instance().DestroyedBlock - state.destroyed;
+        score.lowestRow = LowestRow();
+      } else {
+        score.lost = true;  // not a volley at all: never chosen over one that is
+      }
     }
   }
   engine::Random::Global() = saved;

@@ -92,15 +92,21 @@ bool IsSettledPhase(Phase p) {
   return p == Phase::WaitForShoot || p == Phase::Win || p == Phase::Lose || p == Phase::Revive;
 }
 
-bool PlaySession::RunUntilSettled(uint64_t maxFrames) {
-  // The player's turn begins once nothing refuses a touch: shock charges still flying to the
-  // special button hold the aim back.
+bool PlaySession::ReadyToAim() const {
+  game::GameController* gc = Controller();
+  if (!gc || gc->GetPhase() != Phase::WaitForShoot || gc->AimHeldBack()) return false;
+  // A charge still on the field moves over the interface on its next update, and from then
+  // on holds the aim back until it reaches the special button.
+  game::ParticleManager* field = game::ParticleManager::Layer(game::ParticleManager::FIELD);
+  return !(field && field->IsShockItemParticleOn());
+}
+
+bool PlaySession::RunUntilSettled(uint64_t maxFrames, const std::function<void()>& eachFrame) {
   return runner_.RunUntil(
       [&] {
+        if (eachFrame) eachFrame();
         Phase p = CurrentPhase();
-        if (p != Phase::WaitForShoot) return IsSettledPhase(p);
-        game::ParticleManager* overlay = game::ParticleManager::Layer(1);
-        return !(overlay && overlay->IsShockItemParticleOn());
+        return p == Phase::WaitForShoot ? ReadyToAim() : IsSettledPhase(p);
       },
       maxFrames);
 }
@@ -118,10 +124,11 @@ void PlaySession::PressAt(float angleDegrees) {
   runner_.Frames(1);
 }
 
-void PlaySession::Fire(float angleDegrees) {
+bool PlaySession::Fire(float angleDegrees) {
   PressAt(angleDegrees);
   runner_.Release();
   runner_.Frames(1);
+  return CurrentPhase() == Phase::WaitForMove;
 }
 
 }  // namespace tools

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,12 +51,18 @@ class PlaySession {
 
   /// Runs frames until the phase is `phase` (true) or maxFrames have run (false).
   bool RunUntilPhase(game::Phase phase, uint64_t maxFrames = 60 * 60);
-  /// Runs frames until the field waits for the player, or the stage is over.
-  bool RunUntilSettled(uint64_t maxFrames = 60 * 600);
+  /// Runs frames until the field waits for the player and would take a touch, or the stage
+  /// is over. eachFrame, when given, looks at the game before every check: once before the
+  /// first frame, then after each frame.
+  bool RunUntilSettled(uint64_t maxFrames = 60 * 600, const std::function<void()>& eachFrame = {});
+  /// The player may aim now: the turn controller waits for a touch and nothing holds the aim
+  /// back (a shock charge still on the field flies to the special button first).
+  bool ReadyToAim() const;
   /// Touches the field in the direction `angle` from the launcher (one frame down).
   void PressAt(float angleDegrees);
-  /// Touch down, then release on the next frame: a volley at `angle`.
-  void Fire(float angleDegrees);
+  /// Touch down, then release on the next frame: a volley at `angle`. False when the game
+  /// did not take the touch (no volley was fired).
+  bool Fire(float angleDegrees);
 
  private:
   engine::PreferenceStore* previousStore_;

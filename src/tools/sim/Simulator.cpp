@@ -1,5 +1,6 @@
 #include "tools/sim/Simulator.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -13,11 +14,18 @@
 #include "profile/GameData.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/FieldDump.h"
+#include "tools/sim/Invariants.h"
 #include "tools/sim/PlaySession.h"
 
 namespace tools {
 
 using game::Phase;
+
+std::string AngleText(float angle) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, angle);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(angle);
+}
 
 bool ParseAims(const std::string& text, std::vector<float>& aims) {
   std::string error;
@@ -36,6 +44,8 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
   Bot bot(options.stageText, options.stageNumber,
           options.candidates.empty() ? Bot::EvenAngles(32) : options.candidates);
 
+  const InvariantChecker checker = InvariantChecker::FieldChecks();
+  uint64_t checkFrames = 0;  // frames the checks ran after the stage ended: not play
   size_t next = 0;
   auto nextAim = [&]() -> std::optional<float> {
     if (options.bot) {
@@ -58,19 +68,38 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
         break;
       }
       if (options.revive != "accept") break;
-      // Accepted: play goes on from the player's turn.
+      // Accepted: play goes on from the player's turn, once the field would take a touch.
       session.Controller()->SetPhase(Phase::WaitForShoot);
       if (auto* ui = game::UIManager::instance()) ui->EnableSkillUI();
+      settled = session.RunUntilSettled(options.maxFramesPerVolley);
       continue;
     }
     std::optional<float> aim = nextAim();
     if (!aim) break;
-    session.Fire(*aim);
+    VolleyWatch watch(session);
+    if (!session.Fire(*aim)) {
+      result.refused = "aim " + std::to_string(result.volleys + 1) + " (" + AngleText(*aim) +
+                       ") was not taken by the game at frame " +
+                       std::to_string(session.World().Time().frameCount - startFrame);
+      break;
+    }
     result.fired.push_back(*aim);
     ++result.volleys;
-    settled = session.RunUntilSettled(options.maxFramesPerVolley);
+    std::function<void()> look;
+    if (options.check) look = [&] { watch.Frame(session); };
+    settled = session.RunUntilSettled(options.maxFramesPerVolley, look);
     if (options.dump) out << DumpField(session) << "\n";
+    if (options.check && settled) {
+      const std::string at = "volley " + std::to_string(result.volleys) + ": ";
+      for (const std::string& p : watch.Finish(session)) result.violations.push_back(at + p);
+      checkFrames += watch.FinishFrames();
+      for (const std::string& p : checker.Run(CheckPoint::AfterVolley, session))
+        result.violations.push_back(at + p);
+    }
   }
+  if (options.check)
+    for (const std::string& p : checker.Run(CheckPoint::AfterStage, session))
+      result.violations.push_back(p);
   result.stuck = !settled;
   Phase end = session.CurrentPhase();
   result.phase = game::PhaseName(end);
@@ -80,8 +109,9 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
   result.points = gd.NowPoint;
   result.stars = result.won ? profile::GameData::StarsFor(gd.NowPoint, gd.MaxPoint) : 0;
   result.destroyed = gd.DestroyedBlock;
-  result.simSeconds = static_cast<double>(session.World().Time().frameCount - startFrame) *
-                      session.Runner().Backend().FrameSeconds();
+  result.simSeconds =
+      static_cast<double>(session.World().Time().frameCount - startFrame - checkFrames) *
+      session.Runner().Backend().FrameSeconds();
   result.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return result;
@@ -106,7 +136,9 @@ ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool du
   for (const app::ReplayVolley& v : replay->volleys) {
     // The release lands on the recorded frame: the press one frame before it.
     while (rel() + 2 < v.frame) session.Runner().Frames(1);
-    session.Fire(v.aim);
+    if (!session.Fire(v.aim))
+      rr.difference += "volley " + std::to_string(rr.sim.volleys + 1) + " at frame " +
+                       std::to_string(v.frame) + " was not taken by the game ";
     rr.sim.fired.push_back(v.aim);
     ++rr.sim.volleys;
     if (dump) {

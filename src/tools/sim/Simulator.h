@@ -27,6 +27,7 @@ struct SimOptions {
   bool dump = true;      ///< print a state line after every volley
   int maxVolleys = 300;  ///< the bot gives up after this many
   uint64_t maxFramesPerVolley = 60 * 60 * 10;
+  bool check = false;  ///< check the field's invariants after every volley (as the soak does)
 };
 
 /// How the run ended.
@@ -36,12 +37,17 @@ struct SimResult {
   bool won = false;
   bool lost = false;
   bool stuck = false;  ///< a volley did not settle within the frame budget
+  /// Set when the game did not take an aim although the field waited for the player: what
+  /// was refused (the run ends there; the aim is not counted as fired).
+  std::string refused;
   int points = 0;
   int stars = 0;
   int destroyed = 0;
   double simSeconds = 0;     ///< game frames played × frame time
   double wallSeconds = 0;    ///< real time the run took
   std::vector<float> fired;  ///< the aims fired, in order
+  /// With `check`: "volley N: check: problem" for every invariant that failed.
+  std::vector<std::string> violations;
 };
 
 /// Plays the stage; state lines go to out.
@@ -58,6 +64,9 @@ ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool du
 
 /// The one-line JSON report of a stage run (the bot's --json output).
 std::string ReportLine(const std::string& stage, int run, uint64_t seed, const SimResult& r);
+
+/// An angle as the shortest text that reads back as the same float ("47.5", "10.2").
+std::string AngleText(float angle);
 
 /// Parses "90,47.5,…" (finite angles from 0 to 180 degrees); false on a malformed list.
 bool ParseAims(const std::string& text, std::vector<float>& aims);

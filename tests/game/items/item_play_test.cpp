@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "app/MenuScript.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/field/Define.h"
@@ -16,6 +18,7 @@
 #include "game/skills/SkillManager.h"
 #include "profile/GameData.h"
 #include "support/StageJson.h"
+#include "tools/sim/Invariants.h"
 #include "tools/sim/PlaySession.h"
 
 namespace game {
@@ -109,9 +112,14 @@ TEST(ItemPlayTest, CollectiblesReachingTheBottomLineAreCollected) {
   ASSERT_TRUE(s.OpenStageText(stage.Text()));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
   s.Fire(90);
-  ASSERT_TRUE(s.RunUntilSettled());
-  ASSERT_EQ(s.CurrentPhase(), Phase::WaitForShoot);
-  EXPECT_EQ(s.Balls()->GetTmpBall(), 2) << "the extra balls join the next volley";
+  ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
+  // The two balls collected on the bottom line make the very next volley, and the launcher
+  // shows them.
+  EXPECT_EQ(s.Balls()->GetTmpBall(), 0);
+  EXPECT_EQ(s.Balls()->GetMaxBall(), 3);
+  EXPECT_EQ(s.Balls()->GetCurBall(), 3);
+  EXPECT_EQ(s.Controller()->GetNode()->Find("Text_Count")->GetComponent<engine::Text>()->text,
+            "x3");
   s.Runner().Frames(1);
   EXPECT_EQ(s.Items()->ChildCount(), 0) << "collected or removed; the coin is on its way";
   ASSERT_NE(ChargeOn(ParticleManager::OVERLAY), nullptr);
@@ -119,6 +127,11 @@ TEST(ItemPlayTest, CollectiblesReachingTheBottomLineAreCollected) {
   EXPECT_EQ(SkillManager::instance()->specialGauge, 100);
   ASSERT_TRUE(s.Runner().RunUntil([] { return profile::GameData::Instance().Coin() == 501; }, 600))
       << "the coin lands on the counter";
+  ASSERT_TRUE(s.RunUntilSettled());
+  tools::VolleyWatch watch(s);
+  ASSERT_TRUE(s.Fire(90));
+  ASSERT_TRUE(s.RunUntilSettled(60 * 60, [&] { watch.Frame(s); }));
+  EXPECT_EQ(watch.Fired(), 3);
 }
 
 }  // namespace
