@@ -43,7 +43,7 @@ class NoticeTimer : public engine::Cloneable<NoticeTimer, engine::Behaviour> {
  public:
   float left = 8;
   void Update() override {
-    left -= engine::UnscaledDeltaTime();
+    left -= GetWorld()->UnscaledDeltaTime();
     if (left <= 0) GetNode()->Destroy();
   }
 };

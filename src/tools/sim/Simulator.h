@@ -4,8 +4,10 @@
 // the same output.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +15,8 @@
 
 namespace tools {
 
+class Bot;
+class ClosedOffers;
 class PlaySession;
 
 /// What to play.
@@ -42,6 +46,46 @@ struct SimResult {
   double simSeconds = 0;     ///< game frames played × frame time
   double wallSeconds = 0;    ///< real time the run took
   std::vector<float> fired;  ///< the aims fired, in order
+};
+
+/// One simulation played a frame at a time, so that several can run interleaved on one
+/// thread or side by side on several: each has a world of its own.
+class Simulation {
+ public:
+  /// Opens the stage; state lines go to out.
+  Simulation(const SimOptions& options, std::ostream& out);
+  ~Simulation();
+  Simulation(const Simulation&) = delete;
+  Simulation& operator=(const Simulation&) = delete;
+
+  /// Plays one frame, or, when the field waits for the player, answers it (fires the next
+  /// aim, answers a revive offer). False once the run has ended.
+  bool Step();
+  /// Steps until the run ends.
+  const SimResult& Run();
+  bool Done() const { return state_ == State::Done; }
+  /// How the run ended (complete once Done()).
+  const SimResult& Result() const { return result_; }
+
+ private:
+  enum class State { Settling, Deciding, Releasing, Done };
+  void Settle(bool dumpAfter);
+  void Decide();
+  void Finish();
+  std::optional<float> NextAim();
+
+  SimOptions options_;
+  std::ostream& out_;
+  std::chrono::steady_clock::time_point wallStart_;
+  std::unique_ptr<PlaySession> session_;
+  std::unique_ptr<ClosedOffers> closed_;
+  std::unique_ptr<Bot> bot_;
+  SimResult result_;
+  State state_ = State::Settling;
+  uint64_t startFrame_ = 0;
+  uint64_t framesLeft_ = 0;  ///< of the settling budget
+  bool dumpAfter_ = false;   ///< print the field once settled
+  size_t nextAim_ = 0;
 };
 
 /// Plays the stage; state lines go to out.

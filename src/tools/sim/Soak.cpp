@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/math/Random.h"
+#include "engine/core/World.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/field/GameController.h"
@@ -36,9 +36,10 @@ std::vector<Waiting> WaitingBlocks(PlaySession& s) {
 SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& options,
                    const InvariantChecker& checker, std::ostream& log) {
   SoakReport report;
-  ClosedOffers closed;
-
   PlaySession session(options.seed);
+  engine::World::Scope scope(session.World());
+  ClosedOffers closed(session.World());
+
   std::map<std::string, size_t> nodesAtOpen;  // one world for every run: counts must agree
   for (int run = 0; run < options.runs; ++run) {
     for (const SoakStage& stage : stages) {
@@ -46,7 +47,7 @@ SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& opti
       auto violation = [&](const std::string& what) {
         report.violations.push_back(where + ": " + what);
       };
-      engine::Random::Global().Seed(options.seed + static_cast<uint64_t>(run) * 7919);
+      session.World().Rng().Seed(options.seed + static_cast<uint64_t>(run) * 7919);
       session.OpenStageText(stage.text, stage.number);
       if (!session.RunUntilSettled()) {
         violation("the field never settled");

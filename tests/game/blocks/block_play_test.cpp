@@ -5,8 +5,6 @@
 
 #include <map>
 
-#include "app/MenuScript.h"
-#include "app/Platform.h"
 #include "engine/ui/Image.h"
 #include "game/field/BlockManager.h"
 #include "game/field/GameController.h"
@@ -91,11 +89,7 @@ void PlayMixedStage() {
 }
 
 TEST(BlockPlayTest, GroupSquareThenDynamiteClearsTheField) {
-  app::MenuScript::Overrides() = {};
   PlayMixedStage();
-  app::MenuScript::Overrides() = {};
-  // The session's services end with it; later tests of this program play on the fakes.
-  app::Platform::Uninstall();
 }
 
 }  // namespace

@@ -139,10 +139,10 @@ TEST(PinnedOutputTest, SoakLog) {
 
 // A replay of stage 7 played as stage 10, recorded from play with pauses before each aim.
 std::string RecordReplay() {
-  app::MenuScript::Overrides() = {};
-  app::MenuScript::Overrides().revive = [] {};
-  app::MenuScript::Overrides().result = [](bool) {};
   PlaySession s(42);
+  app::MenuScript::Overrides(s.World()).revive = [] {};
+  app::MenuScript::Overrides(s.World()).result = [](bool) {};
+  app::ReplayRecorder& recorder = app::ReplayRecorder::Of(s.World());
   s.OpenStageText(ShippedStage(7), 10);
   int wait = 3;
   for (float a : {62.5f, 118.f, 41.f, 150.f, 90.f, 75.5f}) {
@@ -154,10 +154,8 @@ std::string RecordReplay() {
   }
   s.RunUntilSettled();
   auto& gd = profile::GameData::Instance();
-  app::Replay r = app::ReplayRecorder::Get().Snapshot(s.World().Time().frameCount,
-                                                      game::PhaseName(s.CurrentPhase()),
-                                                      gd.NowPoint, gd.DestroyedBlock);
-  app::MenuScript::Overrides() = {};
+  app::Replay r = recorder.Snapshot(s.World().Time().frameCount, game::PhaseName(s.CurrentPhase()),
+                                    gd.NowPoint, gd.DestroyedBlock);
   return r.ToJson();
 }
 

@@ -20,10 +20,10 @@ using game::Phase;
 using testing_support::StageJson;
 
 std::string Record(const std::string& stage, std::initializer_list<float> aims, int waitFrames) {
-  app::MenuScript::Overrides() = {};
-  app::MenuScript::Overrides().revive = [] {};
-  app::MenuScript::Overrides().result = [](bool) {};
   PlaySession s(42);
+  app::MenuScript::Overrides(s.World()).revive = [] {};
+  app::MenuScript::Overrides(s.World()).result = [](bool) {};
+  app::ReplayRecorder& recorder = app::ReplayRecorder::Of(s.World());
   s.OpenStageText(stage, 3);
   for (float a : aims) {
     s.RunUntilSettled();
@@ -33,10 +33,8 @@ std::string Record(const std::string& stage, std::initializer_list<float> aims, 
   }
   s.RunUntilSettled();
   auto& gd = profile::GameData::Instance();
-  app::Replay r = app::ReplayRecorder::Get().Snapshot(s.World().Time().frameCount,
-                                                      game::PhaseName(s.CurrentPhase()),
-                                                      gd.NowPoint, gd.DestroyedBlock);
-  app::MenuScript::Overrides() = {};
+  app::Replay r = recorder.Snapshot(s.World().Time().frameCount, game::PhaseName(s.CurrentPhase()),
+                                    gd.NowPoint, gd.DestroyedBlock);
   return r.ToJson();
 }
 

@@ -3,7 +3,6 @@
 
 #include <sstream>
 
-#include "app/MenuScript.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "support/StageJson.h"
@@ -55,7 +54,6 @@ TEST(SoakTest, SoundStagesPassEveryCheck) {
 }
 
 TEST(SoakTest, ChecksCatchABrokenField) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   ASSERT_TRUE(s.OpenStageText(StageJson().Balls(5).Block(0, 5, 0, 2).Text()));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
