@@ -26,12 +26,7 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   if (!options.assetsDir.empty()) {
     engine::Resources::SetRoot(options.assetsDir);
   } else if (!engine::Resources::FindRoot(programPath ? programPath : "")) {
-#ifdef VOLLEY_SOURCE_ASSETS
-    // A build folder outside the source tree: the assets the program was built from.
-    engine::Resources::SetRoot(VOLLEY_SOURCE_ASSETS);
-#else
     engine::log::Error("Assets folder not found next to the program; using ./assets");
-#endif
   }
   if (options.seed) world.Rng().Seed(*options.seed);
   // The world keeps the player's profile store and the services for as long as it lives.

@@ -51,12 +51,14 @@ bool Resources::FindRoot(const std::string& programPath) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(programPath, ec);
-  // Walk up from the binary's folder: installed next to it, or in the source tree above the
-  // build folder.
+  // Walk up from the binary's folder: an installed tree (bin/ beside share/volley/assets), a
+  // build folder (which links the assets in), or the source tree above the build folder.
   for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (LooksLikeAssets(dir / "assets")) {
-      S().root = (dir / "assets").string();
-      return true;
+    for (const fs::path& candidate : {dir / "assets", dir / "share" / "volley" / "assets"}) {
+      if (LooksLikeAssets(candidate)) {
+        S().root = candidate.string();
+        return true;
+      }
     }
     if (dir == dir.root_path()) break;
   }

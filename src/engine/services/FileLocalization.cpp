@@ -1,5 +1,7 @@
 #include "engine/services/FileLocalization.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <system_error>
 

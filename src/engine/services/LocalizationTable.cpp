@@ -1,5 +1,7 @@
 #include "engine/services/LocalizationTable.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace engine {

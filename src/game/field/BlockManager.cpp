@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,7 +25,7 @@ namespace {
 
 constexpr float kDangerEcho = 0.9f;  // the warning sound plays again after this (real seconds)
 
-const char* const kTemplateNames[kBlockTypeCount] = {
+const char* const kTemplateNames[] = {
     "BLOCK_SQUARE",      "BLOCK_CIRCLE",      "BLOCK_LASER_V",     "BLOCK_LASER_H",
     "BLOCK_LASER_VH",    "BLOCK_LASER_X",     "BLOCK_TRIANGLE_UL", "BLOCK_TRIANGLE_UR",
     "BLOCK_TRIANGLE_DL", "BLOCK_TRIANGLE_DR", "BLOCK_TOGGLE_ON",   "BLOCK_TOGGLE_OFF",
@@ -32,6 +33,7 @@ const char* const kTemplateNames[kBlockTypeCount] = {
     "BLOCK_FIXED",       "BLOCK_SKILL",       "BLOCK_BINDH",       "BLOCK_BINDV",
     "BLOCK_DYNAMITE",    "BLOCK_EYE_ON",      "BLOCK_EYE_OFF",     "BLOCK_LIGHT",
 };
+static_assert(std::size(kTemplateNames) == kBlockTypeCount, "one template per block kind");
 
 engine::Node* FindByName(engine::Node& n, const std::string& name) {
   if (n.Name() == name && !n.IsDestroyed()) return &n;

@@ -1,31 +1,48 @@
 #include "game/field/FieldTypes.h"
 
+#include <cstddef>
+
 namespace game {
+namespace {
+
+#define VOLLEY_ENUM_NAME(name, value) #name,
+#define VOLLEY_ENUM_NUMBER(name, value) value,
+
+constexpr const char* kPhaseNames[] = {VOLLEY_PHASES(VOLLEY_ENUM_NAME)};
+constexpr const char* kBlockTypeNames[] = {VOLLEY_BLOCK_TYPES(VOLLEY_ENUM_NAME)};
+constexpr const char* kItemTypeNames[] = {VOLLEY_ITEM_TYPES(VOLLEY_ENUM_NAME)};
+
+// A value is its name's index: the lists must count up from 0.
+template <std::size_t N>
+constexpr bool CountsFromZero(const int (&values)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (values[i] != static_cast<int>(i)) return false;
+  return true;
+}
+constexpr int kPhaseNumbers[] = {VOLLEY_PHASES(VOLLEY_ENUM_NUMBER)};
+constexpr int kBlockTypeNumbers[] = {VOLLEY_BLOCK_TYPES(VOLLEY_ENUM_NUMBER)};
+constexpr int kItemTypeNumbers[] = {VOLLEY_ITEM_TYPES(VOLLEY_ENUM_NUMBER)};
+static_assert(CountsFromZero(kPhaseNumbers) && CountsFromZero(kBlockTypeNumbers) &&
+              CountsFromZero(kItemTypeNumbers));
+
+template <class E, std::size_t N>
+const char* NameOf(E value, const char* const (&names)[N]) {
+  const int i = static_cast<int>(value);
+  return i >= 0 && i < static_cast<int>(N) ? names[i] : "?";
+}
+
+}  // namespace
 
 const char* PhaseName(Phase p) {
-  static const char* names[] = {"PrepareGame", "WaitForShoot", "PrepareShoot",
-                                "WaitForMove", "WaitForGroup", "WaitForBlock",
-                                "Win",         "Revive",       "Lose"};
-  int i = static_cast<int>(p);
-  return i >= 0 && i < 9 ? names[i] : "?";
+  return NameOf(p, kPhaseNames);
 }
 
 const char* BlockTypeName(BlockType t) {
-  static const char* names[] = {"Square",   "Circle",     "LaserV",     "LaserH",     "LaserVH",
-                                "LaserX",   "TriangleUL", "TriangleUR", "TriangleDL", "TriangleDR",
-                                "ToggleOn", "ToggleOff",  "Bomb",       "ItemCoin",   "ItemShock",
-                                "Iron",     "Fixed",      "Skill",      "BindH",      "BindV",
-                                "Dynamite", "EyeOn",      "EyeOff",     "LightBlock"};
-  int i = static_cast<int>(t);
-  return i >= 0 && i < kBlockTypeCount ? names[i] : "?";
+  return NameOf(t, kBlockTypeNames);
 }
 
 const char* ItemTypeName(ItemType t) {
-  static const char* names[] = {"LaserH",      "LaserV",  "LaserVH", "LaserX",  "WormholeIn",
-                                "WormholeOut", "SpringU", "SpringL", "SpringR", "Bomb",
-                                "Ball1",       "Ball2",   "Ball3",   "Coin",    "Shock"};
-  int i = static_cast<int>(t);
-  return i >= 0 && i < kItemTypeCount ? names[i] : "?";
+  return NameOf(t, kItemTypeNames);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
@@ -39,11 +40,12 @@ constexpr engine::Color kCyan{0, 1, 1, 1};
 constexpr engine::Color kGreen{0, 1, 0, 1};
 constexpr engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 
-const char* const kSprites[kItemTypeCount] = {
+const char* const kSprites[] = {
     "ITEM_LASER_H",      "ITEM_LASER_V", "ITEM_LASER_VH", "ITEM_LASER_X", "ITEM_WORMHOLE_IN",
     "ITEM_WORMHOLE_OUT", "ITEM_SPRINGU", "ITEM_SPRINGL",  "ITEM_SPRINGR", "ITEM_BOMB",
     "ITEM_BALL1",        "ITEM_BALL2",   "ITEM_BALL3",    "ITEM_COIN",    "ITEM_SHOCK",
 };
+static_assert(std::size(kSprites) == kItemTypeCount, "one sprite per item kind");
 
 // A move between rows a and b touches the buffer row.
 bool TouchesBuffer(int a, int b) {
