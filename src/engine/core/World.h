@@ -13,7 +13,8 @@
 // Everything a game session changes belongs to its world: the random generator, the one
 // instance of each manager and singleton, and the state modules attach as extensions (the
 // profile's store, the platform services, the popup stack, in-memory resources, ...). Two
-// worlds share nothing they change, so they can run side by side, even on two threads.
+// worlds share nothing they change, so they can run side by side, even on two threads; one
+// world is used by one thread at a time, and ends on the thread it was made on.
 #pragma once
 
 #include <cstddef>

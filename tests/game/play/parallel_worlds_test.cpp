@@ -11,7 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/MenuScript.h"
+#include "audio/SFXManager.h"
+#include "engine/core/World.h"
+#include "profile/GameData.h"
 #include "tools/sim/Bot.h"
+#include "tools/sim/PlaySession.h"
 #include "tools/sim/Simulator.h"
 
 namespace tools {
@@ -110,6 +115,30 @@ TEST(ParallelWorldsTest, SimulationsOnSeveralThreadsMatchEachAlone) {
   for (size_t t = 0; t < threads; ++t)
     for (size_t i = 0; i < runs.size(); ++i)
       EXPECT_EQ(got[t][i], alone[i]) << "thread " << t << ", run " << i;
+}
+
+TEST(ParallelWorldsTest, ProfileServicesOffersAndSoundsBelongToTheirWorld) {
+  PlaySession a, b;
+  int offersInB = 0;
+  app::MenuScript::Overrides(b.World()).startBonus = [&] { ++offersInB; };
+  {
+    engine::World::Scope inA(a.World());
+    audio::SFXManager::TakePlayed();
+    profile::GameData::Instance().GetCoin(5, "Test_5");
+    app::MenuScript::CallStartBonusPopup();
+    EXPECT_EQ(audio::SFXManager::TakePlayed().size(), 0u) << "a gain plays no sound";
+    profile::GameData::Instance().UseCoin(1, "Test_1");
+    EXPECT_EQ(audio::SFXManager::TakePlayed(), std::vector<std::string>{"Coin"});
+  }
+  EXPECT_EQ(a.Store().GetInt("COIN", 500), 504);
+  EXPECT_FALSE(b.Store().HasKey("COIN")) << "the other world's profile is untouched";
+  EXPECT_EQ(a.Services().analytics->Count(engine::AnalyticsRecord::Kind::Event, "GetCoin"), 1u);
+  EXPECT_TRUE(b.Services().analytics->Records().empty());
+  EXPECT_EQ(offersInB, 0) << "an offer opened in one world is answered there";
+  engine::World::Scope inB(b.World());
+  EXPECT_TRUE(audio::SFXManager::TakePlayed().empty());
+  app::MenuScript::CallStartBonusPopup();
+  EXPECT_EQ(offersInB, 1);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,8 +70,12 @@ void ExpectGolden(const std::string& name, const std::string& actual) {
 
 // The report line without the wall-clock time, which no two runs share.
 std::string Report(const std::string& stage, int run, uint64_t seed, const SimResult& r) {
-  return std::regex_replace(ReportLine(stage, run, seed, r), std::regex(",\"wallSeconds\":[^,}]*"),
-                            "");
+  std::string line = ReportLine(stage, run, seed, r);
+  const std::string key = ",\"wallSeconds\":";
+  size_t at = line.find(key);
+  if (at == std::string::npos) return line;
+  size_t end = line.find_first_of(",}", at + key.size());
+  return line.erase(at, end - at);
 }
 
 struct AimRun {
