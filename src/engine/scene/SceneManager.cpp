@@ -23,6 +23,7 @@ bool SceneManager::LoadNow(const std::string& name) {
   World::Scope scope(world_);  // the scene's objects are made in their world
   world_.ResetScene(name);
   active_ = name;
+  ++loads_;
   builders_[name](world_, world_.SceneRoot());
   return true;
 }
