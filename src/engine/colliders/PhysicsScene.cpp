@@ -1,18 +1,15 @@
 #include "engine/colliders/PhysicsScene.h"
 
-#include <map>
-
 #include "engine/colliders/Collider.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
-uint32_t PhysicsScene::LayerBit(const std::string& name) {
-  static std::map<std::string, uint32_t> layers;
-  auto it = layers.find(name);
-  if (it != layers.end()) return it->second;
-  uint32_t bit = layers.size() < 32 ? (1u << layers.size()) : 0;
-  layers[name] = bit;
+uint32_t PhysicsScene::LayerBit(std::string_view name) {
+  for (const auto& [layer, bit] : layers_)
+    if (layer == name) return bit;
+  uint32_t bit = layers_.size() < 32 ? (1u << layers_.size()) : 0;
+  layers_.emplace_back(std::string(name), bit);
   return bit;
 }
 
@@ -56,6 +53,13 @@ void PhysicsScene::CircleCastAll(Vec2 origin, float radius, Vec2 direction, floa
   for (const SweepHit& h : hits_)
     if (Collider* c = ColliderOf(h.collider))
       out.push_back(CastHit{c, h.centroid, h.distance, h.normal});
+}
+
+const std::vector<CastHit>& PhysicsScene::CircleCastAll(Vec2 origin, float radius, Vec2 direction,
+                                                        float distance, uint32_t layerMask) {
+  castHits_.clear();
+  CircleCastAll(origin, radius, direction, distance, layerMask, castHits_);
+  return castHits_;
 }
 
 std::optional<CastHit> PhysicsScene::CircleCast(Vec2 origin, float radius, Vec2 direction,

@@ -8,8 +8,8 @@
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
 #include "engine/colliders/PhysicsScene.h"
-#include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "game/field/BallManager.h"
@@ -49,12 +49,6 @@ float InsideWalls(float x) {
   return x < 0 ? -limit : limit;
 }
 
-// Reused by every ball: one sweep at a time on the main thread.
-std::vector<engine::CastHit>& Hits() {
-  static std::vector<engine::CastHit> hits;
-  return hits;
-}
-
 }  // namespace
 
 void BallScript::OnCreate() {
@@ -82,7 +76,7 @@ void BallScript::Init(float x, float y, BallType t) {
   lastCol.clear();
   ApplyColor();
   engine::Vec2 pos = GetNode()->ScenePosition().xy();
-  engine::Vec2 step = curSpd * (Define::BALL_SPD * SCALE_DIFF * engine::DeltaTime());
+  engine::Vec2 step = curSpd * (Define::BALL_SPD * SCALE_DIFF * GetWorld()->DeltaTime());
   lastPos1 = pos - step;
   lastPos2 = pos - step * 2.0f;
   GetNode()->SetActive(true);
@@ -106,7 +100,7 @@ void BallScript::SetLastCol(engine::Collider* col) {
 }
 
 void BallScript::Update() {
-  float dt = engine::DeltaTime();
+  float dt = GetWorld()->DeltaTime();
   engine::Node* node = GetNode();
   BallManager* bm = BallManager::instance();
   engine::Vec3 local = node->LocalPosition();
@@ -210,12 +204,10 @@ void BallScript::Update() {
 void BallScript::Sweep(engine::Vec2 p, float dt) {
   engine::World* world = GetWorld();
   engine::Node* node = GetNode();
-  auto& hits = Hits();
-  hits.clear();
-  static const uint32_t kObject = engine::PhysicsScene::LayerBit("Object");
-  engine::PhysicsScene::Of(*world).CircleCastAll(p, Define::BALL_SIZE * SCALE_DIFF, curSpd,
-                                                 SCALE_DIFF * Define::BALL_SPD * dt * 1.2f, kObject,
-                                                 hits);
+  engine::PhysicsScene& physics = engine::PhysicsScene::Of(*world);
+  const std::vector<engine::CastHit>& hits =
+      physics.CircleCastAll(p, Define::BALL_SIZE * SCALE_DIFF, curSpd,
+                            SCALE_DIFF * Define::BALL_SPD * dt * 1.2f, physics.LayerBit("Object"));
   engine::Collider* nearest = nullptr;
   engine::Vec2 nearestAt{};
   float nearestDist = 0;

@@ -23,8 +23,6 @@
 namespace game {
 namespace {
 
-engine::WorldLocal<BlockManager> g_instance;  // one container per world
-
 constexpr float kDangerEcho = 0.9f;  // the warning sound plays again after this (real seconds)
 
 const char* const kTemplateNames[] = {
@@ -56,7 +54,7 @@ const char* BlockTemplateName(BlockType type) {
 }
 
 BlockManager* BlockManager::instance() {
-  return g_instance.Get();
+  return engine::WorldLocal<BlockManager>::Get();
 }
 
 const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
@@ -69,12 +67,12 @@ const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
 }
 
 void BlockManager::OnCreate() {
-  g_instance.Set(this);
+  engine::WorldLocal<BlockManager>::Set(this);
   FindWarningLine();
 }
 
 void BlockManager::OnDestroy() {
-  g_instance.Clear(this);
+  engine::WorldLocal<BlockManager>::Clear(this);
 }
 
 void BlockManager::FindWarningLine() {
@@ -233,7 +231,7 @@ void BlockManager::DeleteBlockByPos(int x, int y) {
 void BlockManager::Update() {
   if (!useRedLight || !lightBlock) return;
   // The light keeps its own pace, also while the game is paused or slowed.
-  lightToggleTime += engine::UnscaledDeltaTime() * engine::Random::Global().Range(0.9f, 1.2f);
+  lightToggleTime += GetWorld()->UnscaledDeltaTime() * GetWorld()->Rng().Range(0.9f, 1.2f);
   const char* sprite = nullptr;
   if (isGreenLight && lightToggleTime >= GREEN_LIGHT_DELAY) {
     isGreenLight = false;

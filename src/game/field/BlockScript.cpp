@@ -342,7 +342,7 @@ void BlockScript::ChangeColor() {
 void BlockScript::EndMove() {
   isAlive = false;
   isEnd = true;
-  engine::Random& r = engine::Random::Global();
+  engine::Random& r = GetWorld()->Rng();
   endX = r.Range(-300.0f, 300.0f);
   endY = r.Range(250.0f, 500.0f);
 }
@@ -389,14 +389,14 @@ void BlockScript::CheckCollision(BallScript& ball, int damage) {
 void BlockScript::Update() {
   engine::Node* node = GetNode();
   if (isEnd) {
-    const float dt = engine::DeltaTime();
+    const float dt = GetWorld()->DeltaTime();
     engine::Vec3 p = node->LocalPosition();
     node->SetLocalPosition(engine::Vec3{p.x + endX * dt, p.y + endY * dt, p.z});
     endY -= kFlyGravity * dt;
     if (node->LocalPosition().y < kFallOut && !node->IsDestroyed()) node->Destroy();
     return;
   }
-  if (IsEyeType(blockType) && InContainer()) UpdateEye(engine::DeltaTime());
+  if (IsEyeType(blockType) && InContainer()) UpdateEye(GetWorld()->DeltaTime());
   UpdateHitFlash();
   if (movePos) {
     engine::Vec3 p = node->LocalPosition();

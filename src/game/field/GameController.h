@@ -111,6 +111,7 @@ class GameController : public engine::Cloneable<GameController, engine::Behaviou
   void Update() override;
 
  private:
+  void SetEngineTimeScale(float s);
   void BuildField();
   void TickWaitForShoot();
   void TickPrepareShoot();

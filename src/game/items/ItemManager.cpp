@@ -8,20 +8,17 @@
 #include "game/field/BlockManager.h"
 
 namespace game {
-namespace {
-engine::WorldLocal<ItemManager> g_instance;
-}
 
 ItemManager* ItemManager::instance() {
-  return g_instance.Get();
+  return engine::WorldLocal<ItemManager>::Get();
 }
 
 void ItemManager::OnCreate() {
-  g_instance.Set(this);
+  engine::WorldLocal<ItemManager>::Set(this);
 }
 
 void ItemManager::OnDestroy() {
-  g_instance.Clear(this);
+  engine::WorldLocal<ItemManager>::Clear(this);
 }
 
 ItemScript* ItemManager::CreateItem(int x, int y, ItemType type, int bindCode) {

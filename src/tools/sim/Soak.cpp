@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/math/Random.h"
+#include "engine/core/World.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/field/GameController.h"
@@ -27,9 +27,10 @@ std::string SimCommand(const std::string& simArgs, uint64_t seed, const std::vec
 SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& options,
                    const InvariantChecker& checker, std::ostream& log) {
   SoakReport report;
-  ClosedOffers closed;
-
   PlaySession session(options.seed);
+  engine::World::Scope scope(session.World());
+  ClosedOffers closed(session.World());
+
   std::map<std::string, size_t> nodesAtOpen;  // one world for every run: counts must agree
   for (int run = 0; run < options.runs; ++run) {
     for (const SoakStage& stage : stages) {
@@ -41,7 +42,7 @@ SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& opti
         report.violations.push_back(where + ": " + what +
                                     "\n    reproduce: " + SimCommand(args, seed, fired));
       };
-      engine::Random::Global().Seed(seed);
+      session.World().Rng().Seed(seed);
       session.OpenStageText(stage.text, stage.number);
       if (!session.RunUntilSettled()) {
         violation("the field never settled");

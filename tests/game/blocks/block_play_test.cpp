@@ -5,8 +5,6 @@
 
 #include <map>
 
-#include "app/MenuScript.h"
-#include "app/Platform.h"
 #include "engine/ui/Image.h"
 #include "game/blocks/BlockField.h"
 #include "game/field/BlockManager.h"
@@ -95,7 +93,6 @@ TEST(BlockPlayTest, BlocksAboveTheCeilingAreOutOfReach) {
   // The ceiling is the top of row 5. A square a stage file puts on the buffer row above it is
   // shown but cannot be hit, even by balls touching the ceiling right under it, until it has
   // stepped down; a dynamite centred there reaches down into row 5 and can be.
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   ASSERT_TRUE(s.OpenStageText(
       StageJson().Balls(3).Block(0, 9, 0, 6).Block(20, 9, 4, 6).Block(0, 9, -5, -3).Text(), 1));
@@ -120,15 +117,10 @@ TEST(BlockPlayTest, BlocksAboveTheCeilingAreOutOfReach) {
   s.Fire(90);
   ASSERT_TRUE(s.RunUntilSettled());
   EXPECT_EQ(above->GetCurLife(), 6);
-  app::MenuScript::Overrides() = {};
 }
 
 TEST(BlockPlayTest, GroupSquareThenDynamiteClearsTheField) {
-  app::MenuScript::Overrides() = {};
   PlayMixedStage();
-  app::MenuScript::Overrides() = {};
-  // The session's services end with it; later tests of this program play on the fakes.
-  app::Platform::Uninstall();
 }
 
 }  // namespace

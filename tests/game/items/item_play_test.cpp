@@ -45,7 +45,6 @@ ParticleShockItem* ChargeOn(int order) {
 }
 
 TEST(ItemPlayTest, BallItemGrowsTheNextVolley) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   ASSERT_TRUE(s.OpenStageText(Stage(3).Item(kBall3, 0, -2).Text()));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
@@ -58,7 +57,6 @@ TEST(ItemPlayTest, BallItemGrowsTheNextVolley) {
 }
 
 TEST(ItemPlayTest, LaserItemClearsItsRow) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   StageJson stage = Stage(3).Item(kLaserH, 0, -3).Block(0, 5, 3, -2);
   for (int x : {-5, -4, 3, 4, 5}) stage.Block(0, 2, x, -3);
@@ -75,7 +73,6 @@ TEST(ItemPlayTest, LaserItemClearsItsRow) {
 }
 
 TEST(ItemPlayTest, ShockItemChargeFallsThenFillsTheGauge) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   ASSERT_TRUE(s.OpenStageText(Stage(1).Item(kShock, 0, -1).Text()));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
@@ -104,7 +101,6 @@ TEST(ItemPlayTest, ShockItemChargeFallsThenFillsTheGauge) {
 }
 
 TEST(ItemPlayTest, CollectiblesReachingTheBottomLineAreCollected) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   StageJson stage;
   stage.Balls(1).Block(0, 99, 5, 0);  // lowest row 0: the field steps down one row

@@ -66,7 +66,6 @@ TEST(SoakTest, SoundStagesPassEveryCheck) {
 }
 
 TEST(SoakTest, ChecksCatchABrokenField) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   ASSERT_TRUE(s.OpenStageText(StageJson().Balls(5).Block(0, 5, 0, 2).Text()));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
@@ -92,7 +91,6 @@ namespace tools {
 namespace {
 
 TEST(SoakTest, LaunchPointLauncherCountAndCollidersAreChecked) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   ASSERT_TRUE(s.OpenStageText(StageJson().Balls(5).Block(0, 5, 0, 2).Text()));
   ASSERT_TRUE(s.RunUntilSettled());
@@ -120,7 +118,6 @@ TEST(SoakTest, LaunchPointLauncherCountAndCollidersAreChecked) {
 }
 
 TEST(SoakTest, VolleyWatchCountsTheBallsFired) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   ASSERT_TRUE(s.OpenStageText(StageJson().Balls(5).Block(0, 50, 0, 2).Text()));
   ASSERT_TRUE(s.RunUntilSettled());

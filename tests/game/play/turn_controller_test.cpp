@@ -161,6 +161,7 @@ TEST_F(TurnControllerTest, StepDownBringsTheLowestBlockToRowTwo) {
   } cases[] = {{10, 2}, {7, 2}, {5, 2}, {1, 0}};
   for (auto& c : cases) {
     PlaySession local;
+    engine::World::Scope scope(local.World());  // the calls below are into this world
     app::MenuScript::Overrides().revive = [] {};
     ASSERT_TRUE(local.OpenStageText(StageJson().Balls(1).Block(0, 99, 4, c.lowest).Text()));
     ASSERT_TRUE(local.RunUntilPhase(Phase::WaitForShoot));
@@ -327,6 +328,7 @@ TEST_F(TurnControllerTest, ReviveOfferForBigBlocksByTheirCentre) {
   } cases[] = {{20, -7, true}, {20, -6, false}, {23, -8, true}, {23, -7, false}, {0, -8, true}};
   for (auto& c : cases) {
     PlaySession local;
+    engine::World::Scope scope(local.World());
     int offers = 0;
     app::MenuScript::Overrides().revive = [&] { ++offers; };
     ASSERT_TRUE(local.OpenStageText(StageJson().Balls(1).Block(c.type, 50, 3, c.centreRow).Text()));
@@ -339,6 +341,7 @@ TEST_F(TurnControllerTest, ReviveOfferForBigBlocksByTheirCentre) {
 TEST_F(TurnControllerTest, LastChanceOfferedOnceFromStageEight) {
   for (int stage : {7, 8}) {
     PlaySession local;
+    engine::World::Scope scope(local.World());
     int offers = 0;
     app::MenuScript::Overrides().lastChance = [&](bool danger, bool) {
       ++offers;
