@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
