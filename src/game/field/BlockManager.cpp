@@ -54,10 +54,6 @@ const char* BlockTemplateName(BlockType type) {
   return (v >= 0 && v < kBlockTypeCount) ? kTemplateNames[v] : kTemplateNames[0];
 }
 
-BlockManager* BlockManager::instance() {
-  return engine::WorldLocal<BlockManager>::Get();
-}
-
 const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
   static const std::map<BlockColorIndex, engine::Color> colors = {
       {BlockColorIndex::VeryHigh, Rgb(212, 34, 38)}, {BlockColorIndex::High, Rgb(255, 145, 48)},
@@ -68,12 +64,8 @@ const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
 }
 
 void BlockManager::OnCreate() {
-  engine::WorldLocal<BlockManager>::Set(this);
+  SceneInstance::OnCreate();
   FindWarningLine();
-}
-
-void BlockManager::OnDestroy() {
-  engine::WorldLocal<BlockManager>::Clear(this);
 }
 
 void BlockManager::FindWarningLine() {
