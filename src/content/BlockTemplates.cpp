@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/field/BlockManager.h"
 #include "game/field/BlockScript.h"
+#include "game/field/FieldGrid.h"
 
 namespace content {
 namespace {
@@ -23,7 +24,7 @@ using engine::Color;
 using engine::ImageShape;
 using game::BlockType;
 
-constexpr float kCell = 65;
+constexpr float kCell = game::FieldGrid::BLOCK_SIZE;
 constexpr float kGap = 3;  // space left between neighbouring blocks
 
 // How the kind symbol of a block is drawn: a painted sprite (the shape is its stand-in while

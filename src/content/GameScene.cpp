@@ -13,6 +13,7 @@
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/field/Define.h"
+#include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
 #include "game/field/GuideScript.h"
 #include "game/field/WallScript.h"
@@ -29,7 +30,7 @@ using engine::Color;
 using engine::Node;
 using engine::Vec2;
 
-constexpr float kFieldTop = 357.5f;      // top of row 5: the ceiling's inner face
+constexpr float kFieldTop = game::FieldGrid::CEILING_Y;
 constexpr float kFieldBottom = -620.0f;  // down to the bottom bar, below the launch line
 
 void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 size) {
@@ -73,8 +74,10 @@ void BuildGameScene(engine::World& world, Node& root) {
   AddWall(*field, "Wall_Ceil", game::WallType::Ceil, {0, kFieldTop + 20}, {795, 40});
 
   Node* warning = field->CreateChild("WarningLine");
-  Node* marker =
-      AddPanel(*warning, "Marker", {0, -7.5f * 65}, {715, 4}, Color{1, 0.2f, 0.2f, 0.8f});
+  Node* marker = AddPanel(*warning, "Marker",
+                          {0, game::FieldGrid::CellCentre(game::FieldGrid::BLOCK_BORDER_LINE) +
+                                  game::FieldGrid::HALF_CELL},
+                          {715, 4}, Color{1, 0.2f, 0.2f, 0.8f});
   marker->SetActive(false);
 
   field->CreateChild("BlockManager")->AddComponent<game::BlockManager>();

@@ -7,6 +7,7 @@
 #include "engine/core/WorldLocal.h"
 #include "engine/math/Vec.h"
 #include "engine/seq/Sequence.h"
+#include "game/field/Define.h"
 #include "game/field/FieldTypes.h"
 
 namespace engine {
@@ -28,8 +29,8 @@ class BallManager : public engine::SceneInstance<BallManager> {
   engine::SequenceId spawnSequence;
   float spawnAngle = 90;
   static constexpr float SPAWN_TIME = 0.04f;
-  engine::Vec3 curSpawnPos{0, -541.5f, 0};
-  engine::Vec3 nxtSpawnPos{0, -541.5f, 0};
+  engine::Vec3 curSpawnPos{0, Define::LAUNCH_LINE_Y, 0};
+  engine::Vec3 nxtSpawnPos{0, Define::LAUNCH_LINE_Y, 0};
   int curIdx = 0;
 
   const char* TypeName() const override { return "BallManager"; }

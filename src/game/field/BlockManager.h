@@ -9,6 +9,7 @@
 #include "engine/core/WorldLocal.h"
 #include "engine/math/Vec.h"
 #include "game/field/BlockScript.h"
+#include "game/field/FieldGrid.h"
 
 namespace engine {
 class Image;
@@ -19,8 +20,10 @@ namespace game {
 /// The container of blocks.
 class BlockManager : public engine::SceneInstance<BlockManager> {
  public:
-  static constexpr int BLOCK_PROTECT_ZONE = 6, BLOCK_MOVE_BOOST = 2, BLOCK_BORDER_LINE = -8,
-                       BLOCK_SIZE = 65;
+  static constexpr int BLOCK_PROTECT_ZONE = FieldGrid::BLOCK_PROTECT_ZONE;
+  static constexpr int BLOCK_MOVE_BOOST = FieldGrid::BLOCK_MOVE_BOOST;
+  static constexpr int BLOCK_BORDER_LINE = FieldGrid::BLOCK_BORDER_LINE;
+  static constexpr int BLOCK_SIZE = FieldGrid::BLOCK_SIZE;
   int maxBlockLife = 0;
   engine::Handle<engine::Node> warningLine;
   bool useRedLight = false;
