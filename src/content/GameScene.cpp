@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
+#include "game/field/ClearScript.h"
 #include "game/field/Define.h"
 #include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
