@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Replay.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/field/StageFile.h"
@@ -70,7 +71,13 @@ int main(int argc, char** argv) {
       std::cerr << "volley-sim: cannot read " << replayFile << "\n";
       return 2;
     }
-    tools::ReplayResult r = tools::RunReplay(text, std::cout, dump);
+    std::string why;
+    const std::optional<app::Replay> replay = app::Replay::FromJson(text, &why);
+    if (!replay) {
+      std::cerr << "volley-sim: " << replayFile << " is not a usable replay: " << why << "\n";
+      return 2;
+    }
+    tools::ReplayResult r = tools::RunReplay(*replay, std::cout, dump);
     if (json) std::cout << tools::ReportLine(replayFile, 0, 0, r.sim) << "\n";
     if (!r.matches) {
       std::cerr << "volley-sim: the replay did not end as recorded: " << r.difference << "\n";

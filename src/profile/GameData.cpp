@@ -4,6 +4,7 @@
 
 #include "app/Platform.h"
 #include "audio/SFXManager.h"
+#include "engine/log/Log.h"
 #include "engine/services/Services.h"
 
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -20,8 +21,13 @@ engine::PreferenceStore* g_store = nullptr;
 
 const char* const kScoreKeys[3] = {"SCORE1_STAGE", "SCORE2_STAGE", "SCORE3_STAGE"};
 
+// A stored list; a value that cannot be read counts as empty (and is said in the log).
 std::vector<int> ReadList(const char* key) {
-  return util::JsonToList<int>(GameData::Store().GetString(key, "{}"));
+  util::JsonReadReport report;
+  std::vector<int> list = util::JsonToList<int>(GameData::Store().GetString(key, "{}"), &report);
+  if (!report.error.empty())
+    engine::log::Error(std::string("Profile list ") + key + ": " + report.error);
+  return list;
 }
 
 }  // namespace

@@ -44,9 +44,18 @@ TEST(StageFileTest, ReadsRecordsInOrderWithDefaults) {
   EXPECT_TRUE(log.lines.empty());
 }
 
+std::string Nested(int depth) {
+  return std::string(static_cast<size_t>(depth), '[') +
+         std::string(static_cast<size_t>(depth), ']');
+}
+
 TEST(StageFileTest, BadInputIsSkippedWithOneErrorNamingTheFile) {
+  const std::string deepRecord =
+      R"({"items":[{"objectType":"Block","life":)" + Nested(100000) + "}]}";
+  const std::string deepMember = R"({"items":[{"objectType":"Block","life":1,"x":)" + Nested(62) +
+                                 "}]}";  // 65 levels with the envelope
   struct Case {
-    const char* text;
+    std::string text;
     size_t records;
     size_t errors;
   } cases[] = {
@@ -59,16 +68,30 @@ TEST(StageFileTest, BadInputIsSkippedWithOneErrorNamingTheFile) {
        R"({"objectType":7},12,{"objectType":"Block","xPos":1.5}]})",
        1, 1},  // three unusable records, one good one, one line
       {R"({"items":[{"objectType":"Block","life":null}]})", 1, 0},  // null reads as absent
+      {deepRecord, 0, 1},
+      {deepMember, 0, 1},
+      {"{\"items\":[" + Nested(62) + "]}", 0, 1},  // 64 levels: read, the record is unusable
   };
   for (const Case& c : cases) {
     ErrorLog log;
+    const std::string shown = c.text.substr(0, 60);
     auto recs = ParseStageText(c.text, "Stages/stage9");
-    EXPECT_EQ(recs.size(), c.records) << c.text;
-    ASSERT_EQ(log.lines.size(), c.errors) << c.text;
+    EXPECT_EQ(recs.size(), c.records) << shown;
+    ASSERT_EQ(log.lines.size(), c.errors) << shown;
     if (c.errors) {
       EXPECT_NE(log.lines[0].find("Stages/stage9"), std::string::npos) << log.lines[0];
+      EXPECT_LT(log.lines[0].size(), 400u) << "a long record is cut in the log";
     }
   }
+}
+
+TEST(StageFileTest, TooDeepFileIsRefusedWithTheReason) {
+  ErrorLog log;
+  auto recs = ParseStageText(
+      R"({"items":[{"objectType":"MaxBall","maxBall":3},)" + Nested(63) + "]}", "Stages/stage4");
+  EXPECT_TRUE(recs.empty());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "Stage file Stages/stage4: nested deeper than 64 levels");
 }
 
 TEST(StageFileTest, StagePathHasNoPadding) {
