@@ -85,6 +85,60 @@ TEST(StageFileTest, BadInputIsSkippedWithOneErrorNamingTheFile) {
   }
 }
 
+TEST(StageFileTest, EachRecordReadsOnlyTheKeysOfItsKind) {
+  struct Case {
+    const char* record;
+    bool kept;
+    ObjectData read;  // what the record reads as, when kept
+  } cases[] = {
+      // Keys of other kinds are ignored whatever they hold.
+      {R"({"objectType":"MaxBall","maxBall":12,"maxPoint":0.0,"life":"n/a","xPos":[1]})",
+       true,
+       {"MaxBall", 12}},
+      {R"({"objectType":"MaxPoint","maxPoint":300,"maxBall":0.5,"blockType":{"a":1}})",
+       true,
+       {"MaxPoint", 0, 300}},
+      {R"({"objectType":"Block","blockType":6,"life":4,"xPos":-2,"yPos":3,"bindCode":7,)"
+       R"("maxBall":"n/a","maxPoint":1e40,"itemType":0.5})",
+       true,
+       {"Block", 0, 0, 6, 7, 4, 0, -2, 3}},
+      {R"({"objectType":"Item","itemType":4,"xPos":1,"yPos":2,"bindCode":5,"life":"x",)"
+       R"("blockType":-0.25,"maxBall":null})",
+       true,
+       {"Item", 0, 0, 0, 5, 0, 4, 1, 2}},
+      {R"({"objectType":"Sparkle","xPos":"left","life":1.5})", true, {"Sparkle"}},
+      // A whole number may be written with a fraction of zero.
+      {R"({"objectType":"Block","blockType":1.0,"life":5.0,"xPos":-3.0,"yPos":1e1})",
+       true,
+       {"Block", 0, 0, 1, 0, 5, 0, -3, 10}},
+      {R"({"objectType":"MaxBall","maxBall":20.0})", true, {"MaxBall", 20}},
+      // A key of the record's own kind must be a whole number that fits.
+      {R"({"objectType":"Block","life":5.5})", false, {}},
+      {R"({"objectType":"Block","xPos":"1"})", false, {}},
+      {R"({"objectType":"Item","itemType":true})", false, {}},
+      {R"({"objectType":"Item","bindCode":3000000000})", false, {}},
+      {R"({"objectType":"MaxPoint","maxPoint":[300]})", false, {}},
+      {R"({"objectType":"MaxBall","maxBall":"n/a","maxPoint":2})", false, {}},
+  };
+  for (const Case& c : cases) {
+    ErrorLog log;
+    auto recs = ParseStageText(std::string(R"({"items":[)") + c.record + "]}", "Stages/stage2");
+    ASSERT_EQ(recs.size(), c.kept ? 1u : 0u) << c.record;
+    EXPECT_EQ(log.lines.size(), c.kept ? 0u : 1u) << c.record;
+    if (!c.kept) continue;
+    const ObjectData& r = recs[0];
+    EXPECT_EQ(r.objectType, c.read.objectType) << c.record;
+    EXPECT_EQ(r.maxBall, c.read.maxBall) << c.record;
+    EXPECT_EQ(r.maxPoint, c.read.maxPoint) << c.record;
+    EXPECT_EQ(r.blockType, c.read.blockType) << c.record;
+    EXPECT_EQ(r.bindCode, c.read.bindCode) << c.record;
+    EXPECT_EQ(r.life, c.read.life) << c.record;
+    EXPECT_EQ(r.itemType, c.read.itemType) << c.record;
+    EXPECT_EQ(r.xPos, c.read.xPos) << c.record;
+    EXPECT_EQ(r.yPos, c.read.yPos) << c.record;
+  }
+}
+
 TEST(StageFileTest, TooDeepFileIsRefusedWithTheReason) {
   ErrorLog log;
   auto recs = ParseStageText(
