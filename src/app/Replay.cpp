@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "game/field/GameController.h"
+#include "game/field/StageFile.h"
 #include "profile/GameData.h"
 #include "util/JsonHelper.h"
 
@@ -71,6 +72,8 @@ std::optional<Replay> Replay::FromJson(const std::string& text, std::string* err
   m = member("stageText");
   if (!m || !m->is_string()) return fail("\"stageText\" is not a text");
   r.stageText = m->get<std::string>();
+  if (const game::StageRead stage = game::ReadStageText(r.stageText); !stage.Playable())
+    return fail("the stage in \"stageText\" cannot be played: " + stage.error);
   m = member("rng");
   bool rngOk = m && m->is_array() && m->size() == r.rng.size();
   for (size_t i = 0; rngOk && i < r.rng.size(); ++i) {

@@ -3,6 +3,7 @@
 // chooses every aim and --json prints one result line per stage run.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -24,12 +25,22 @@ struct Stage {
 };
 
 bool ReadFile(const std::string& path, std::string& text) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;
   ss << in.rdbuf();
   text = ss.str();
-  return true;
+  return !in.bad();
+}
+
+// A stage the game would refuse to play is refused here too, with the reason.
+bool Playable(const std::string& name, const std::string& text) {
+  const game::StageRead read = game::ReadStageText(text);
+  if (read.Playable()) return true;
+  std::cerr << "volley-sim: cannot play " << name << ": " << read.error << "\n";
+  return false;
 }
 
 }  // namespace
@@ -89,9 +100,10 @@ int main(int argc, char** argv) {
   for (const std::string& f : stageFiles) {
     Stage s{f, "", 1};
     if (!ReadFile(f, s.text)) {
-      std::cerr << "volley-sim: cannot read " << f << "\n";
+      std::cerr << "volley-sim: cannot read " << f << " (missing, not a file, or not readable)\n";
       return 2;
     }
+    if (!Playable(f, s.text)) return 2;
     stages.push_back(std::move(s));
   }
   if (!stageRange.empty()) {
@@ -117,6 +129,7 @@ int main(int argc, char** argv) {
         std::cerr << "volley-sim: no stage " << n << " in " << engine::Resources::Root() << "\n";
         return 2;
       }
+      if (!Playable(game::StagePath(n), *text)) return 2;
       stages.push_back(Stage{game::StagePath(n), *text, n});
     }
   }

@@ -48,7 +48,7 @@ engine::PreferenceStore& GameData::Store() {
   return *g_store;
 }
 
-std::vector<game::ObjectData> GameData::GetStageData() const {
+game::StageRead GameData::GetStageData() const {
   return game::LoadStage(NowStage);
 }
 

@@ -23,9 +23,10 @@ using json = nlohmann::json;
 
 /// What a read found, besides the items.
 struct JsonReadReport {
-  bool parsed = true;  ///< the text was valid JSON, nested no deeper than kMaxJsonDepth
-  int skipped = 0;     ///< elements that could not be used
-  std::string error;   ///< first problem met, for the log
+  bool parsed = true;    ///< the text was valid JSON, nested no deeper than kMaxJsonDepth
+  bool envelope = true;  ///< ... and an object whose "items", if there, is an array
+  int skipped = 0;       ///< elements that could not be used
+  std::string error;     ///< first problem met, for the log
 };
 
 /// A whole number that fits an int: 5 and 5.0 read as 5; 5.5, 1e10 and "5" do not read.
@@ -83,17 +84,19 @@ std::vector<T> JsonToList(std::string_view text, JsonReadReport* report = nullpt
   JsonReadReport& r = report ? *report : local;
   std::optional<json> parsed = ParseJson(text, &r.error);
   if (!parsed) {
-    r.parsed = false;
+    r.parsed = r.envelope = false;
     return out;
   }
   const json& doc = *parsed;
   if (!doc.is_object()) {
+    r.envelope = false;
     r.error = "not a JSON object";
     return out;
   }
   auto it = doc.find("items");
   if (it == doc.end()) return out;
   if (!it->is_array()) {
+    r.envelope = false;
     r.error = "\"items\" is not an array";
     return out;
   }

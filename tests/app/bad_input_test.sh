@@ -43,4 +43,39 @@ expect "replay nested 100,000 deep" 2 "nested deeper than 64 levels" -- "$SIM" -
 replay "$work/ok.json" 10 600 1
 expect "well-formed replay plays back as recorded" 0 "" -- "$SIM" --replay "$work/ok.json"
 
+# Stage files that cannot be read: the simulator refuses them, the game does not play them.
+printf 'not json' >"$work/invalid.json"
+: >"$work/empty.json"
+mkdir "$work/folder.json"
+printf '[1,2,3]' >"$work/array.json"
+printf '{"items":{"objectType":"Block"}}' >"$work/items.json"
+printf '{"items":[%s%s]}' "$(head -c 100000 /dev/zero | tr '\0' '[')" \
+  "$(head -c 100000 /dev/zero | tr '\0' ']')" >"$work/deepstage.json"
+for f in invalid:"not valid JSON" empty:"not valid JSON" array:"not a JSON object" \
+  items:'"items" is not an array' deepstage:"nested deeper than 64 levels"; do
+  name="${f%%:*}"
+  expect "sim refuses the $name stage file" 2 "cannot play $work/$name.json: ${f#*:}" -- \
+    "$SIM" --stage-file "$work/$name.json" --aims 90 --dump
+done
+expect "sim refuses a folder as a stage file" 2 "cannot read $work/folder.json" -- \
+  "$SIM" --stage-file "$work/folder.json" --aims 90
+mkdir -p "$work/assets/Stages"
+cp "$work/invalid.json" "$work/assets/Stages/stage1.json"
+expect "sim refuses a broken stage of the assets" 2 "cannot play Stages/stage1: not valid JSON" -- \
+  "$SIM" --stages 1 --assets "$work/assets" --bot
+
+# The game: a stage that cannot be read is not played; the log says which file and why.
+for f in invalid empty array items deepstage; do
+  cp "$work/$f.json" "$work/assets/Stages/stage1.json"
+  rm -f "$work/game.log"
+  expect "game does not play the $f stage file" 0 "" -- "$VOLLEY" --headless --stage 1 \
+    --frames 120 --assets "$work/assets" --data-dir "$work/data" --log-file "$work/game.log"
+  if ! grep -q "Stage file Stages/stage1: " "$work/game.log" ||
+    ! grep -q "Stage 1 not played: back to Splash" "$work/game.log" ||
+    grep -q "Volley\|Win" "$work/game.log"; then
+    echo "FAIL: the log of the $f stage file does not tell it was refused:"; cat "$work/game.log"
+    fail=1
+  fi
+done
+
 exit $fail

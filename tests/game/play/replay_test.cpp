@@ -129,6 +129,8 @@ TEST(ReplayTest, ReplayFileIsCheckedOnRead) {
       {"no frame time", [](json& j) { j["frameSeconds"] = 0; }, "\"frameSeconds\""},
       {"points too large", [](json& j) { j["NowPoint"] = 1e30; }, "\"NowPoint\""},
       {"stage text not a text", [](json& j) { j["stageText"] = 5; }, "\"stageText\""},
+      {"stage text not a stage", [](json& j) { j["stageText"] = "[1]"; },
+       "the stage in \"stageText\" cannot be played: not a JSON object"},
       {"no volleys", [](json& j) { j.erase("volleys"); }, "\"volleys\""},
   };
   for (const Case& c : cases) {
