@@ -31,6 +31,21 @@ StageRead ReadStageText(std::string_view text) {
                             " are used");
     read.records.resize(StageLimits::MAX_RECORDS);
   }
+  // A block or item outside the columns could never be reached, one below the bottom row
+  // would lose the stage at once; so far away, its cell would not even fit the field's sums.
+  const size_t placed = read.records.size();
+  std::erase_if(read.records, [](const ObjectData& r) {
+    return (r.objectType == "Block" || r.objectType == "Item") &&
+           (r.xPos < StageLimits::MIN_COLUMN || r.xPos > StageLimits::MAX_COLUMN ||
+            r.yPos < StageLimits::MIN_ROW || r.yPos > StageLimits::MAX_ROW);
+  });
+  if (read.records.size() < placed)
+    read.problems.push_back("records placed outside the field skipped: " +
+                            std::to_string(placed - read.records.size()) + " (columns " +
+                            std::to_string(StageLimits::MIN_COLUMN) + " to " +
+                            std::to_string(StageLimits::MAX_COLUMN) + ", rows " +
+                            std::to_string(StageLimits::MIN_ROW) + " to " +
+                            std::to_string(StageLimits::MAX_ROW) + ")");
   for (ObjectData& r : read.records) {
     if (r.objectType != "MaxBall") continue;
     const int balls = std::clamp(r.maxBall, StageLimits::MIN_BALLS, StageLimits::MAX_BALLS);

@@ -13,11 +13,14 @@
 namespace game {
 
 /// What one stage file may ask for. A "MaxBall" outside MIN_BALLS..MAX_BALLS is brought to
-/// the nearer bound; records past MAX_RECORDS are dropped.
+/// the nearer bound; records past MAX_RECORDS are dropped, and so are blocks and items placed
+/// outside the field: its columns -5..5, the bottom row -8 up to MAX_ROW in the waiting area.
 struct StageLimits {
   static constexpr int MIN_BALLS = 1;
   static constexpr int MAX_BALLS = 1000;
   static constexpr int MAX_RECORDS = 5000;
+  static constexpr int MIN_COLUMN = -5, MAX_COLUMN = 5;
+  static constexpr int MIN_ROW = -8, MAX_ROW = 10000;
 };
 
 /// A stage file as read.

@@ -139,6 +139,40 @@ TEST(StageFileTest, EachRecordReadsOnlyTheKeysOfItsKind) {
   }
 }
 
+TEST(StageFileTest, BlocksAndItemsOutsideTheFieldAreSkipped) {
+  struct Case {
+    const char* kind;
+    int x, y;
+    bool kept;
+  } cases[] = {
+      {"Block", -5, -8, true},
+      {"Block", 5, 10000, true},
+      {"Item", 0, 6, true},
+      {"Block", 6, 0, false},
+      {"Block", -6, 0, false},
+      {"Item", 0, -9, false},
+      {"Block", 0, 10001, false},
+      {"Item", 2147483647, 0, false},
+      {"Block", 0, -2147483647 - 1, false},
+  };
+  for (const Case& c : cases) {
+    ErrorLog log;
+    const std::string record = std::string(R"({"objectType":")") + c.kind + R"(","xPos":)" +
+                               std::to_string(c.x) + R"(,"yPos":)" + std::to_string(c.y) + "}";
+    auto recs = ParseStageText(
+        R"({"items":[{"objectType":"MaxPoint","maxPoint":5},)" + record + "]}", "Stages/stage5");
+    EXPECT_EQ(recs.size(), c.kept ? 2u : 1u) << record;
+    if (c.kept) {
+      EXPECT_TRUE(log.lines.empty()) << record;
+    } else {
+      ASSERT_EQ(log.lines.size(), 1u) << record;
+      EXPECT_EQ(log.lines[0],
+                "Stage file Stages/stage5: records placed outside the field skipped: 1 (columns "
+                "-5 to 5, rows -8 to 10000)");
+    }
+  }
+}
+
 TEST(StageFileTest, TooDeepFileIsRefusedWithTheReason) {
   ErrorLog log;
   auto recs = ParseStageText(
