@@ -143,6 +143,7 @@ void BlockManager::FileBlock(BlockScript& b) {
     b.fileOrder_ = nextOrder_++;  // a new child comes last
   }
   b.filed_ = true;
+  b.filedIn_.Reset(this);
   b.filedBig_ = b.IsBigBlock();
   b.filedX_ = b.xPos;
   b.filedY_ = b.yPos;
@@ -151,10 +152,11 @@ void BlockManager::FileBlock(BlockScript& b) {
 }
 
 void BlockManager::UnfileBlock(BlockScript& b) {
-  if (!b.filed_) return;
+  if (!b.filed_ || b.filedIn_.Get() != this) return;
   Erase(cells_, CellKey(b.filedX_, b.filedY_), &b);
   if (b.filedBig_) Erase(bigCentres_, CellKey(b.filedX_, b.filedY_), &b);
   b.filed_ = false;
+  b.filedIn_.Reset();
 }
 
 void BlockManager::RebuildCellIndex() {

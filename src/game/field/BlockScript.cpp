@@ -119,7 +119,7 @@ void BlockScript::OnCreate() {
 }
 
 void BlockScript::OnDestroy() {
-  if (BlockManager* c = Container()) c->UnfileBlock(*this);
+  if (BlockManager* c = filedIn_.Get()) c->UnfileBlock(*this);
 }
 
 void BlockScript::FindParts() {

@@ -162,7 +162,9 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
 
   engine::Vec2 bodySize_{};  ///< the body's size as made, before a group stretches it
 
-  // Where the container's cell index has this block (BlockManager keeps these).
+  // Where a container's cell index has this block (BlockManager keeps these). The container
+  // is held weakly: the block is taken out of its index when destroyed, wherever it is then.
+  engine::Handle<BlockManager> filedIn_;
   bool filed_ = false;
   bool filedBig_ = false;
   int filedX_ = 0, filedY_ = 0;
