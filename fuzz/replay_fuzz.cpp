@@ -30,7 +30,7 @@ void CheckLimits(const app::Replay& r) {
   uint64_t last = 0;
   for (size_t i = 0; i < r.volleys.size(); ++i) {
     const app::ReplayVolley& v = r.volleys[i];
-    if (v.frame > app::Replay::kMaxFrames || (r.frames > 0 && v.frame > r.frames)) std::abort();
+    if (v.frame > r.frames) std::abort();
     if (i > 0 && v.frame <= last) std::abort();
     if (!(v.aim >= -180 && v.aim <= 180)) std::abort();
     last = v.frame;

@@ -82,13 +82,10 @@ std::optional<Replay> Replay::FromJson(const std::string& text, std::string* err
       return fail("\"frameSeconds\" is not a frame time above 0 and at most 1 s");
     r.frameSeconds = m->get<double>();
   }
-  // Without a recorded length, the volleys still end within the longest replay.
-  uint64_t lastFrame = kMaxFrames;
-  if ((m = member("frames"))) {
-    if (!ReadCount(*m, kMaxFrames, r.frames))
-      return fail("\"frames\" is not a frame count from 0 to " + std::to_string(kMaxFrames));
-    lastFrame = r.frames;
-  }
+  // The length is always recorded: the volleys lie within it.
+  if (!(m = member("frames")) || !ReadCount(*m, kMaxFrames, r.frames))
+    return fail("\"frames\" is not a frame count from 0 to " + std::to_string(kMaxFrames));
+  const uint64_t lastFrame = r.frames;
   m = member("volleys");
   if (!m || !m->is_array()) return fail("\"volleys\" is not a list");
   for (const nlohmann::json& v : *m) {

@@ -132,6 +132,7 @@ TEST(ReplayTest, ReplayFileIsCheckedOnRead) {
       {"stage text not a stage", [](json& j) { j["stageText"] = "[1]"; },
        "the stage in \"stageText\" cannot be played: not a JSON object"},
       {"no volleys", [](json& j) { j.erase("volleys"); }, "\"volleys\""},
+      {"no length", [](json& j) { j.erase("frames"); }, "\"frames\""},
   };
   for (const Case& c : cases) {
     json j = good;
