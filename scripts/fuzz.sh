@@ -27,7 +27,7 @@ cmake --build "$build" --target "${fuzzers[@]}" -j "${FUZZ_JOBS:-$(nproc)}"
 
 findings="$build/findings"
 mkdir -p "$findings"
-work="$(mktemp -d)"
+work="$(mktemp -d "$build/run.XXXXXX")"  # seeds, corpora and logs of this run
 trap 'rm -rf "$work"' EXIT
 
 # Seeds: the shipped stages and replays, and inputs past the game's bounds (nesting deeper
