@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "engine/services/HttpUrl.h"
+
 namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
@@ -19,6 +21,18 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   bool noVsync = false;
   cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
   cli.add_flag("--hidden-window", o.hiddenWindow, "Render without showing a window");
+  // A server address: http(s) with a host, or empty for none.
+  const CLI::Validator serverAddress(
+      [](std::string& url) {
+        return url.empty() || engine::IsHttpUrl(url) ? std::string()
+                                                     : "not an http:// or https:// address";
+      },
+      "URL");
+  cli.add_option("--log-url", o.logUrl, "Game-log server address (\"\": send no game log)")
+      ->check(serverAddress);
+  cli.add_option("--config-url", o.configUrl,
+                 "Remote-configuration address (\"\": the data folder's remote_config.json)")
+      ->check(serverAddress);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -1,5 +1,7 @@
 #include "app/VolleyApp.h"
 
+#include "BuildSettings.h"
+
 #include "app/Platform.h"
 #include "app/ProfileStore.h"
 #include "app/ReplayKey.h"
@@ -17,6 +19,7 @@
 #include "engine/services/DesktopServices.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
+#include "services/ServiceSettings.h"
 
 namespace app {
 
@@ -35,6 +38,16 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
+  config.applicationId = build_settings::kBundleId;
+  config.applicationVersion = build_settings::kAppVersion;
+  config.remoteConfigUrl = options.configUrl.value_or(build_settings::kConfigUrl);
+  auto& settings = world.Ext<services::ServiceSettings>();
+  settings.logServerUrl = options.logUrl.value_or(build_settings::kLogServerUrl);
+  settings.dataFolder = config.dataFolder;
+  settings.desktopIsPlayerDevice = true;
+#ifndef NDEBUG
+  settings.development = true;
+#endif
   static engine::Services services;  // lives as long as the program
   services = engine::MakeDesktopServices(config);
   Platform::Install(&services, world);
@@ -51,7 +64,11 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
 
 int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& options) {
   // The window steps the game at exactly 1/60 s, as headless play and replays do.
+  // Captures and the clipboard go through the window while it is open.
+  engine::INativeBridge& native = *Platform::Get().native;
+  native.AttachWindow(&backend);
   engine::RunLoop(world, backend, options.frames, options.headless ? 0.0 : 1.0 / 60);
+  native.AttachWindow(nullptr);
   if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) {
     engine::log::Error("Could not save the screenshot to " + options.screenshot);
     return 1;

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/field/StageFile.h"
 #include "game/skills/SkillManager.h"
+#include "services/GameCenterManager.h"
 #include "util/JsonHelper.h"
 
 namespace profile {
@@ -22,6 +23,13 @@ const char* const kScoreKeys[3] = {"SCORE1_STAGE", "SCORE2_STAGE", "SCORE3_STAGE
 
 std::vector<int> ReadList(const char* key) {
   return util::JsonToList<int>(GameData::Store().GetString(key, "{}"));
+}
+
+// The leaderboard ranks players by their stages with stars; a manager that does not exist
+// yet has no signed-in player to report for.
+void ReportProgress(int clearStage) {
+  if (auto* leaderboard = services::GameCenterManager::Live())
+    leaderboard->ReportLeaderboardScore(clearStage);
 }
 
 }  // namespace
@@ -85,6 +93,7 @@ void GameData::SetStageScore(int stage) {
   int before = GetStageScore(stage);
   if (stars <= before) {
     LastEarnedBonus = 0;
+    ReportProgress(ClearStage());
     return;
   }
   // A stage stands in the list of its best only: move it there.
@@ -99,6 +108,7 @@ void GameData::SetStageScore(int stage) {
   SetClearStage(static_cast<int>(total));
   Store().SetInt("BONUS_STACK", std::max(0, Store().GetInt("BONUS_STACK", 0) + stars - before));
   LastEarnedBonus = stars - before;
+  ReportProgress(ClearStage());
 }
 
 int GameData::Coin() const {

@@ -36,7 +36,6 @@ class KestoSafeArea : public engine::Behaviour {
   std::unique_ptr<engine::Component> Clone() const override {
     return std::make_unique<KestoSafeArea>(*this);
   }
-  bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace util
