@@ -35,6 +35,7 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   opened = OpenProfile(options.dataDir);
   profile::GameData::SetStore(opened.store.get());
   ShowProfileNotice(world, opened.notice);
+  if (!opened.store->Saving()) KeepProfile(world, *opened.store);
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
@@ -69,6 +70,11 @@ int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& opt
   native.AttachWindow(&backend);
   engine::RunLoop(world, backend, options.frames, options.headless ? 0.0 : 1.0 / 60);
   native.AttachWindow(nullptr);
+  // A profile still held by another copy gets a last try, so what was played is saved.
+  if (engine::Node* n = world.PersistentRoot().Find("ProfileKeeper")) {
+    if (auto* keeper = n->GetComponent<ProfileKeeper>(); keeper && !keeper->TryNow())
+      engine::log::Error("The profile could not be taken: this session's progress is not saved");
+  }
   if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) {
     engine::log::Error("Could not save the screenshot to " + options.screenshot);
     return 1;
