@@ -87,7 +87,7 @@ engine::Sequence ConfigManager::InitAsync() {
   // the start-up.
   auto fetched = std::make_shared<Pending<engine::FetchOutcome>>();
   config.Fetch(std::chrono::seconds(0), [fetched](engine::FetchOutcome o) { fetched->value = o; });
-  const auto giveUp = std::chrono::steady_clock::now() + kFetchWaitLimit;
+  const auto giveUp = std::chrono::steady_clock::now() + fetchWaitLimit;
   auto fetchWait = engine::WaitUntil([fetched, giveUp] {
     return fetched->value.has_value() || std::chrono::steady_clock::now() >= giveUp;
   });

@@ -19,8 +19,8 @@ namespace services {
 class ConfigManager : public app::KestoSingleton<ConfigManager> {
  public:
   static constexpr const char* kClassName = "ConfigManager";
-  /// Longest wait for the fetch to end.
-  static constexpr std::chrono::milliseconds kFetchWaitLimit{6000};
+  /// Longest wait for the fetch to end (real time).
+  std::chrono::milliseconds fetchWaitLimit{6000};
 
   int ADS_LAUNCH_TIME_LIMIT = 0;
   int ADS_TIME_LIMIT = 60;

@@ -1,6 +1,7 @@
 #include "engine/services/CurlTransport.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +18,11 @@ namespace {
 constexpr long kMaxConnectMs = 10'000;
 constexpr int kPollMs = 250;  // a stop wakes the poll at once; this only bounds a lost wake-up
 
-// libcurl's one-time set-up; it must run before any handle is made.
-bool CurlReady() {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return ready;
+bool StartOnce() {
+  // OpenSSL must not tear itself down from an exit handler while a worker may still be
+  // finishing a request.
+  OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+  return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 }
 
 struct EasyDeleter {
@@ -65,8 +67,13 @@ std::string NoProxyList() {
 
 }  // namespace
 
+bool StartNetwork() {
+  static const bool started = StartOnce();
+  return started;
+}
+
 HttpResponse CurlTransport(const HttpRequest& request, std::stop_token stop) {
-  if (!CurlReady()) return {0, "", "the network library could not start"};
+  if (!StartNetwork()) return {0, "", "the network library could not start"};
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
   if (!easy || !multi) return {0, "", "the network library could not start"};

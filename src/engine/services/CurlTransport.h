@@ -11,6 +11,12 @@
 
 namespace engine {
 
+/// Starts the network library once per process. Call it on the main thread before any
+/// request (the desktop services do); the library then stays usable until the process has
+/// ended, so requests still finishing while the program closes are safe. False if it
+/// could not start (every request then fails).
+bool StartNetwork();
+
 /// Sends one request with libcurl and waits for its end (or for `stop`).
 HttpResponse CurlTransport(const HttpRequest& request, std::stop_token stop);
 

@@ -34,6 +34,7 @@ Services MakeDesktopServices(const DesktopServiceConfig& config) {
     launch = [launcher](const std::vector<std::string>& argv) { return launcher->Launch(argv); };
   }
 
+  if (!config.transport) StartNetwork();  // on this thread, before any worker needs it
   auto ads = std::make_unique<DesktopAdService>(queue, config.ads);
   s.simulatedAd = ads.get();
   s.ads = std::move(ads);

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "LogCapture.h"
 #include "engine/services/CurlTransport.h"
 #include "engine/services/HttpUrl.h"
 #include "engine/services/RemoteConfigDocument.h"
 #include "engine/services/ThreadedHttpClient.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace engine {
@@ -54,7 +54,7 @@ TEST(HttpRemoteConfig, AServedDocumentIsFetchedAndActivated) {
                                       200, R"({"ADS_TIME_LIMIT":120,"ADS_BANNER_ENABLED":false})"));
   Fixture f(server.Url("/config.json"));
   f.config.SetDefaults(kDefaults, nullptr);
-  testing::LogCapture log;
+  testing_support::LogCapture log;
   EXPECT_EQ(f.FetchAndWait(), FetchOutcome::Succeeded);
   EXPECT_EQ(f.config.Info()->lastStatus, FetchStatus::Success);
   EXPECT_EQ(f.config.GetLong("ADS_TIME_LIMIT"), 60);  // fetched, not yet active
@@ -106,7 +106,7 @@ TEST(HttpRemoteConfig, EveryBadServerLeavesTheValuesInForceAndIsLoggedOnce) {
 
     Fixture bad(server.Url(c.path), 0.5);
     bad.config.SetDefaults(kDefaults, nullptr);
-    testing::LogCapture log;
+    testing_support::LogCapture log;
     EXPECT_EQ(bad.FetchAndWait(), FetchOutcome::Failed);
     EXPECT_GT(bad.frames, 0);  // frames ran while the fetch was out
     bad.config.Activate(nullptr);
@@ -135,7 +135,7 @@ TEST(HttpRemoteConfig, TooManyRequestsThrottlesLaterFetchesWithoutAskingTheServe
 
 TEST(HttpRemoteConfig, NoAddressFailsAtOnceAndAFetchUnderWayServesASecondCall) {
   Fixture none("");
-  testing::LogCapture log;
+  testing_support::LogCapture log;
   EXPECT_EQ(none.FetchAndWait(), FetchOutcome::Failed);
   EXPECT_EQ(log.Count("no server address"), 1);
 

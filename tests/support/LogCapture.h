@@ -7,16 +7,16 @@
 
 #include "engine/log/Log.h"
 
-namespace engine::testing {
+namespace testing_support {
 
 class LogCapture {
  public:
   LogCapture() {
-    id_ = log::AddSink([this](log::Level level, std::string_view line) {
-      lines_.push_back((level == log::Level::Error ? "E " : "I ") + std::string(line));
+    id_ = engine::log::AddSink([this](engine::log::Level level, std::string_view line) {
+      lines_.push_back((level == engine::log::Level::Error ? "E " : "I ") + std::string(line));
     });
   }
-  ~LogCapture() { log::RemoveSink(id_); }
+  ~LogCapture() { engine::log::RemoveSink(id_); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
@@ -35,4 +35,4 @@ class LogCapture {
   std::vector<std::string> lines_;
 };
 
-}  // namespace engine::testing
+}  // namespace testing_support
