@@ -2,19 +2,39 @@
 
 #include <algorithm>
 
-namespace app {
+#include "engine/core/World.h"
 
-std::vector<engine::Handle<KestoPopup>>& KestoPopup::Stack() {
-  static std::vector<engine::Handle<KestoPopup>> stack;
+namespace app {
+namespace {
+
+struct PopupStack : engine::WorldExtension {
+  std::vector<engine::Handle<KestoPopup>> popups;
+};
+
+// The current world's stack, if it has one.
+const std::vector<engine::Handle<KestoPopup>>* CurrentStack() {
+  engine::World* w = engine::World::Current();
+  auto* s = w ? w->FindExt<PopupStack>() : nullptr;
+  if (!s) return nullptr;
+  std::erase_if(s->popups, [](auto& h) { return !h; });
+  return &s->popups;
+}
+
+}  // namespace
+
+std::vector<engine::Handle<KestoPopup>>& KestoPopup::Stack(engine::World& world) {
+  auto& stack = world.Ext<PopupStack>().popups;
   std::erase_if(stack, [](auto& h) { return !h; });
   return stack;
 }
 
 int KestoPopup::GetPopupCount() {
-  return static_cast<int>(Stack().size());
+  const auto* stack = CurrentStack();
+  return stack ? static_cast<int>(stack->size()) : 0;
 }
 bool KestoPopup::IsBlackFade() {
-  return !Stack().empty();
+  const auto* stack = CurrentStack();
+  return stack && !stack->empty();
 }
 
 }  // namespace app

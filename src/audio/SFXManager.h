@@ -1,5 +1,6 @@
 // Sound effects by clip name ("BlockHit", "WallHit", "StageStart"). Playback comes with the
-// audio backend; the requests are already made and can be observed.
+// audio backend; the requests are already made and can be observed, per world (the world
+// current on the calling thread).
 #pragma once
 
 #include <string>

@@ -14,12 +14,18 @@ engine::ILeaderboard& Board() {
   return *app::Platform::Get().leaderboard;
 }
 
+// "GameCenterFail" of the current world's profile.
+void RememberSignIn(bool ok) {
+  profile::GameData::StoreOf(*engine::World::Current())
+      .SetInt(GameCenterManager::kFailKey, ok ? 0 : 1);
+}
+
 }  // namespace
 
 void GameCenterManager::Start() {
   Board().Activate();
-  if (profile::GameData::Store().GetInt(kFailKey, 0) != 0) return;
-  Board().SignIn([](bool ok) { profile::GameData::Store().SetInt(kFailKey, ok ? 0 : 1); });
+  if (profile::GameData::StoreOf(*GetWorld()).GetInt(kFailKey, 0) != 0) return;
+  Board().SignIn(RememberSignIn);
 }
 
 void GameCenterManager::ReportLeaderboardScore(int score) {
@@ -39,7 +45,7 @@ void GameCenterManager::ShowLeaderBoard() {
       engine::log::Error("Failed to authenticate");
       return;
     }
-    profile::GameData::Store().SetInt(kFailKey, 0);
+    RememberSignIn(true);
     engine::log::Info("Authenticated, checking achievements");
     Board().ShowLeaderboard(board);
   });
@@ -55,7 +61,7 @@ void GameCenterManager::ShowAchievement() {
       engine::log::Error("Failed to authenticate");
       return;
     }
-    profile::GameData::Store().SetInt(kFailKey, 0);
+    RememberSignIn(true);
     Board().ShowAchievements();
   });
 }

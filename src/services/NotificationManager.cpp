@@ -31,7 +31,7 @@ void NotificationManager::Init() {
 void NotificationManager::OnDestroy() {
   if (tokenSubscription_) {
     // The service set may already be gone when the world closes.
-    if (engine::Services* s = app::Platform::Installed(); s && s->push) {
+    if (engine::Services* s = app::Platform::Installed(*GetWorld()); s && s->push) {
       s->push->Events().tokenReceived.Unsubscribe(tokenSubscription_);
       s->push->Events().messageReceived.Unsubscribe(messageSubscription_);
     }

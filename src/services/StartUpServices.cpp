@@ -46,7 +46,7 @@ void StartUpServices::Start() {
 }
 
 engine::Sequence StartUpServices::Run() {
-  engine::PreferenceStore& store = profile::GameData::Store();
+  engine::PreferenceStore& store = profile::GameData::StoreOf(*GetWorld());
   const int launchCount = store.GetInt("LAUNCH_COUNT", 0) + 1;
   store.SetInt("LAUNCH_COUNT", launchCount);
   co_await engine::NextFrame();

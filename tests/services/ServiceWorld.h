@@ -14,19 +14,15 @@
 namespace services::testing {
 
 struct ServiceWorld {
-  engine::World world;
+  // The store and the services outlive the world that uses them.
   engine::MemoryPreferenceStore store;
-  engine::PreferenceStore* previousStore = profile::GameData::StoreIfSet();
   engine::FakeServices fakes = engine::MakeFakeServices();
+  engine::World world;
+  engine::World::Scope scope{world};
 
   ServiceWorld() {
-    world.MakeCurrent();
-    profile::GameData::SetStore(&store);
+    profile::GameData::SetStore(world, &store);
     app::Platform::Install(&fakes.services, world);
-  }
-  ~ServiceWorld() {
-    app::Platform::Uninstall();
-    profile::GameData::SetStore(previousStore);
   }
 
   /// Runs headless frames of 1/60 s.

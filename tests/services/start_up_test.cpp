@@ -110,26 +110,24 @@ struct DesktopWorld {
     dir = std::filesystem::path(::testing::TempDir()) / "volley_desktop_start_up";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    world.MakeCurrent();
-    profile::GameData::SetStore(&store);
+    profile::GameData::SetStore(world, &store);
     engine::DesktopServiceConfig config;
     config.dataFolder = dir;
     config.remoteConfigUrl = configUrl;
     config.remoteConfigTimeoutSeconds = 0.5;
     config.launch = [](const std::vector<std::string>&) { return false; };
-    services = engine::MakeDesktopServices(config);
-    app::Platform::Install(&services, world);
+    app::Platform::Install(std::make_unique<engine::Services>(engine::MakeDesktopServices(config)),
+                           world);
     auto& settings = world.Ext<ServiceSettings>();
     settings.logServerUrl = logUrl;
     settings.dataFolder = dir;
     settings.desktopIsPlayerDevice = true;
   }
   ~DesktopWorld() {
-    app::Platform::Uninstall();
-    profile::GameData::SetStore(previousStore);
-    services = {};
+    app::Platform::Uninstall(world);
     std::filesystem::remove_all(dir);
   }
+  engine::Services& services() { return app::Platform::Of(world); }
   int FramesUntil(const std::function<bool()>& done) {
     int frames = 0;
     const auto giveUp = std::chrono::steady_clock::now() + 30s;
@@ -142,10 +140,9 @@ struct DesktopWorld {
   }
 
   std::filesystem::path dir;
-  engine::World world;
   engine::MemoryPreferenceStore store;
-  engine::PreferenceStore* previousStore = profile::GameData::StoreIfSet();
-  engine::Services services;
+  engine::World world;
+  engine::World::Scope scope{world};
 };
 
 TEST(StartUpServices, OnTheDesktopAHangingServerHoldsNothingAndNoSecretIsLogged) {
@@ -156,7 +153,7 @@ TEST(StartUpServices, OnTheDesktopAHangingServerHoldsNothingAndNoSecretIsLogged)
   {
     DesktopWorld w(server.Url("/config.json?key=CONFIG-SECRET"),
                    "https://user:LOG-SECRET@127.0.0.1:" + std::to_string(server.Port()));
-    w.services.ads->Initialise({"SDK-KEY-SECRET", "0123456789abcdef"});
+    w.services().ads->Initialise({"SDK-KEY-SECRET", "0123456789abcdef"});
     StartUpServices* s = StartUp(w.world);
     const int frames = w.FramesUntil([&] { return s->Finished(); });
     ASSERT_TRUE(s->Finished());
@@ -166,7 +163,7 @@ TEST(StartUpServices, OnTheDesktopAHangingServerHoldsNothingAndNoSecretIsLogged)
     EXPECT_EQ(log.Count("Remote config: fetch from http://127.0.0.1"), 1);
 
     NotificationManager::Instance().SetNotification(true);
-    w.services.push->GetToken([&](const engine::PushResult& r) { token = r.token; });
+    w.services().push->GetToken([&](const engine::PushResult& r) { token = r.token; });
     w.FramesUntil([&] { return !token.empty() && !NotificationManager::Instance().IsWorking(); });
     GameCenterManager::Instance().ShowLeaderBoard();
     int more = 0;
