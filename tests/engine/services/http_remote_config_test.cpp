@@ -121,6 +121,18 @@ TEST(HttpRemoteConfig, EveryBadServerLeavesTheValuesInForceAndIsLoggedOnce) {
   }
 }
 
+TEST(HttpRemoteConfig, ASlowAnswerWithinTheTimeOutArrivesWhileFramesGoOn) {
+  LoopbackHttpServer server;
+  server.SetRoute("/config", LoopbackHttpServer::Answer(200, R"({"ADS_TIME_LIMIT":75})", 300));
+  Fixture f(server.Url("/config"), 5.0);
+  f.config.SetDefaults(kDefaults, nullptr);
+  EXPECT_EQ(f.FetchAndWait(), FetchOutcome::Succeeded);
+  EXPECT_GT(f.frames, 10);  // frames ran during the 300 ms the server took
+  f.config.Activate(nullptr);
+  f.queue.RunPending();
+  EXPECT_EQ(f.config.GetLong("ADS_TIME_LIMIT"), 75);
+}
+
 TEST(HttpRemoteConfig, TooManyRequestsThrottlesLaterFetchesWithoutAskingTheServer) {
   LoopbackHttpServer server;
   server.SetRoute("/config", LoopbackHttpServer::Answer(429, ""));
