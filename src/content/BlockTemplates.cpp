@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "content/BlockSprites.h"
 #include "engine/colliders/Collider.h"

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/Indicator.h"
+#include "app/MenuScript.h"
 #include "content/Content.h"
 #include "content/NodeKit.h"
 #include "engine/colliders/Collider.h"
@@ -41,7 +43,15 @@ void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 s
 
 }  // namespace
 
-void BuildGameScene(engine::World&, Node& root) {
+void BuildGameScene(engine::World& world, Node& root) {
+  // The offers' stand-ins until their popups exist: the revive offer is declined, and a
+  // finished stage returns to the Splash scene.
+  app::MenuScript::Answers& open = app::MenuScript::Openers(world);
+  open.revive = [] {
+    if (auto* gc = game::GameController::instance()) gc->EndMove(false);
+  };
+  open.result = [](bool) { app::Indicator::Instance().FadeScene("Splash", 0, 0, 1, 0.5f); };
+
   AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
 
   Node* field = root.CreateChild("Field");

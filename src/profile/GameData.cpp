@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Platform.h"
 #include "audio/SFXManager.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -147,13 +147,13 @@ void GameData::SetCoin(int value) {
 
 void GameData::GetCoin(int get, const std::string& placement) {
   SetCoin(Coin() + get);
-  if (auto& analytics = app::Platform::Of(*GetWorld()).analytics)
+  if (auto& analytics = engine::Platform::Of(*GetWorld()).analytics)
     analytics->LogEvent("GetCoin", "Placement", placement);
 }
 
 void GameData::UseCoin(int use, const std::string& placement) {
   SetCoin(Coin() - use);
-  if (auto& analytics = app::Platform::Of(*GetWorld()).analytics)
+  if (auto& analytics = engine::Platform::Of(*GetWorld()).analytics)
     analytics->LogEvent("UseCoin", "Placement", placement);
 }
 

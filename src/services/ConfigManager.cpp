@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/Platform.h"
 #include "engine/log/Log.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 
 namespace services {
@@ -74,7 +74,7 @@ void ConfigManager::CopyValues(const engine::IRemoteConfig& c) {
 }
 
 engine::Sequence ConfigManager::InitAsync() {
-  engine::IRemoteConfig& config = *app::Platform::Get().remoteConfig;
+  engine::IRemoteConfig& config = *engine::Platform::Get().remoteConfig;
 
   auto defaultsSet = std::make_shared<Pending<bool>>();
   config.SetDefaults(Defaults(), [defaultsSet] { defaultsSet->value = true; });

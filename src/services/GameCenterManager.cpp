@@ -1,8 +1,8 @@
 #include "services/GameCenterManager.h"
 
-#include "app/Platform.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
 #include "services/ServiceSettings.h"
@@ -11,7 +11,7 @@ namespace services {
 namespace {
 
 engine::ILeaderboard& Board() {
-  return *app::Platform::Get().leaderboard;
+  return *engine::Platform::Get().leaderboard;
 }
 
 // "GameCenterFail" of the current world's profile.

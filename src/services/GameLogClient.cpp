@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/Platform.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
 #include "services/ConfigManager.h"
@@ -42,7 +42,7 @@ std::string JoinUrl(std::string_view base, std::string_view path) {
 bool Send(const char* path, const std::string& json) {
   const ServiceSettings& settings = ServiceSettings::Current();
   if (settings.logServerUrl.empty()) return false;
-  app::Platform::Get().http->PostForm(
+  engine::Platform::Get().http->PostForm(
       GameLogRequest(settings.logServerUrl, path, json, settings.logTimeoutSeconds), nullptr);
   return true;
 }
@@ -83,7 +83,7 @@ engine::HttpRequest GameLogRequest(std::string_view baseUrl, std::string_view pa
 }
 
 bool PlayLog(bool isWin) {
-  engine::Services& services = app::Platform::Get();
+  engine::Services& services = engine::Platform::Get();
   if (!services.native->IsNetworkReachable()) return false;
   auto& gd = profile::GameData::Instance();
   const int score = isWin ? gd.GetStageScore(gd.NowStage) : 0;
@@ -92,7 +92,7 @@ bool PlayLog(bool isWin) {
 }
 
 bool LogFirstOpen() {
-  engine::Services& services = app::Platform::Get();
+  engine::Services& services = engine::Platform::Get();
   const engine::INativeBridge& native = *services.native;
   if (!native.IsMobile() && !ServiceSettings::Current().desktopIsPlayerDevice) return false;
   if (!native.IsNetworkReachable()) return false;

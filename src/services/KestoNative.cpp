@@ -1,6 +1,6 @@
 #include "services/KestoNative.h"
 
-#include "app/Platform.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "services/ServiceSettings.h"
 #include "util/StringHelper.h"
@@ -9,7 +9,7 @@ namespace services {
 namespace {
 
 engine::INativeBridge& Native() {
-  return *app::Platform::Get().native;
+  return *engine::Platform::Get().native;
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void KestoNative::SayShared(bool shared) {
   if (!shared) return;
   // The desktop's share sheet is the clipboard: tell the player where the text went.
   const std::string term = "Share_Copied";
-  std::string text = app::Platform::Get().localization->Text(term);
+  std::string text = engine::Platform::Get().localization->Text(term);
   if (text == term) text = "Copied to the clipboard";
   util::StringHelper::Message(text);
 }

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/Platform.h"
 #include "engine/log/Log.h"
 #include "engine/services/FormEncoding.h"
 #include "engine/services/HttpUrl.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "services/ServiceSettings.h"
 
@@ -42,7 +42,7 @@ int KestoWebRequest::POST(const std::string& url, const engine::HttpForm& form,
   if (ServiceSettings::Current().development)
     engine::log::Info(engine::UrlForLog(url) + "?" +
                       engine::FormUnescape(engine::EncodeForm(form)));
-  engine::Services& services = app::Platform::Get();
+  engine::Services& services = engine::Platform::Get();
   if (!services.native->IsNetworkReachable()) {
     if (callback) callback(std::nullopt);
     return 0;
@@ -88,7 +88,7 @@ void KestoWebRequest::PreloadTexture(const std::string& url, std::function<void(
   }
   engine::Handle<KestoWebRequest> self(this);
   const std::string shown = engine::UrlForLog(url);
-  app::Platform::Get().http->Get(
+  engine::Platform::Get().http->Get(
       url, 60, kMaxDownloadBytes, [self, callback, shown, local](const engine::HttpResponse& r) {
         if (!self) return;
         if (!r.Succeeded()) {

@@ -3,15 +3,15 @@
 #include <memory>
 #include <optional>
 
-#include "app/Platform.h"
 #include "engine/log/Log.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 
 namespace services {
 
 void NotificationManager::Init() {
   if (tokenSubscription_) return;
-  engine::PushEvents& events = app::Platform::Get().push->Events();
+  engine::PushEvents& events = engine::Platform::Get().push->Events();
   tokenSubscription_ = events.tokenReceived.Subscribe([](const std::string& token) {
     if (token.empty())
       engine::log::Error("Push: the received registration token is missing");
@@ -31,7 +31,7 @@ void NotificationManager::Init() {
 void NotificationManager::OnDestroy() {
   if (tokenSubscription_) {
     // The service set may already be gone when the world closes.
-    if (engine::Services* s = app::Platform::Installed(*GetWorld()); s && s->push) {
+    if (engine::Services* s = engine::Platform::Installed(*GetWorld()); s && s->push) {
       s->push->Events().tokenReceived.Unsubscribe(tokenSubscription_);
       s->push->Events().messageReceived.Unsubscribe(messageSubscription_);
     }
@@ -46,7 +46,7 @@ void NotificationManager::SetNotification(bool isOn, std::function<void()> done)
 
 engine::Sequence NotificationManager::SetNotificationAsync(bool isOn, std::function<void()> done) {
   m_isWorking = true;
-  engine::IPushService& push = *app::Platform::Get().push;
+  engine::IPushService& push = *engine::Platform::Get().push;
   auto result = std::make_shared<std::optional<engine::PushResult>>();
   auto keep = [result](const engine::PushResult& r) { *result = r; };
   if (isOn) {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/Platform.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
 #include "services/ConfigManager.h"
@@ -51,7 +51,7 @@ engine::Sequence StartUpServices::Run() {
   store.SetInt("LAUNCH_COUNT", launchCount);
   co_await engine::NextFrame();
 
-  engine::Services& services = app::Platform::Get();
+  engine::Services& services = engine::Platform::Get();
   const std::string language = services.native->SystemLanguage();
   const std::string locale = KestoNative::Instance().UserLocaleCountryCode();
 

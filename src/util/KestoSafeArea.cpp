@@ -1,8 +1,8 @@
 #include "util/KestoSafeArea.h"
 
-#include "app/Platform.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "engine/ui/RectLayout.h"
 
@@ -28,7 +28,7 @@ std::optional<SafeAnchors> SafeAreaAnchors(const engine::DisplayArea& d) {
 }
 
 void KestoSafeArea::Start() {
-  Apply(app::Platform::Get().native->Display());
+  Apply(engine::Platform::Get().native->Display());
 }
 
 void KestoSafeArea::Apply(const engine::DisplayArea& display) {

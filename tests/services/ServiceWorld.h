@@ -5,10 +5,10 @@
 #include <functional>
 #include <thread>
 
-#include "app/Platform.h"
 #include "engine/core/World.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/services/FakeServices.h"
+#include "engine/services/Platform.h"
 #include "profile/GameData.h"
 
 namespace services::testing {
@@ -22,7 +22,7 @@ struct ServiceWorld {
 
   ServiceWorld() {
     profile::GameData::SetStore(world, &store);
-    app::Platform::Install(&fakes.services, world);
+    engine::Platform::Install(&fakes.services, world);
   }
 
   /// Runs headless frames of 1/60 s.

@@ -116,18 +116,18 @@ struct DesktopWorld {
     config.remoteConfigUrl = configUrl;
     config.remoteConfigTimeoutSeconds = 0.5;
     config.launch = [](const std::vector<std::string>&) { return false; };
-    app::Platform::Install(std::make_unique<engine::Services>(engine::MakeDesktopServices(config)),
-                           world);
+    engine::Platform::Install(
+        std::make_unique<engine::Services>(engine::MakeDesktopServices(config)), world);
     auto& settings = world.Ext<ServiceSettings>();
     settings.logServerUrl = logUrl;
     settings.dataFolder = dir;
     settings.desktopIsPlayerDevice = true;
   }
   ~DesktopWorld() {
-    app::Platform::Uninstall(world);
+    engine::Platform::Uninstall(world);
     std::filesystem::remove_all(dir);
   }
-  engine::Services& services() { return app::Platform::Of(world); }
+  engine::Services& services() { return engine::Platform::Of(world); }
   int FramesUntil(const std::function<bool()>& done) {
     int frames = 0;
     const auto giveUp = std::chrono::steady_clock::now() + 30s;

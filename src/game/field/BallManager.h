@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/math/Vec.h"
 #include "engine/seq/Sequence.h"
 #include "game/field/FieldTypes.h"
@@ -17,10 +18,8 @@ namespace game {
 class BallScript;
 
 /// The container of balls.
-class BallManager : public engine::Cloneable<BallManager, engine::Behaviour> {
+class BallManager : public engine::SceneInstance<BallManager> {
  public:
-  static BallManager* instance();
-
   BallType ballType = BallType::Normal;
   int maxBall = 35;
   int curBall = 35;
@@ -65,9 +64,6 @@ class BallManager : public engine::Cloneable<BallManager, engine::Behaviour> {
   void CreateBalls(int n);
   /// Refreshes the launcher's count text.
   void RefreshCountText();
-
-  void OnCreate() override;
-  void OnDestroy() override;
 
  private:
   engine::Sequence Spawn();

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/math/Vec.h"
 #include "game/field/BlockScript.h"
 
@@ -16,10 +17,8 @@ class Image;
 namespace game {
 
 /// The container of blocks.
-class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
+class BlockManager : public engine::SceneInstance<BlockManager> {
  public:
-  static BlockManager* instance();
-
   static constexpr int BLOCK_PROTECT_ZONE = 6, BLOCK_MOVE_BOOST = 2, BLOCK_BORDER_LINE = -8,
                        BLOCK_SIZE = 65;
   int maxBlockLife = 0;
@@ -69,7 +68,6 @@ class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
   bool Validate(std::string* problem = nullptr) const;
 
   void OnCreate() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

@@ -43,22 +43,14 @@ engine::Collider* ColliderUnderTouch(engine::World& world) {
 
 }  // namespace
 
-GameController* GameController::instance() {
-  return engine::WorldLocal<GameController>::Get();
-}
-
 void GameController::SetEngineTimeScale(float s) {
   if (engine::World* w = GetWorld()) w->SetTimeScale(s);
 }
 
 void GameController::OnCreate() {
-  engine::WorldLocal<GameController>::Set(this);
+  SceneInstance::OnCreate();
   ballParticle.Reset(GetNode()->Find("BallParticle"));
   if (engine::Node* g = GetNode()->Find("Guide")) guide.Reset(g->GetComponent<GuideScript>());
-}
-
-void GameController::OnDestroy() {
-  engine::WorldLocal<GameController>::Clear(this);
 }
 
 void GameController::OnEnable() {
@@ -692,16 +684,6 @@ void GameController::LoadRewindField() {
 }
 
 // --- ClearScript ---------------------------------------------------------------------------
-
-ClearScript* ClearScript::instance() {
-  return engine::WorldLocal<ClearScript>::Get();
-}
-void ClearScript::OnCreate() {
-  engine::WorldLocal<ClearScript>::Set(this);
-}
-void ClearScript::OnDestroy() {
-  engine::WorldLocal<ClearScript>::Clear(this);
-}
 
 void ClearScript::Reset() {
   isActive = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/math/Vec.h"
 #include "engine/seq/SequenceRunner.h"
 #include "game/field/FieldTypes.h"
@@ -22,10 +23,8 @@ class BallManager;
 class GuideScript;
 
 /// The turn controller.
-class GameController : public engine::Cloneable<GameController, engine::Behaviour> {
+class GameController : public engine::SceneInstance<GameController> {
  public:
-  static GameController* instance();
-
   /// One record of the field snapshot taken when a volley is fired.
   struct RewindData {
     std::string objectType;  ///< "SpawnPos", "MaxBall", "CurPoint", "ShockGauge", "BallType",
@@ -107,7 +106,6 @@ class GameController : public engine::Cloneable<GameController, engine::Behaviou
 
   void OnEnable() override;
   void OnCreate() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:
@@ -126,17 +124,14 @@ class GameController : public engine::Cloneable<GameController, engine::Behaviou
 };
 
 /// After the stage has ended: waits for every ball, then opens the win or lose popup.
-class ClearScript : public engine::Cloneable<ClearScript, engine::Behaviour> {
+class ClearScript : public engine::SceneInstance<ClearScript> {
  public:
-  static ClearScript* instance();
   bool isActive = false;
   float callMenu = 1;
 
   const char* TypeName() const override { return "ClearScript"; }
   void Reset();
   void Active(bool isWin);
-  void OnCreate() override;
-  void OnDestroy() override;
   void Update() override;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
 #include "engine/core/FrameTime.h"

@@ -1,12 +1,7 @@
-#include "app/VolleyApp.h"
+#include "program/VolleyApp.h"
 
 #include "BuildSettings.h"
 
-#include "app/Platform.h"
-#include "app/ProfileStore.h"
-#include "app/Replay.h"
-#include "app/ReplayKey.h"
-#include "app/StageCount.h"
 #include "content/Content.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -17,8 +12,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/DesktopServices.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
+#include "program/ProfileStore.h"
+#include "program/Replay.h"
+#include "program/ReplayKey.h"
+#include "program/StageCount.h"
 #include "services/ServiceSettings.h"
 
 namespace app {
@@ -51,7 +51,8 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
 #ifndef NDEBUG
   settings.development = true;
 #endif
-  Platform::Install(std::make_unique<engine::Services>(engine::MakeDesktopServices(config)), world);
+  engine::Platform::Install(std::make_unique<engine::Services>(engine::MakeDesktopServices(config)),
+                            world);
   // The stages played here are recorded, so that F5 can save the one being played.
   ReplayRecorder::Of(world);
   world.PersistentRoot().CreateChild("ReplayKey")->AddComponent<ReplayKey>()->dataFolder =
@@ -68,7 +69,7 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
 int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& options) {
   // The window steps the game at exactly 1/60 s, as headless play and replays do.
   // Captures and the clipboard go through the window while it is open.
-  engine::INativeBridge& native = *Platform::Get().native;
+  engine::INativeBridge& native = *engine::Platform::Get().native;
   native.AttachWindow(&backend);
   engine::RunLoop(world, backend, options.frames, options.headless ? 0.0 : 1.0 / 60);
   native.AttachWindow(nullptr);
