@@ -2,7 +2,7 @@
 """Checks that the sources include only their own layer and the layers below it.
 
 The layers, lowest first, each a CMake target (or a group of them) of src/CMakeLists.txt:
-the utilities (reading JSON from outside), engine (core, then physics, preferences, services and the SDL backend beside each other),
+engine (core, then physics, preferences, services and the SDL backend beside each other),
 the frame, the game, content, the program, the tools, and the programs' main files.
 Prints every upward include with its file and line and exits 1 when there is one.
 """
@@ -19,7 +19,7 @@ LAYER_OF = {
     "engine/services": "engine_services",
     "engine/sdl": "engine_sdl",
     "app": "frame",
-    "util": "util",
+    "util": "frame",
     "game": "game",
     "profile": "game",
     "audio": "game",
@@ -33,14 +33,13 @@ LAYER_OF = {
 }
 
 # What each layer may include besides itself.
-ENGINE = {"util", "engine_core", "engine_physics", "engine_prefs", "engine_services"}
+ENGINE = {"engine_core", "engine_physics", "engine_prefs", "engine_services"}
 MAY_INCLUDE = {
-    "util": set(),
-    "engine_core": {"util"},
-    "engine_physics": {"util", "engine_core"},
-    "engine_prefs": {"util", "engine_core"},
-    "engine_services": {"util", "engine_core"},
-    "engine_sdl": {"util", "engine_core"},
+    "engine_core": set(),
+    "engine_physics": {"engine_core"},
+    "engine_prefs": {"engine_core"},
+    "engine_services": {"engine_core"},
+    "engine_sdl": {"engine_core"},
     "frame": ENGINE,
     "game": ENGINE | {"frame"},
     "content": ENGINE | {"frame", "game"},
