@@ -141,6 +141,10 @@ def replay():
     return median(game, "BM_ReplayStage/real_time")
 
 
+def bot():
+    return median(game, "BM_BotRunStages1To7/min_time:2.000/real_time")
+
+
 def build(n, items=False):
     name = "BM_BuildFieldWithItems" if items else "BM_BuildField"
     return ns(median(game, f"{name}/{n}/manual_time")) / 1e6
@@ -181,6 +185,8 @@ details(lambda: "frame: " + ", ".join(
 details(lambda: f"replay: {replay()['sim_seconds_per_second']:.0f} simulated s per s, "
         f"{replay()['frames_per_play']:.0f} frames and {replay()['volleys_per_play']:.0f} "
         f"volleys per play, won {replay()['won']:.0%}")
+details(lambda: f"bot: one run of 32 candidates over stages 1-7 at "
+        f"{bot()['sim_seconds_per_second']:.0f} simulated s per s on one core, won {bot()['won']:.0%}")
 details(lambda: f"preferences: write p50 {prefs_op('BM_PrefsWriteInt')['p50_us']:.1f} us, "
         f"p99 {prefs_op('BM_PrefsWriteInt')['p99_us']:.1f} us (a 300-byte string: p50 "
         f"{prefs_op('BM_PrefsWriteString')['p50_us']:.1f}, p99 "
@@ -198,6 +204,8 @@ line("sweep same nearest collider as Box2D", agreement, 99.99, " %", True, "{:.4
 line("frame with 1,000 balls", lambda: frame(1000), 16.7 / 8, " ms", False)
 line("frame cost growth 100 to 1,000 balls", lambda: frame(1000) / frame(100), 10, "x", False)
 line("replay", lambda: replay()["sim_seconds_per_second"], 1000, " sim s/s", True, "{:.0f}")
+line("bot run (32 candidates), stages 1-7, one core", lambda: bot()["sim_seconds_per_second"],
+     400, "x real time", True, "{:.0f}")
 line("field build growth 1,000 to 4,000 blocks (linear: 4)", lambda: build(4000) / build(1000), 5,
      "x", False)
 line("preference write p99", lambda: prefs_op("BM_PrefsWriteInt")["p99_us"], 100, " us", False)

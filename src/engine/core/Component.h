@@ -52,8 +52,12 @@ class Component {
   /// Called by the node's animator for an event placed on a clip.
   virtual void OnAnimationEvent(const std::string& /*event*/) {}
 
-  /// Whether this component wants Update calls (built-ins that never tick say no).
+  /// Whether this component wants Update calls (built-ins that never tick say no). Asked once,
+  /// when the component is attached: the answer must not change.
   virtual bool WantsUpdate() const { return true; }
+  /// Whether this is a rectangle layout (asked of every component every frame: a virtual
+  /// answer costs less than comparing type names).
+  virtual bool IsRectLayout() const { return false; }
 
   const LifeToken& Life() const { return life_; }
   bool IsDestroyed() const { return destroyed_; }
@@ -73,6 +77,7 @@ class Component {
   bool started_ = false;
   bool activeState_ = false;  ///< last active state reported through OnEnable/OnDisable
   bool destroyed_ = false;
+  bool wantsUpdate_ = true;  ///< WantsUpdate() as answered when the component was attached
   LifeToken life_;
 };
 

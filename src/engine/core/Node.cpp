@@ -57,6 +57,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
   raw->parent_ = this;
   children_.push_back(std::move(child));
   if (raw->collidersBelow_) AddColliderCount(raw->collidersBelow_);
+  MarkBelow(raw->layoutBelow_, raw->updaterBelow_);
   if (world_) {
     raw->JoinWorld(world_);
     world_->BumpColliderEpoch();
@@ -137,6 +138,8 @@ void Node::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->node_ = this;
   components_.push_back(std::move(c));
+  raw->wantsUpdate_ = raw->WantsUpdate();
+  MarkBelow(raw->IsRectLayout(), raw->wantsUpdate_);
   if (world_) {
     raw->created_ = true;
     raw->OnCreate();
@@ -173,6 +176,14 @@ void Node::SetLocalRotation(float degrees) {
 
 void Node::TransformChanged() {
   if (collidersBelow_ && world_) world_->BumpColliderEpoch();
+}
+
+void Node::MarkBelow(bool layout, bool updater) {
+  for (Node* n = this; n && ((layout && !n->layoutBelow_) || (updater && !n->updaterBelow_));
+       n = n->parent_) {
+    n->layoutBelow_ = n->layoutBelow_ || layout;
+    n->updaterBelow_ = n->updaterBelow_ || updater;
+  }
 }
 
 void Node::AddColliderCount(int delta) {
@@ -246,10 +257,13 @@ std::unique_ptr<Node> Node::CloneTree() const {
   copy->rotation_ = rotation_;
   copy->activeSelf_ = activeSelf_;
   copy->activeInHierarchy_ = activeSelf_;
+  copy->layoutBelow_ = layoutBelow_;
+  copy->updaterBelow_ = updaterBelow_;
   for (auto& c : components_) {
     if (c->destroyed_) continue;
     auto cc = c->Clone();
     cc->node_ = copy.get();
+    cc->wantsUpdate_ = cc->WantsUpdate();
     copy->components_.push_back(std::move(cc));
   }
   for (auto& ch : children_) {

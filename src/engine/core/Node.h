@@ -133,6 +133,12 @@ class Node {
 
   /// Called by the tree when a collider below this node needs its shape refreshed.
   int CollidersBelow() const { return collidersBelow_; }
+  /// This node or one below it has (or once had) a rectangle layout; the world's layout pass
+  /// skips the subtrees where none ever was.
+  bool LayoutBelow() const { return layoutBelow_; }
+  /// This node or one below it has (or once had) a component that wants Update calls; the
+  /// world's update pass skips the subtrees where none ever was.
+  bool UpdaterBelow() const { return updaterBelow_; }
 
  private:
   friend class World;
@@ -148,6 +154,9 @@ class Node {
   void FinalizeDestroy();  // OnDisable/OnDestroy on the subtree, life tokens ended
   void TransformChanged();
   void AddColliderCount(int delta);
+  /// Sets the layout and updater marks on this node and its ancestors (they are never
+  /// cleared: a subtree once marked is always walked).
+  void MarkBelow(bool layout, bool updater);
   std::unique_ptr<Node> DetachFromParent();
 
   std::string name_;
@@ -163,6 +172,8 @@ class Node {
   bool destroyed_ = false;
   bool finalized_ = false;
   int collidersBelow_ = 0;
+  bool layoutBelow_ = false;
+  bool updaterBelow_ = false;
   LifeToken life_;
 };
 

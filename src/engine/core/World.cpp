@@ -18,20 +18,17 @@ size_t CountNodes(const Node& n) {
 }
 
 // The node's rectangle layout. Every active node is asked every frame, so the test is one
-// exact type comparison per component: a dynamic_cast walks each component's class chain
-// comparing type names, and that was most of a headless frame.
+// virtual call per component: a dynamic_cast walks each component's class chain comparing
+// type names, and even an exact typeid comparison compares the names of unlike types.
 RectLayout* LayoutOf(const Node& n) {
-  for (const auto& c : n.Components()) {
-    const Component& component = *c;
-    if (typeid(component) == typeid(RectLayout) && !component.IsDestroyed())
-      return static_cast<RectLayout*>(c.get());
-  }
+  for (const auto& c : n.Components())
+    if (c->IsRectLayout() && !c->IsDestroyed()) return static_cast<RectLayout*>(c.get());
   return nullptr;
 }
 
 // Places interface nodes in their parent's rectangle (the screen for the top level).
 void ApplyLayout(Node& n, Vec2 parentSize) {
-  if (!n.ActiveInHierarchy()) return;
+  if (!n.ActiveInHierarchy() || !n.LayoutBelow()) return;
   Vec2 size = parentSize;
   if (auto* rect = LayoutOf(n)) {
     Vec2 p = rect->PositionIn(parentSize);
@@ -143,9 +140,9 @@ void World::DispatchButtons() {
 }
 
 void World::CollectActive(Node& n, std::vector<Component*>& out) {
-  if (!n.activeInHierarchy_ || n.destroyed_) return;
+  if (!n.activeInHierarchy_ || n.destroyed_ || !n.updaterBelow_) return;
   for (auto& c : n.components_)
-    if (c->enabled_ && !c->destroyed_ && c->created_ && c->WantsUpdate()) out.push_back(c.get());
+    if (c->enabled_ && !c->destroyed_ && c->created_ && c->wantsUpdate_) out.push_back(c.get());
   for (auto& ch : n.children_) CollectActive(*ch, out);
 }
 

@@ -22,6 +22,7 @@ class RectLayout : public Cloneable<RectLayout> {
   }
 
   bool WantsUpdate() const override { return false; }
+  bool IsRectLayout() const override { return true; }
 };
 
 }  // namespace engine

@@ -3,10 +3,16 @@
 #include <algorithm>
 
 #include "app/MenuScript.h"
+#include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
+#include "game/field/ClearScript.h"
 #include "game/field/GameController.h"
+#include "game/items/ParticleManager.h"
 #include "game/skills/SkillManager.h"
+#include "game/ui/UIManager.h"
 #include "profile/GameData.h"
 #include "tools/sim/PlaySession.h"
 
@@ -62,6 +68,156 @@ int LowestRow() {
 
 }  // namespace
 
+// The copy world and what its field looked like at the stage's first turn, before any
+// candidate was played there: the state a fresh world would have when the candidate starts,
+// put back before each one. The snapshot restores blocks, items, balls, counts, score and
+// gauge; this restores the rest that a volley changes and the next one would feel.
+struct Bot::CopyWorld {
+  PlaySession session;
+  // The turn controller's volley state.
+  bool useFocusTime = false, isFocusTime = false, useTimeScale = true, isRewind = false;
+  float lastTimeScale = 1, waitTime = 8, timeScale = 1, lastGuideTime = 1, guideTime = 1;
+  float lastGuideAngle = 0;
+  bool particleOn = true, shockSparkOn = false;
+  // The ball container's launch state.
+  game::BallType ballType = game::BallType::Normal;
+  float spawnAngle = 90;
+  engine::Vec3 curSpawnPos, nxtSpawnPos;
+  // The red/green light keeps its own pace.
+  bool useRedLight = false, isGreenLight = true;
+  float lightToggleTime = 0;
+  // The interface's switches.
+  game::UIType uiType = game::UIType::Skill;
+  bool skillUI = true, gameUI = true, endmoveHighlighted = false;
+  float engineTimeScale = 1;
+
+  void Capture();
+  void Restore();
+};
+
+namespace {
+
+engine::Node* ShockSpark(game::GameController& gc) {
+  engine::Node* p = gc.ballParticle.Get();
+  return p ? p->Find("Particle_ShockBall") : nullptr;
+}
+
+void DestroyChildren(engine::Node& n) {
+  while (n.ChildCount() > 0) n.Child(n.ChildCount() - 1)->DestroyImmediate();
+}
+
+}  // namespace
+
+void Bot::CopyWorld::Capture() {
+  engine::World::Scope scope(session.World());
+  if (game::GameController* gc = session.Controller()) {
+    useFocusTime = gc->useFocusTime;
+    isFocusTime = gc->isFocusTime;
+    useTimeScale = gc->useTimeScale;
+    isRewind = gc->isRewind;
+    lastTimeScale = gc->lastTimeScale;
+    waitTime = gc->waitTime;
+    timeScale = gc->timeScale;
+    lastGuideTime = gc->lastGuideTime;
+    guideTime = gc->guideTime;
+    lastGuideAngle = gc->lastGuideAngle;
+    if (engine::Node* p = gc->ballParticle.Get()) particleOn = p->ActiveSelf();
+    if (engine::Node* spark = ShockSpark(*gc)) shockSparkOn = spark->ActiveSelf();
+  }
+  if (game::BallManager* bm = session.Balls()) {
+    ballType = bm->ballType;
+    spawnAngle = bm->spawnAngle;
+    curSpawnPos = bm->curSpawnPos;
+    nxtSpawnPos = bm->nxtSpawnPos;
+  }
+  if (game::BlockManager* blocks = session.Blocks()) {
+    useRedLight = blocks->useRedLight;
+    isGreenLight = blocks->isGreenLight;
+    lightToggleTime = blocks->lightToggleTime;
+  }
+  if (game::UIManager* ui = game::UIManager::instance()) {
+    uiType = ui->uiType;
+    skillUI = ui->skillUI;
+    gameUI = ui->gameUI;
+    endmoveHighlighted = ui->endmoveHighlighted;
+  }
+  engineTimeScale = session.World().Time().timeScale;
+}
+
+void Bot::CopyWorld::Restore() {
+  engine::World::Scope scope(session.World());
+  // What the last candidate left flying: effects, and the stage's end.
+  for (int order : {game::ParticleManager::FIELD, game::ParticleManager::OVERLAY})
+    if (game::ParticleManager* layer = game::ParticleManager::Layer(order))
+      DestroyChildren(*layer->GetNode());
+  if (game::ClearScript* cs = game::ClearScript::instance()) cs->Reset();
+  if (game::GameController* gc = session.Controller()) {
+    gc->useFocusTime = useFocusTime;
+    gc->isFocusTime = isFocusTime;
+    gc->useTimeScale = useTimeScale;
+    gc->isRewind = isRewind;
+    gc->lastTimeScale = lastTimeScale;
+    gc->waitTime = waitTime;
+    gc->timeScale = timeScale;
+    gc->lastGuideTime = lastGuideTime;
+    gc->guideTime = guideTime;
+    gc->lastGuideAngle = lastGuideAngle;
+    if (engine::Node* p = gc->ballParticle.Get()) p->SetActive(particleOn);
+    if (engine::Node* spark = ShockSpark(*gc)) spark->SetActive(shockSparkOn);
+  }
+  if (game::BallManager* bm = session.Balls()) {
+    bm->StopSequence(bm->spawnSequence);
+    bm->ballType = ballType;
+    bm->spawnAngle = spawnAngle;
+    bm->curSpawnPos = curSpawnPos;
+    bm->nxtSpawnPos = nxtSpawnPos;
+  }
+  if (game::BlockManager* blocks = session.Blocks()) {
+    blocks->useRedLight = useRedLight;
+    blocks->isGreenLight = isGreenLight;
+    blocks->lightToggleTime = lightToggleTime;
+    blocks->lightBlock.Reset();
+    blocks->lightBlockSprite.Reset();
+  }
+  if (game::UIManager* ui = game::UIManager::instance()) {
+    ui->uiType = uiType;
+    ui->skillUI = skillUI;
+    ui->gameUI = gameUI;
+    ui->endmoveHighlighted = endmoveHighlighted;
+  }
+  session.World().SetTimeScale(engineTimeScale);
+  // A won candidate recorded its stars: the copy's profile starts empty again.
+  session.Store().DeleteAll();
+  profile::GameData& gd = profile::GameData::Instance();
+  gd.ResetStage();
+  gd.LastEarnedBonus = 0;
+  gd.LastEarnedCoin = 0;
+}
+
+Bot::Bot(std::string stageText, int stageNumber, std::vector<float> candidates, Copies copies)
+    : stageText_(std::move(stageText)),
+      stageNumber_(stageNumber),
+      candidates_(std::move(candidates)),
+      copies_(copies) {}
+
+Bot::~Bot() = default;
+
+Bot::CopyWorld& Bot::Copy(PlaySession& session) {
+  if (copy_ && copies_ == Copies::Reused) {
+    copy_->Restore();
+  } else {
+    copy_.reset();
+    copy_ = std::make_unique<CopyWorld>();
+    // The copy is a world of its own: nothing it does reaches the session's.
+    app::MenuScript::Overrides(copy_->session.World()) =
+        app::MenuScript::Overrides(session.World());
+    copy_->session.OpenStageText(stageText_, stageNumber_);
+    copy_->session.RunUntilPhase(Phase::WaitForShoot, 60 * 30);
+    copy_->Capture();
+  }
+  return *copy_;
+}
+
 CandidateScore Bot::Try(PlaySession& session, float angle) {
   CandidateScore score;
   score.angle = angle;
@@ -74,11 +230,7 @@ CandidateScore Bot::Try(PlaySession& session, float angle) {
     gc->SaveRewindField();
     state = StageState::Of(profile::GameData::Instance());
   }
-  // The copy is a world of its own: nothing it does reaches the session's.
-  PlaySession copy;
-  app::MenuScript::Overrides(copy.World()) = app::MenuScript::Overrides(session.World());
-  copy.OpenStageText(stageText_, stageNumber_);
-  copy.RunUntilPhase(Phase::WaitForShoot, 60 * 30);
+  PlaySession& copy = Copy(session).session;
   game::GameController* cgc = copy.Controller();
   if (!cgc) return score;
   engine::World::Scope inCopy(copy.World());
