@@ -3,7 +3,8 @@
 
 The layers, lowest first, each a CMake target (or a group of them) of src/CMakeLists.txt:
 engine (core, then physics, preferences, services and the SDL backend beside each other),
-the frame, the game, content, the program, the tools, and the programs' main files.
+the frame, the game, the stage generator, content, the program, the tools, and the programs'
+main files.
 Prints every upward include with its file and line and exits 1 when there is one.
 """
 import os
@@ -26,6 +27,7 @@ LAYER_OF = {
     "services": "game",
     "menu": "game",
     "ui": "game",
+    "tools/generator": "generator",
     "content": "content",
     "program": "program",
     "tools": "tools",
@@ -42,10 +44,11 @@ MAY_INCLUDE = {
     "engine_sdl": {"engine_core"},
     "frame": ENGINE,
     "game": ENGINE | {"frame"},
-    "content": ENGINE | {"frame", "game"},
-    "program": ENGINE | {"frame", "game", "content"},
-    "tools": ENGINE | {"frame", "game", "content", "program"},
-    "bin": ENGINE | {"engine_sdl", "frame", "game", "content", "program", "tools"},
+    "generator": ENGINE | {"frame", "game"},
+    "content": ENGINE | {"frame", "game", "generator"},
+    "program": ENGINE | {"frame", "game", "generator", "content"},
+    "tools": ENGINE | {"frame", "game", "generator", "content", "program"},
+    "bin": ENGINE | {"engine_sdl", "frame", "game", "generator", "content", "program", "tools"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
