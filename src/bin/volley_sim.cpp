@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   tools::SimOptions options;
   bool dump = false, json = false, soak = false;
   int runs = 1, candidates = 32;
+  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   cli.add_option("--stage-file", stageFiles, "Stage file(s) to play")->check(CLI::ExistingFile);
   cli.add_option("--replay", replayFile, "Play a recorded replay back and check its result")
       ->check(CLI::ExistingFile);
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
   cli.add_option("--candidates", candidates, "Number of angles the bot tries (spread evenly)")
       ->transform(app::Decimal(1, 1000));
   cli.add_option("--angles", angles, "The bot's angles instead: 30,60,…")->check(app::AngleList());
+  cli.add_option("--threads", threads, "Worker threads of the soak (default: every core)")
+      ->transform(app::Decimal(1, 1024));
   cli.add_option("--runs", runs, "Runs per stage, seeds seed, seed+1, …")
       ->transform(app::Decimal(1, 100000));
   cli.add_option("--seed", options.seed, "Seed of the random draws")
@@ -105,7 +109,7 @@ int main(int argc, char** argv) {
   const Unused unused[] = {
       {"--replay",
        {"--stage-file", "--stages", "--aims", "--bot", "--soak", "--candidates", "--angles",
-        "--runs", "--seed", "--revive"}},
+        "--runs", "--seed", "--revive", "--threads"}},
       {"--soak", {"--aims", "--angles", "--revive", "--dump", "--json"}},
       {"--bot", {"--aims"}},
       {"--angles", {"--candidates"}},
@@ -117,6 +121,10 @@ int main(int argc, char** argv) {
       std::cerr << "volley-sim: " << name << " has no effect with " << u.mode << "\n";
       return 2;
     }
+  }
+  if (cli.count("--threads") > 0 && !soak) {
+    std::cerr << "volley-sim: --threads is for the soak: give --soak\n";
+    return 2;
   }
   for (const char* botOnly : {"--candidates", "--angles"}) {
     if (cli.count(botOnly) > 0 && !options.bot && !soak) {
@@ -210,6 +218,7 @@ int main(int argc, char** argv) {
     so.runs = runs;
     so.seed = options.seed;
     so.candidates = candidates;
+    so.threads = threads;
     tools::SoakReport report =
         tools::RunSoak(soakStages, so, tools::InvariantChecker::FieldChecks(), std::cout);
     for (const std::string& v : report.violations) std::cout << "VIOLATION " << v << "\n";

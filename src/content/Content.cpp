@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/GameScene.h"
+#include "content/scenes/MakerScene.h"
 #include "content/scenes/PlaceholderScenes.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -10,6 +11,7 @@ namespace content {
 void RegisterScenes(engine::World& world) {
   RegisterPlaceholderScenes(world);
   world.Scenes().Register("Game", BuildGameScene);
+  world.Scenes().Register("Maker", BuildMakerScene);
 }
 
 void RegisterAll(engine::World& world) {

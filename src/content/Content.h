@@ -18,7 +18,7 @@ void RegisterBallTemplates();
 void RegisterBlockTemplates();
 /// The item template.
 void RegisterItemTemplates();
-/// The scene builders ("Game" and the stand-ins for the others).
+/// The scene builders ("Game", the tool scene "Maker" and the stand-ins for the others).
 void RegisterScenes(engine::World& world);
 
 }  // namespace content

@@ -95,8 +95,12 @@ void BuildGameScene(engine::World& world, Node& root) {
   root.CreateChild("Overlay")->AddComponent<game::ParticleManager>()->order = 1;
   root.CreateChild("ClearScript")->AddComponent<game::ClearScript>();
 
+  AddLauncher(*field);
+}
+
+Node* AddLauncher(Node& field) {
   // The launcher: the turn controller's own node, on the launch line.
-  Node* launcher = field->CreateChild("Launcher");
+  Node* launcher = field.CreateChild("Launcher");
   launcher->SetLocalPosition(0, game::Define::LAUNCH_LINE_Y);
   Node* ballImage = AddPanel(*launcher, "BallParticle", {0, 0}, {24, 24}, Color{0, 1, 0, 1},
                              engine::ImageShape::Circle);
@@ -109,6 +113,7 @@ void BuildGameScene(engine::World& world, Node& root) {
   guide->SetActive(false);
   AddLabel(*launcher, "Text_Count", "", {0, -45}, 30);
   launcher->AddComponent<game::GameController>();
+  return launcher;
 }
 
 }  // namespace content

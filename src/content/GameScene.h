@@ -13,4 +13,8 @@ namespace content {
 /// field from the stage file when it is enabled).
 void BuildGameScene(engine::World& world, engine::Node& root);
 
+/// Adds the launcher to the scene's "Field" node: the turn controller's own node, with the
+/// aim guide and the ball count. Its controller builds the field once it is enabled.
+engine::Node* AddLauncher(engine::Node& field);
+
 }  // namespace content

@@ -45,7 +45,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
       ->check(CLI::Validator(CheckAssetsFolder, "DIR"));
   auto* logFile = cli.add_option("--log-file", o.logFile, "Also write the log to this file")
                       ->check(FileToWrite());
-  cli.add_option("--stage", o.stage, "Open this stage directly")->transform(Decimal(1, INT_MAX));
+  auto* stage = cli.add_option("--stage", o.stage, "Open this stage directly")
+                    ->transform(Decimal(1, INT_MAX));
+  cli.add_flag("--maker", o.maker, "Open the stage maker (generate, edit, play and save stages)")
+      ->excludes(stage);
   cli.add_option("--seed", o.seed, "Seed of the random draws")->transform(Decimal(0, UINT64_MAX));
   bool noVsync = false;
   auto* vsync = cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");

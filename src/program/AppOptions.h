@@ -19,6 +19,7 @@ struct AppOptions {
   std::string assetsDir;         ///< assets folder (default: found next to the binary)
   std::string logFile;           ///< also write the log here
   std::optional<int> stage;      ///< open this stage directly
+  bool maker = false;            ///< open the stage maker (the tool scene "Maker")
   std::optional<uint64_t> seed;  ///< fixes the random draws
   bool vsync = true;
   bool hiddenWindow = false;             ///< render offscreen (screenshots without a display)

@@ -1,8 +1,12 @@
 #include "program/VolleyApp.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "BuildSettings.h"
 
 #include "content/Content.h"
+#include "content/scenes/MakerScene.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Backend.h"
@@ -22,6 +26,32 @@
 #include "services/ServiceSettings.h"
 
 namespace app {
+
+std::string SaveMadeStage(const std::filesystem::path& dataFolder, const std::string& text,
+                          std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = dataFolder / "maker";
+  fs::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot make the folder " + folder.string() + ": " + ec.message();
+    return {};
+  }
+  for (int n = 1; n < 100000; ++n) {
+    const fs::path file = folder / ("stage" + std::to_string(n) + ".json");
+    if (fs::exists(file, ec)) continue;
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+      error = "cannot write " + file.string();
+      return {};
+    }
+    return file.string();
+  }
+  error = "the folder " + folder.string() + " is full";
+  return {};
+}
 
 bool PrepareWorld(engine::World& world, const AppOptions& options, const char* programPath) {
   engine::World::Scope scope(world);
@@ -59,6 +89,12 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
       config.dataFolder.string();
   content::RegisterAll(world);
   CountStages();
+  // The stage maker saves into the data folder: maker/stage1.json, stage2.json, …
+  world.Ext<content::MakerSaving>().save = [folder = config.dataFolder](const std::string& text,
+                                                                        std::string& error) {
+    return SaveMadeStage(folder, text, error);
+  };
+  if (options.maker) return world.Scenes().LoadNow("Maker");
   if (options.stage) {
     profile::GameData::Instance().NowStage = *options.stage;
     return world.Scenes().LoadNow("Game");

@@ -2,6 +2,9 @@
 // random draws and scenes, opens the first scene and runs the frame loop.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "program/AppOptions.h"
 
 namespace engine {
@@ -13,6 +16,11 @@ namespace app {
 
 /// Prepares a world for the game: assets, seed, scenes. Returns false on a fatal problem.
 bool PrepareWorld(engine::World& world, const AppOptions& options, const char* programPath);
+
+/// Saves a stage made in the Maker as the first free maker/stage{N}.json of the data folder;
+/// returns the file, or "" with the reason in `error`.
+std::string SaveMadeStage(const std::filesystem::path& dataFolder, const std::string& text,
+                          std::string& error);
 
 /// Runs the game on a backend until it stops or the frame budget is used; returns the exit code.
 int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& options);

@@ -431,9 +431,12 @@ void GameController::EndMove(bool isWin) {
                     std::to_string(gd.NowPoint) + " points");
   if (isWin) {
     CurPhase = Phase::Win;
-    gd.SetStageScore(gd.NowStage);
+    // A layout tried out in the Maker is no stage of the player's: nothing is recorded.
+    if (!app::Indicator::SceneNameIs("Maker")) {
+      gd.SetStageScore(gd.NowStage);
+      gd.SetTotalPlayCount(gd.TotalPlayCount() + 1);
+    }
     audio::SFXManager::PlayEffect("StageWin");
-    gd.SetTotalPlayCount(gd.TotalPlayCount() + 1);
   } else {
     CurPhase = Phase::Lose;
     audio::SFXManager::PlayEffect("StageLose");

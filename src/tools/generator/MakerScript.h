@@ -120,11 +120,8 @@ class MakerScript : public engine::Cloneable<MakerScript, engine::Behaviour> {
   void CreateItem();
   /// Resets the working tables and chances to the defaults.
   void ResetCell();
-
- private:
-  game::BlockManager* Blocks() const;
-  game::ItemManager* Items() const;
-  const Neighbour* At(int dx, int dy) const;
+  /// The block rules one by one, in the order GetBlockType applies them: the neighbours to
+  /// the left, left-down, down and right-down, the column, the upper rows, the level.
   void CheckLeft();
   void CheckLeftDown();
   void CheckDown();
@@ -132,6 +129,11 @@ class MakerScript : public engine::Cloneable<MakerScript, engine::Behaviour> {
   void CheckX();
   void CheckY();
   void CheckStage();
+
+ private:
+  game::BlockManager* Blocks() const;
+  game::ItemManager* Items() const;
+  const Neighbour* At(int dx, int dy) const;
 };
 
 }  // namespace generator

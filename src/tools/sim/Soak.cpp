@@ -1,6 +1,9 @@
 #include "tools/sim/Soak.h"
 
+#include <atomic>
 #include <map>
+#include <sstream>
+#include <thread>
 
 #include "engine/core/World.h"
 #include "game/field/BallManager.h"
@@ -24,65 +27,119 @@ std::string SimCommand(const std::string& simArgs, uint64_t seed, const std::vec
   return cmd + " --dump";
 }
 
+namespace {
+
+// One stage run of the soak in a session: the stage opened from its run's seed, played by
+// the bot to its end with the checks after every volley and after the stage. Violations go
+// to `report`; the progress line is returned.
+std::string SoakStageRun(PlaySession& session, const SoakStage& stage, int run,
+                         const SoakOptions& options, const InvariantChecker& checker,
+                         std::map<std::string, size_t>& nodesAtOpen, SoakReport& report) {
+  const uint64_t seed = options.seed + static_cast<uint64_t>(run) * 7919;
+  const std::string args = stage.simArgs.empty() ? "--stage-file " + stage.name : stage.simArgs;
+  std::vector<float> fired;
+  std::string where = stage.name + " run " + std::to_string(run);
+  auto violation = [&](const std::string& what) {
+    report.violations.push_back(where + ": " + what +
+                                "\n    reproduce: " + SimCommand(args, seed, fired));
+  };
+  session.World().Rng().Seed(seed);
+  session.OpenStageText(stage.text, stage.number);
+  if (!session.RunUntilSettled()) {
+    violation("the field never settled");
+    return {};
+  }
+  size_t nodes = session.World().NodeCount();
+  auto [it, first] = nodesAtOpen.emplace(stage.name, nodes);
+  if (!first && it->second != nodes)
+    report.violations.push_back(where + ": nodes left over: " + std::to_string(nodes) +
+                                " at open, " + std::to_string(it->second) + " before");
+  ++report.stageRuns;
+  Bot bot(stage.text, stage.number, Bot::EvenAngles(options.candidates));
+  int volleys = 0;
+  while (session.CurrentPhase() == Phase::WaitForShoot && volleys < options.maxVolleys) {
+    const std::string at = "volley " + std::to_string(volleys + 1) + ": ";
+    float aim = bot.Choose(session).angle;
+    VolleyWatch watch(session);
+    if (!session.Fire(aim)) {
+      fired.push_back(aim);
+      violation(at + "the game did not take the aim");
+      break;
+    }
+    fired.push_back(aim);
+    ++volleys;
+    ++report.volleys;
+    if (!session.RunUntilSettled(60 * 600, [&] { watch.Frame(session); })) {
+      violation(at + "the field never settled");
+      break;
+    }
+    for (const std::string& p : watch.Finish(session)) violation(at + p);
+    for (const std::string& p : checker.Run(CheckPoint::AfterVolley, session)) violation(at + p);
+    if (session.CurrentPhase() == Phase::Revive) session.Controller()->EndMove(false);
+  }
+  session.RunUntilSettled();
+  for (const std::string& p : checker.Run(CheckPoint::AfterStage, session)) violation(p);
+  auto& gd = profile::GameData::Instance();
+  std::ostringstream line;
+  line << where << ": " << game::PhaseName(session.CurrentPhase()) << " after " << volleys
+       << " volleys, " << gd.NowPoint << " points\n";
+  return line.str();
+}
+
+}  // namespace
+
 SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& options,
                    const InvariantChecker& checker, std::ostream& log) {
   SoakReport report;
-  PlaySession session(options.seed);
-  engine::World::Scope scope(session.World());
-  ClosedOffers closed(session.World());
-
-  std::map<std::string, size_t> nodesAtOpen;  // one world for every run: counts must agree
-  for (int run = 0; run < options.runs; ++run) {
-    for (const SoakStage& stage : stages) {
-      const uint64_t seed = options.seed + static_cast<uint64_t>(run) * 7919;
-      const std::string args = stage.simArgs.empty() ? "--stage-file " + stage.name : stage.simArgs;
-      std::vector<float> fired;
-      std::string where = stage.name + " run " + std::to_string(run);
-      auto violation = [&](const std::string& what) {
-        report.violations.push_back(where + ": " + what +
-                                    "\n    reproduce: " + SimCommand(args, seed, fired));
-      };
-      session.World().Rng().Seed(seed);
-      session.OpenStageText(stage.text, stage.number);
-      if (!session.RunUntilSettled()) {
-        violation("the field never settled");
-        continue;
+  if (options.threads <= 1) {
+    // One world for every run: nothing may be left over from one stage to the next.
+    PlaySession session(options.seed);
+    engine::World::Scope scope(session.World());
+    ClosedOffers closed(session.World());
+    std::map<std::string, size_t> nodesAtOpen;
+    for (int run = 0; run < options.runs; ++run)
+      for (const SoakStage& stage : stages)
+        log << SoakStageRun(session, stage, run, options, checker, nodesAtOpen, report);
+    return report;
+  }
+  // On several threads each stage has a world of its own, in which its runs follow each
+  // other; what they find is told in the order one thread would tell it.
+  struct StageSoak {
+    SoakReport report;
+    std::vector<std::string> lines;                    // by run
+    std::vector<std::vector<std::string>> violations;  // by run
+  };
+  std::vector<StageSoak> results(stages.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < stages.size(); i = next++) {
+      PlaySession session(options.seed);
+      engine::World::Scope scope(session.World());
+      ClosedOffers closed(session.World());
+      std::map<std::string, size_t> nodesAtOpen;
+      StageSoak& r = results[i];
+      for (int run = 0; run < options.runs; ++run) {
+        const size_t before = r.report.violations.size();
+        r.lines.push_back(
+            SoakStageRun(session, stages[i], run, options, checker, nodesAtOpen, r.report));
+        r.violations.emplace_back(r.report.violations.begin() + static_cast<std::ptrdiff_t>(before),
+                                  r.report.violations.end());
       }
-      size_t nodes = session.World().NodeCount();
-      auto [it, first] = nodesAtOpen.emplace(stage.name, nodes);
-      if (!first && it->second != nodes)
-        report.violations.push_back(where + ": nodes left over: " + std::to_string(nodes) +
-                                    " at open, " + std::to_string(it->second) + " before");
-      ++report.stageRuns;
-      Bot bot(stage.text, stage.number, Bot::EvenAngles(options.candidates));
-      int volleys = 0;
-      while (session.CurrentPhase() == Phase::WaitForShoot && volleys < options.maxVolleys) {
-        const std::string at = "volley " + std::to_string(volleys + 1) + ": ";
-        float aim = bot.Choose(session).angle;
-        VolleyWatch watch(session);
-        if (!session.Fire(aim)) {
-          fired.push_back(aim);
-          violation(at + "the game did not take the aim");
-          break;
-        }
-        fired.push_back(aim);
-        ++volleys;
-        ++report.volleys;
-        if (!session.RunUntilSettled(60 * 600, [&] { watch.Frame(session); })) {
-          violation(at + "the field never settled");
-          break;
-        }
-        for (const std::string& p : watch.Finish(session)) violation(at + p);
-        for (const std::string& p : checker.Run(CheckPoint::AfterVolley, session))
-          violation(at + p);
-        if (session.CurrentPhase() == Phase::Revive) session.Controller()->EndMove(false);
-      }
-      session.RunUntilSettled();
-      for (const std::string& p : checker.Run(CheckPoint::AfterStage, session)) violation(p);
-      auto& gd = profile::GameData::Instance();
-      log << where << ": " << game::PhaseName(session.CurrentPhase()) << " after " << volleys
-          << " volleys, " << gd.NowPoint << " points\n";
     }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < options.threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  for (int run = 0; run < options.runs; ++run)
+    for (StageSoak& r : results) {
+      log << r.lines[static_cast<size_t>(run)];
+      for (std::string& v : r.violations[static_cast<size_t>(run)])
+        report.violations.push_back(std::move(v));
+    }
+  for (const StageSoak& r : results) {
+    report.stageRuns += r.report.stageRuns;
+    report.volleys += r.report.volleys;
   }
   return report;
 }

@@ -28,6 +28,10 @@ struct SoakOptions {
   uint64_t seed = 1;
   int candidates = 8;   ///< the bot's angles per volley
   int maxVolleys = 60;  ///< per stage run
+  /// Worker threads. With one, every stage run is played in one world, one after another;
+  /// with more, each stage has a world of its own for its runs. The log is in the same order
+  /// either way.
+  int threads = 1;
 };
 
 /// What the soak found.
@@ -43,7 +47,7 @@ struct SoakReport {
 /// volley.
 std::string SimCommand(const std::string& simArgs, uint64_t seed, const std::vector<float>& aims);
 
-/// Plays every stage `runs` times in one world; progress lines go to log.
+/// Plays every stage `runs` times (run by run, stage by stage); progress lines go to log.
 SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& options,
                    const InvariantChecker& checker, std::ostream& log);
 

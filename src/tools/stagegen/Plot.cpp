@@ -108,7 +108,7 @@ void DrawPanel(Picture& pic, const Panel& p, const std::string& title, bool perc
   }
   pic.Line(p.left, p.top, p.left, p.top + p.height - 1, kInk);
   pic.Line(p.left, p.top + p.height - 1, p.left + p.width - 1, p.top + p.height - 1, kInk);
-  pic.Print(p.left + 8, p.top + 6, title, kInk);
+  pic.Print(p.left, p.top - 20, title, kInk);
 }
 
 void Series(Picture& pic, const Panel& p, const std::vector<MadeStage>& stages,
@@ -226,9 +226,9 @@ Picture PlotStages(const std::vector<MadeStage>& stages) {
                 ": MEASURED BOT WIN RATE, BALL COUNT AND SCORE TARGET BY STAGE",
             kInk, 3);
   const int left = 110, width = 1260, height = 250;
-  const Panel win{left, 60, width, height, 0, 1, first, last};
-  const Panel balls{left, 370, width, height, 0, static_cast<double>(maxBall), first, last};
-  const Panel points{left, 680, width, height, 0, static_cast<double>(maxPoint), first, last};
+  const Panel win{left, 70, width, height, 0.5, 1, first, last};
+  const Panel balls{left, 380, width, height, 0, static_cast<double>(maxBall), first, last};
+  const Panel points{left, 690, width, height, 0, static_cast<double>(maxPoint), first, last};
   DrawPanel(pic, win, "WIN RATE (GREEN) AND WIN SHARE ASKED (GREY); REST STAGES YELLOW", true);
   DrawPanel(pic, balls, "MAXBALL", false);
   DrawPanel(pic, points, "MAXPOINT (THREE STARS)", false);
