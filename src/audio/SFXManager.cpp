@@ -1,6 +1,7 @@
 #include "audio/SFXManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -13,6 +14,12 @@ namespace {
 
 // Same slack as the engine's timed sequences: summed frame times landing on a wait count.
 constexpr double kSlack = 1e-9;
+
+// Seconds given as float (0.05f is 0.0500000007) taken as the decimal they were written
+// as, so that frame times summing to 0.05 s count as having waited 0.05 s.
+double Seconds(float s) {
+  return std::round(static_cast<double>(s) * 1e6) / 1e6;
+}
 
 template <class T>
 void Append(std::vector<T>& log, T entry) {
@@ -82,7 +89,8 @@ void SFXManager::PlayEffect(const engine::ClipRef& clip, float delay, float dura
   if (!clip) return;
   engine::World* w = GetWorld();
   if (!w) return;
-  pending_.push_back(Pending{clip, delay, w->Time().frameCount, duration, isEditable, isChainable});
+  pending_.push_back(
+      Pending{clip, Seconds(delay), w->Time().frameCount, duration, isEditable, isChainable});
 }
 
 bool SFXManager::InWindow(const engine::AudioClip* clip) const {
@@ -119,7 +127,7 @@ void SFXManager::Update() {
     }
     if (InWindow(p.clip.get())) continue;  // dropped
     PlayNow(p.clip, p.isEditable);
-    if (!p.isChainable) windows_.push_back(Window{p.clip.get(), p.duration, frame});
+    if (!p.isChainable) windows_.push_back(Window{p.clip.get(), Seconds(p.duration), frame});
   }
   // Requests made while playing (none today) were appended after `count`.
   pending_.erase(pending_.begin() + static_cast<long>(kept),
@@ -142,10 +150,10 @@ void SFXManager::PlayEffectLoops(const std::string& name, int loops, float inter
 
 engine::Sequence SFXManager::Loops(std::string name, int loops, float interval, float delay) {
   for (;;) {
-    co_await engine::WaitSeconds(delay);
+    co_await engine::WaitSeconds(Seconds(delay));
     if (auto it = audioClips.find(name); it != audioClips.end()) PlayNow(it->second, false);
     if (loops <= 1) co_return;
-    co_await engine::WaitRealSeconds(interval);
+    co_await engine::WaitRealSeconds(Seconds(interval));
     --loops;
   }
 }
