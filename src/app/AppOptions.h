@@ -7,6 +7,9 @@
 
 namespace app {
 
+/// The most frames --frames takes (about 190 days at 60 frames a second).
+inline constexpr uint64_t kMaxFrames = 1'000'000'000;
+
 /// What the player (or a test) asked for on the command line.
 struct AppOptions {
   bool headless = false;         ///< no window: fixed frame time, no drawing
@@ -21,8 +24,11 @@ struct AppOptions {
   bool hiddenWindow = false;  ///< render offscreen (screenshots without a display)
 };
 
-/// Parses argv. On a bad command line prints the error and usage and returns the exit code
-/// (2); on --help returns 0; otherwise returns nothing and fills options.
+/// Parses argv and checks every value: numbers in decimal and in range, a --stage that has a
+/// stage file in the assets folder, folders that exist (or, for --data-dir, can be made),
+/// files that can be written, no window options with --headless. On a bad command line
+/// prints the problem and the usage on stderr and returns the exit code (2); on --help
+/// returns 0; otherwise returns nothing and fills options.
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options);
 
 }  // namespace app

@@ -12,4 +12,10 @@ int CountStages() {
   return gd.MaxStage;
 }
 
+int StageFilesIn(const std::string& root) {
+  int n = 0;
+  while (engine::Resources::ResolveIn(root, game::StagePath(n + 1))) ++n;
+  return n;
+}
+
 }  // namespace app

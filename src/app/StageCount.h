@@ -2,9 +2,14 @@
 // file ends the count.
 #pragma once
 
+#include <string>
+
 namespace app {
 
 /// Raises GameData.MaxStage while "Stages/stage{MaxStage}" exists; returns the new value.
 int CountStages();
+
+/// The number of stage files in the assets folder `root`: stages 1 to the result exist.
+int StageFilesIn(const std::string& root);
 
 }  // namespace app

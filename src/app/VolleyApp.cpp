@@ -34,6 +34,7 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   opened = OpenProfile(options.dataDir);
   profile::GameData::SetStore(opened.store.get());
   ShowProfileNotice(world, opened.notice);
+  if (!opened.store->Saving()) KeepProfile(world, *opened.store);
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
@@ -57,6 +58,11 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
 int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& options) {
   // The window steps the game at exactly 1/60 s, as headless play and replays do.
   engine::RunLoop(world, backend, options.frames, options.headless ? 0.0 : 1.0 / 60);
+  // A profile still held by another copy gets a last try, so what was played is saved.
+  if (engine::Node* n = world.PersistentRoot().Find("ProfileKeeper")) {
+    if (auto* keeper = n->GetComponent<ProfileKeeper>(); keeper && !keeper->TryNow())
+      engine::log::Error("The profile could not be taken: this session's progress is not saved");
+  }
   if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) {
     engine::log::Error("Could not save the screenshot to " + options.screenshot);
     return 1;

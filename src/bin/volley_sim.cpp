@@ -3,10 +3,12 @@
 // chooses every aim and --json prints one result line per stage run.
 #include <CLI/CLI.hpp>
 
+#include <climits>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/OptionChecks.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/field/StageFile.h"
@@ -40,27 +42,63 @@ int main(int argc, char** argv) {
   tools::SimOptions options;
   bool dump = false, json = false, soak = false;
   int runs = 1, candidates = 32;
-  cli.add_option("--stage-file", stageFiles, "Stage file(s) to play");
-  cli.add_option("--replay", replayFile, "Play a recorded replay back and check its result");
+  cli.add_option("--stage-file", stageFiles, "Stage file(s) to play")->check(CLI::ExistingFile);
+  cli.add_option("--replay", replayFile, "Play a recorded replay back and check its result")
+      ->check(CLI::ExistingFile);
   cli.add_option("--stages", stageRange, "A range of the game's stages: 3-7 (or one: 4)");
-  cli.add_option("--assets", assets, "Assets folder (for --stages)");
-  cli.add_option("--aims", aims, "Angles in degrees, fired in order: 90,47.5,…");
+  cli.add_option("--assets", assets, "Assets folder (for --stages)")
+      ->check(CLI::ExistingDirectory)
+      ->needs("--stages");
+  cli.add_option("--aims", aims, "Angles in degrees (0 to 180), fired in order: 90,47.5,…")
+      ->check(app::AngleList());
   cli.add_flag("--bot", options.bot, "Let the bot choose every aim");
   cli.add_flag("--soak", soak, "Play the stages --runs times with the bot, checking invariants");
   cli.add_option("--candidates", candidates, "Number of angles the bot tries (spread evenly)")
-      ->check(CLI::Range(1, 1000));
-  cli.add_option("--angles", angles, "The bot's angles instead: 30,60,…");
+      ->transform(app::Decimal(1, 1000));
+  cli.add_option("--angles", angles, "The bot's angles instead: 30,60,…")->check(app::AngleList());
   cli.add_option("--runs", runs, "Runs per stage, seeds seed, seed+1, …")
-      ->check(CLI::Range(1, 100000));
-  cli.add_option("--seed", options.seed, "Seed of the random draws");
+      ->transform(app::Decimal(1, 100000));
+  cli.add_option("--seed", options.seed, "Seed of the random draws")
+      ->transform(app::Decimal(0, UINT64_MAX));
   cli.add_flag("--dump", dump, "Print the field after every volley");
   cli.add_flag("--json", json, "Print one result line per stage run");
   cli.add_option("--revive", revive, "Answer to a revive offer")
       ->check(CLI::IsMember({"accept", "decline"}));
   try {
     cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    std::cout << cli.help();
+    return 0;
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e) == 0 ? 0 : 2;
+    std::cerr << "volley-sim: " << e.what() << "\nRun with --help for the options.\n";
+    return 2;
+  }
+  // An option the chosen way of playing would not use is a mistake, not something to skip.
+  struct Unused {
+    const char* mode;
+    std::vector<const char*> options;
+  };
+  const Unused unused[] = {
+      {"--replay",
+       {"--stage-file", "--stages", "--aims", "--bot", "--soak", "--candidates", "--angles",
+        "--runs", "--seed", "--revive"}},
+      {"--soak", {"--aims", "--angles", "--revive", "--dump", "--json"}},
+      {"--bot", {"--aims"}},
+      {"--angles", {"--candidates"}},
+  };
+  for (const Unused& u : unused) {
+    if (cli.count(u.mode) == 0) continue;
+    for (const char* name : u.options) {
+      if (cli.count(name) == 0) continue;
+      std::cerr << "volley-sim: " << name << " has no effect with " << u.mode << "\n";
+      return 2;
+    }
+  }
+  for (const char* botOnly : {"--candidates", "--angles"}) {
+    if (cli.count(botOnly) > 0 && !options.bot && !soak) {
+      std::cerr << "volley-sim: " << botOnly << " is for the bot: give --bot or --soak\n";
+      return 2;
+    }
   }
 
   engine::log::SetConsoleErrorsOnly(true);
@@ -92,19 +130,19 @@ int main(int argc, char** argv) {
       engine::Resources::SetRoot(assets);
     else
       engine::Resources::FindRoot(argv[0]);
-    int a = 0, b = 0;
-    char dash = 0;
-    std::istringstream r(stageRange);
-    r >> a;
-    if (r >> dash)
-      r >> b;
-    else
-      b = a;
-    if (a < 1 || b < a || (dash && dash != '-')) {
-      std::cerr << "volley-sim: bad --stages range " << stageRange << "\n";
+    const size_t dash = stageRange.find('-');
+    uint64_t a = 0, b = 0;
+    std::string error;
+    bool good = app::ParseDecimal(stageRange.substr(0, dash), 1, INT_MAX, a, error) &&
+                (dash == std::string::npos
+                     ? (b = a, true)
+                     : app::ParseDecimal(stageRange.substr(dash + 1), a, INT_MAX, b, error));
+    if (!good) {
+      std::cerr << "volley-sim: bad --stages range " << stageRange << ": " << error << "\n";
       return 2;
     }
-    for (int n = a; n <= b; ++n) {
+    for (uint64_t stage = a; stage <= b; ++stage) {
+      const int n = static_cast<int>(stage);
       auto text = engine::Resources::ReadText(game::StagePath(n));
       if (!text) {
         std::cerr << "volley-sim: no stage " << n << " in " << engine::Resources::Root() << "\n";

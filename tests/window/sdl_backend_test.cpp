@@ -202,6 +202,17 @@ TEST_F(SdlBackendTest, DrawsShapesFillsAndTreeOrder) {
   }
 }
 
+TEST_F(SdlBackendTest, NodesThatOutliveTheSceneLieOverIt) {
+  World world;
+  // A notice kept across scene changes, made before the scene's backdrop.
+  AddImage(world.PersistentRoot(), {0, 0}, {100, 100}, {1, 0, 0, 1});
+  AddImage(world.SceneRoot(), {0, 0}, {400, 400}, {0, 0, 1, 1});
+  auto shot = Capture(world);
+  ASSERT_TRUE(shot->Ok());
+  EXPECT_TRUE(Near(shot->At(360, 640), {255, 0, 0})) << Describe(shot->At(360, 640));
+  EXPECT_TRUE(Near(shot->At(360 + 150, 640), {0, 0, 255})) << Describe(shot->At(360 + 150, 640));
+}
+
 TEST_F(SdlBackendTest, DrawsKoreanTextWithOutline) {
   if (!backend_->Texts().HasFont()) GTEST_SKIP() << "no font on this machine";
   EXPECT_TRUE(backend_->Texts().Face().korean) << backend_->Texts().Face().path;

@@ -36,6 +36,11 @@ class PreferenceStore {
   /// Stores a string at `key`, replacing any value of any type.
   void SetString(std::string_view key, std::string_view value);
 
+  /// The value at `key` whatever its type, or none when absent.
+  std::optional<PreferenceValue> GetValue(std::string_view key) const { return Load(key); }
+  /// Stores a value of any type at `key`, replacing any value.
+  void SetValue(std::string_view key, const PreferenceValue& value) { Store(key, value); }
+
   /// Whether `key` holds a value of any type.
   bool HasKey(std::string_view key) const { return Contains(key); }
   /// Removes `key`; nothing happens when it is absent.

@@ -1,10 +1,17 @@
 // SQLite-backed preference store: opening, recovery from damaged files, typed rows.
 #include "engine/prefs/SqlitePreferenceStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/MoveAside.h"
@@ -17,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using sqlite::FileState;
 
-// A copy of the game that is just closing the profile lets go within moments; one that keeps
-// it open never does, and the opener gives up after this wait.
+// How long a write waits for a lock SQLite itself takes: another program's brief hold, or a
+// reader rebuilding the log's index.
 constexpr int kBusyTimeoutMs = 1000;
 
 // Pages the log may hold before a write folds it back into the file; a write appends about
@@ -44,12 +51,91 @@ std::string Quoted(std::string_view key) {
   return quoted;
 }
 
+// The writer's claim on the profile: an advisory lock on a file beside it, taken by one open
+// file at a time (two stores of one process exclude each other too). The kernel drops it
+// with the process, so a crashed copy of the game leaves nothing behind. The file itself
+// stays: removing it could let two writers lock two different files.
+class WriterLock {
+ public:
+  WriterLock() = default;
+  ~WriterLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  WriterLock(WriterLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  WriterLock& operator=(WriterLock&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+
+  /// Takes the lock beside `profile`, trying again until `wait` has passed.
+  static WriterLock Take(const fs::path& profile, std::chrono::milliseconds wait,
+                         std::string& error, bool& inUse) {
+    fs::path path = profile;
+    path += ".lock";
+    WriterLock lock;
+    lock.fd_ = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (lock.fd_ < 0) {
+      error = "cannot open " + path.string() + ": " + std::strerror(errno);
+      return {};
+    }
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+      if (flock(lock.fd_, LOCK_EX | LOCK_NB) == 0) return lock;
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) {
+        error = "cannot lock " + path.string() + ": " + std::strerror(errno);
+        return {};
+      }
+      if (std::chrono::steady_clock::now() >= until) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    inUse = true;
+    error = "the profile is in use by another copy of the game";
+    return {};
+  }
+
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// The value in columns `kindColumn` and `kindColumn` + 1 of the current row, or none when
+// the row holds no value of a known type.
+std::optional<PreferenceValue> DecodeValue(sqlite3_stmt* s, int kindColumn) {
+  const int kind = sqlite3_column_int(s, kindColumn);
+  const int valueColumn = kindColumn + 1;
+  const int type = sqlite3_column_type(s, valueColumn);
+  // Built in place: GCC takes a moved-from temporary variant for uninitialized.
+  std::optional<PreferenceValue> value;
+  if (kind == kIntKind && type == SQLITE_INTEGER) {
+    sqlite3_int64 v = sqlite3_column_int64(s, valueColumn);
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+      value.emplace(std::in_place_type<int>, static_cast<int>(v));
+  } else if (kind == kFloatKind && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+    value.emplace(std::in_place_type<float>,
+                  static_cast<float>(sqlite3_column_double(s, valueColumn)));
+  } else if (kind == kFloatKind && type == SQLITE_NULL) {
+    // SQLite stores NaN as NULL.
+    value.emplace(std::in_place_type<float>, std::numeric_limits<float>::quiet_NaN());
+  } else if (kind == kStringKind && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+    // column_blob hands out the stored bytes unconverted, embedded zeros included.
+    const char* data = static_cast<const char*>(sqlite3_column_blob(s, valueColumn));
+    const int size = sqlite3_column_bytes(s, valueColumn);
+    value.emplace(std::in_place_type<std::string>);
+    if (data) std::get<std::string>(*value).assign(data, size);
+  }
+  return value;
+}
+
 }  // namespace
 
 struct SqlitePreferenceStore::Impl {
+  WriterLock lock;  // first member: let go only after the connection has closed
   fs::path path;
+  bool readOnly = false;
   sqlite::Db db;
-  sqlite::Stmt get, set, has, erase, eraseAll;
+  sqlite::Stmt get, set, has, erase, eraseAll, all;
 
   /// The outcome of one attempt to open the file.
   struct Connection {
@@ -58,20 +144,25 @@ struct SqlitePreferenceStore::Impl {
     std::string message;
   };
 
-  static Connection Connect(const fs::path& path);
+  static Connection Connect(const fs::path& path, std::chrono::milliseconds wait);
   // WAL with NORMAL sync: a commit is in the log (the OS's file cache) when the write
   // returns, which a killed process cannot undo; only a power cut can lose the last ones.
   sqlite::Outcome Configure();
-  // Takes the file for this connection alone and folds any log left by a killed writer.
+  // Checks no other program is writing and folds any log left by a killed writer.
   sqlite::Outcome Claim();
   sqlite::Outcome PrepareStatements();
   void LogFailure(std::string_view action, std::string_view what) const {
     log::Error("Preferences: cannot " + std::string(action) + " " + std::string(what) + " in " +
                path.string() + ": " + sqlite3_errmsg(db.get()));
   }
+  void RefuseWrite(std::string_view action, std::string_view what) const {
+    log::Error("Preferences: cannot " + std::string(action) + " " + std::string(what) + " in " +
+               path.string() + ": opened for reading only");
+  }
 };
 
-SqlitePreferenceStore::Impl::Connection SqlitePreferenceStore::Impl::Connect(const fs::path& path) {
+SqlitePreferenceStore::Impl::Connection SqlitePreferenceStore::Impl::Connect(
+    const fs::path& path, std::chrono::milliseconds wait) {
   Connection c;
   const bool existed = Occupied(path);
   sqlite3* raw = nullptr;
@@ -88,7 +179,7 @@ SqlitePreferenceStore::Impl::Connection SqlitePreferenceStore::Impl::Connect(con
     return c;
   }
   sqlite3_extended_result_codes(db.get(), 1);
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  sqlite3_busy_timeout(db.get(), static_cast<int>(wait.count()));
   // Until the file is trusted, closing must not checkpoint the log into it: a damaged file
   // is kept aside with the bytes it had.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -119,6 +210,7 @@ SqlitePreferenceStore::Impl::Connection SqlitePreferenceStore::Impl::Connect(con
     return c;
   }
   sqlite3_db_config(impl->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_timeout(impl->db.get(), kBusyTimeoutMs);
   c.impl = std::move(impl);
   return c;
 }
@@ -129,24 +221,23 @@ sqlite::Outcome SqlitePreferenceStore::Impl::Configure() {
   // that a killed writer leaves beside the log for the next opener.
   auto mode = sqlite::QueryColumn(db.get(), "PRAGMA journal_mode = WAL", outcome);
   if (!outcome.Ok()) return outcome;
-  // One copy of the game owns the profile. Holding the lock for good spares every write the
-  // lock and unlock calls on the log index, most of a write's system calls.
-  const std::string common = "PRAGMA locking_mode = EXCLUSIVE;";
+  // The lock file makes this the only writer; SQLite's own locks stay shared, so readers
+  // (OpenReadOnly) can read beside it through the log.
   if (mode.size() == 1 && mode[0] == "wal") {
-    const std::string sql = common + "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = " +
+    const std::string sql = "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = " +
                             std::to_string(kAutoCheckpointPages) + ";";
     return sqlite::Exec(db.get(), sql.c_str());
   }
-  // Without a log (no shared memory on this file system) each commit must reach the disk.
+  // Without a log (no shared memory on this file system) each commit must reach the disk,
+  // and a reader would hold up the writes: the file is kept for this connection alone.
   log::Info("Preferences: write-ahead log unavailable for " + path.string() +
             ", using a rollback journal");
-  return sqlite::Exec(db.get(), (common + "PRAGMA synchronous = FULL;").c_str());
+  return sqlite::Exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE; PRAGMA synchronous = FULL;");
 }
 
 sqlite::Outcome SqlitePreferenceStore::Impl::Claim() {
-  // The exclusive lock comes with the first write transaction and is then kept; an empty one
-  // takes it now, so a second opener fails in Open instead of both opening and one of them
-  // failing at a write later.
+  // An empty write transaction: another program writing the file makes Open fail now rather
+  // than a write later (without a log, it also takes the file for good).
   sqlite::Outcome outcome = sqlite::Exec(db.get(), "BEGIN EXCLUSIVE; COMMIT;");
   if (!outcome.Ok()) {
     sqlite::Exec(db.get(), "ROLLBACK");
@@ -154,7 +245,7 @@ sqlite::Outcome SqlitePreferenceStore::Impl::Claim() {
   }
   // A killed writer's log is folded in now, while nobody waits on a write; a clean close
   // folds it itself (SQLite checkpoints when the last connection closes). Without a log
-  // this does nothing.
+  // this does nothing; a reader in the middle of a read leaves the log as it is.
   return sqlite::Exec(db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
@@ -169,16 +260,20 @@ sqlite::Outcome SqlitePreferenceStore::Impl::PrepareStatements() {
       {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
       {&erase, "DELETE FROM prefs WHERE key = ?1"},
       {&eraseAll, "DELETE FROM prefs"},
+      {&all, "SELECT key, kind, value FROM prefs ORDER BY key"},
   };
   sqlite::Outcome outcome;
   for (const Entry& e : entries) {
+    // A reader's connection cannot write; its writing statements stay unprepared.
+    if (readOnly && e.sql.rfind("SELECT", 0) != 0) continue;
     *e.stmt = sqlite::Prepare(db.get(), e.sql, outcome);
     if (!outcome.Ok()) return outcome;
   }
   return outcome;
 }
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& path) {
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& path,
+                                                              std::chrono::milliseconds wait) {
   OpenResult result;
   auto fail = [&](std::string message) {
     log::Error("Preferences: cannot open " + path.string() + ": " + message);
@@ -193,8 +288,19 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& pa
     if (ec)
       return fail("cannot create folder " + path.parent_path().string() + ": " + ec.message());
   }
+  // Taken before the file is even looked at: a second copy of the game must not check,
+  // repair or move aside a file its first copy is writing.
+  std::string lockError;
+  WriterLock lock = WriterLock::Take(path, wait, lockError, result.inUse);
+  if (result.inUse) {
+    // Nothing wrong: the caller knows another copy is playing and may try again later.
+    result.status = OpenStatus::Failed;
+    result.error = std::move(lockError);
+    return result;
+  }
+  if (!lock.Held()) return fail(lockError);
 
-  Impl::Connection first = Impl::Connect(path);
+  Impl::Connection first = Impl::Connect(path, wait);
   if (first.state == FileState::Failure) return fail(first.message);
   if (first.state == FileState::Damaged) {
     log::Error("Preferences: " + path.string() + " is damaged (" + first.message +
@@ -202,8 +308,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& pa
     MoveAsideResult moved = MoveAside(path, std::chrono::system_clock::now());
     if (!moved.moved) return fail(first.message + "; " + moved.error);
     log::Error("Preferences: the damaged file is kept as " + moved.aside.string());
-    Impl::Connection second = Impl::Connect(path);
+    Impl::Connection second = Impl::Connect(path, wait);
     if (!second.impl) return fail(second.message);
+    second.impl->lock = std::move(lock);
     result.status = OpenStatus::RecoveredFromCorrupt;
     result.asidePath = moved.aside;
     result.error = first.message;
@@ -212,8 +319,45 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& pa
   }
 
   result.status = first.state == FileState::Empty ? OpenStatus::CreatedNew : OpenStatus::Ok;
+  first.impl->lock = std::move(lock);
   result.store.reset(new SqlitePreferenceStore(std::move(first.impl)));
   log::Info("Preferences: " + std::string(ToString(result.status)) + " " + path.string());
+  return result;
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenReadOnly(const fs::path& path) {
+  OpenResult result;
+  auto fail = [&](std::string message) {
+    log::Info("Preferences: cannot read " + path.string() + ": " + message);
+    result.status = OpenStatus::Failed;
+    result.error = std::move(message);
+    return std::move(result);
+  };
+  if (!Occupied(path)) return fail("there is no profile there");
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  sqlite::Db db(raw);
+  if (rc != SQLITE_OK)
+    return fail("cannot open: " + std::string(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  // Folding the log is the writer's business, even when the reader closes last.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite::Outcome outcome = sqlite::Exec(db.get(), "PRAGMA query_only = 1");
+  if (!outcome.Ok()) return fail(outcome.message);
+  sqlite::FileCheck check = sqlite::CheckPreferenceFile(db.get());
+  if (check.state == FileState::Empty) return fail("the file holds no preferences");
+  if (check.state != FileState::Ready) return fail(check.message);
+
+  auto impl = std::make_unique<Impl>();
+  impl->path = path;
+  impl->readOnly = true;
+  impl->db = std::move(db);
+  outcome = impl->PrepareStatements();
+  if (!outcome.Ok()) return fail("cannot set up the reader: " + outcome.message);
+  result.status = OpenStatus::Ok;
+  result.store.reset(new SqlitePreferenceStore(std::move(impl)));
+  log::Info("Preferences: reading " + path.string());
   return result;
 }
 
@@ -223,6 +367,24 @@ SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
 const fs::path& SqlitePreferenceStore::Path() const {
   return impl_->path;
+}
+
+bool SqlitePreferenceStore::ReadOnly() const {
+  return impl_->readOnly;
+}
+
+std::vector<std::pair<std::string, PreferenceValue>> SqlitePreferenceStore::Entries() const {
+  std::vector<std::pair<std::string, PreferenceValue>> entries;
+  sqlite3_stmt* s = impl_->all.get();
+  sqlite::ResetOnExit reset(s);
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const char* key = static_cast<const char*>(sqlite3_column_blob(s, 0));
+    std::string k = key ? std::string(key, sqlite3_column_bytes(s, 0)) : std::string();
+    if (auto value = DecodeValue(s, 1)) entries.emplace_back(std::move(k), std::move(*value));
+  }
+  if (rc != SQLITE_DONE) impl_->LogFailure("read", "every key");
+  return entries;
 }
 
 std::optional<PreferenceValue> SqlitePreferenceStore::Load(std::string_view key) const {
@@ -235,26 +397,7 @@ std::optional<PreferenceValue> SqlitePreferenceStore::Load(std::string_view key)
     impl_->LogFailure("read", Quoted(key));
     return std::nullopt;
   }
-  const int kind = sqlite3_column_int(s, 0);
-  const int type = sqlite3_column_type(s, 1);
-  // Built in place: GCC takes a moved-from temporary variant for uninitialized.
-  std::optional<PreferenceValue> value;
-  if (kind == kIntKind && type == SQLITE_INTEGER) {
-    sqlite3_int64 v = sqlite3_column_int64(s, 1);
-    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-      value.emplace(std::in_place_type<int>, static_cast<int>(v));
-  } else if (kind == kFloatKind && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-    value.emplace(std::in_place_type<float>, static_cast<float>(sqlite3_column_double(s, 1)));
-  } else if (kind == kFloatKind && type == SQLITE_NULL) {
-    // SQLite stores NaN as NULL.
-    value.emplace(std::in_place_type<float>, std::numeric_limits<float>::quiet_NaN());
-  } else if (kind == kStringKind && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
-    // column_blob hands out the stored bytes unconverted, embedded zeros included.
-    const char* data = static_cast<const char*>(sqlite3_column_blob(s, 1));
-    const int size = sqlite3_column_bytes(s, 1);
-    value.emplace(std::in_place_type<std::string>);
-    if (data) std::get<std::string>(*value).assign(data, size);
-  }
+  std::optional<PreferenceValue> value = DecodeValue(s, 0);
   if (!value)
     log::Error("Preferences: " + Quoted(key) +
                " holds a value of no known type; reading it as absent");
@@ -262,6 +405,7 @@ std::optional<PreferenceValue> SqlitePreferenceStore::Load(std::string_view key)
 }
 
 void SqlitePreferenceStore::Store(std::string_view key, const PreferenceValue& value) {
+  if (impl_->readOnly) return impl_->RefuseWrite("write", Quoted(key));
   sqlite3_stmt* s = impl_->set.get();
   sqlite::ResetOnExit reset(s);
   sqlite::BindText(s, 1, key);
@@ -285,6 +429,7 @@ bool SqlitePreferenceStore::Contains(std::string_view key) const {
 }
 
 void SqlitePreferenceStore::Erase(std::string_view key) {
+  if (impl_->readOnly) return impl_->RefuseWrite("delete", Quoted(key));
   sqlite3_stmt* s = impl_->erase.get();
   sqlite::ResetOnExit reset(s);
   sqlite::BindText(s, 1, key);
@@ -292,6 +437,7 @@ void SqlitePreferenceStore::Erase(std::string_view key) {
 }
 
 void SqlitePreferenceStore::EraseAll() {
+  if (impl_->readOnly) return impl_->RefuseWrite("delete", "every key");
   sqlite3_stmt* s = impl_->eraseAll.get();
   sqlite::ResetOnExit reset(s);
   if (sqlite3_step(s) != SQLITE_DONE) impl_->LogFailure("delete", "every key");

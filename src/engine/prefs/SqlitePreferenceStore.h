@@ -1,16 +1,22 @@
 // The player's preferences in one SQLite file. Every Set or Delete is its own committed
 // transaction, written to the write-ahead log before the call returns, so a process killed
 // right after a write loses nothing (a power cut may lose the last writes, never the file).
-// Statements are prepared once and reused. While open, the store holds the file alone: a
-// second copy of the game, or any other program, cannot open the profile until this one is
-// closed, and a second Open reports Failed. A file that is not a readable preference
-// database is never overwritten: Open logs it, renames it aside and starts a fresh store,
-// and says so in its result so the game can tell the player.
+// Statements are prepared once and reused. While open, the store is the file's only writer:
+// it holds a lock file beside it ("profile.db.lock"), so a second copy of the game cannot
+// open the profile for writing until this one is closed, and a second Open reports Failed.
+// Readers are not kept out: OpenReadOnly (a support tool, or a copy of the game that could
+// not take the profile) reads the file beside its writer through the write-ahead log, never
+// blocks it and never changes the file. A file that is not a readable preference database is
+// never overwritten: Open logs it, renames it aside and starts a fresh store, and says so in
+// its result so the game can tell the player.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/prefs/PreferenceStore.h"
 
@@ -33,11 +39,23 @@ class SqlitePreferenceStore final : public PreferenceStore {
     std::unique_ptr<SqlitePreferenceStore> store;  ///< Set unless status is Failed.
     std::filesystem::path asidePath;  ///< The damaged file's new name (RecoveredFromCorrupt).
     std::string error;                ///< The damage found, or why the open failed.
+    bool inUse = false;               ///< Failed because another store or program holds the file.
   };
 
-  /// Opens or creates the store at `path`, creating its folder when missing. Fails (after a
-  /// short wait) while another store or program holds the file.
-  static OpenResult Open(const std::filesystem::path& path);
+  /// How long Open waits for a copy of the game that is just closing the profile.
+  static constexpr std::chrono::milliseconds kDefaultWait{1000};
+
+  /// Opens or creates the store at `path` for writing, creating its folder when missing.
+  /// Fails (after waiting up to `wait`) while another store or program holds the file.
+  static OpenResult Open(const std::filesystem::path& path,
+                         std::chrono::milliseconds wait = kDefaultWait);
+
+  /// Opens an existing store for reading only: takes no writer's lock, so the writer (opened
+  /// before or after) goes on saving, and sees each of its committed writes. Never creates,
+  /// repairs, moves or folds the file; its Set and Delete calls log an error and do nothing.
+  /// Status Ok, or Failed with `error` (no file, not a preference database, held by a
+  /// program that keeps readers out).
+  static OpenResult OpenReadOnly(const std::filesystem::path& path);
 
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -45,6 +63,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   /// The database file.
   const std::filesystem::path& Path() const;
+  /// Whether this store was opened by OpenReadOnly.
+  bool ReadOnly() const;
+  /// Every key with its value, read at one moment (keys of no known type left out).
+  std::vector<std::pair<std::string, PreferenceValue>> Entries() const;
 
  protected:
   std::optional<PreferenceValue> Load(std::string_view key) const override;

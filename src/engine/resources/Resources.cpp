@@ -33,21 +33,23 @@ void Resources::SetRoot(const std::string& folder) {
 }
 
 bool Resources::FindRoot(const std::string& programPath) {
+  auto found = Locate(programPath);
+  if (found) S().root = *found;
+  return found.has_value();
+}
+
+std::optional<std::string> Resources::Locate(const std::string& programPath) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(programPath, ec);
   // Walk up from the binary's folder: an installed tree (bin/ beside share/volley/assets), a
   // build folder (which links the assets in), or the source tree above the build folder.
   for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-    for (const fs::path& candidate : {dir / "assets", dir / "share" / "volley" / "assets"}) {
-      if (LooksLikeAssets(candidate)) {
-        S().root = candidate.string();
-        return true;
-      }
-    }
+    for (const fs::path& candidate : {dir / "assets", dir / "share" / "volley" / "assets"})
+      if (LooksLikeAssets(candidate)) return candidate.string();
     if (dir == dir.root_path()) break;
   }
-  return false;
+  return std::nullopt;
 }
 
 const std::string& Resources::Root() {
@@ -56,12 +58,16 @@ const std::string& Resources::Root() {
 
 std::optional<std::string> Resources::Resolve(std::string_view path) {
   if (S().texts.count(path)) return "memory:" + std::string(path);
+  return ResolveIn(S().root, path);
+}
+
+std::optional<std::string> Resources::ResolveIn(const std::string& root, std::string_view path) {
   // Resource paths are relative names inside the assets folder: never leave it.
   if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos)
     return std::nullopt;
   std::error_code ec;
   for (const char* ext : kExtensions) {
-    fs::path p = fs::path(S().root) / (std::string(path) + ext);
+    fs::path p = fs::path(root) / (std::string(path) + ext);
     if (fs::is_regular_file(p, ec)) return p.string();
   }
   return std::nullopt;

@@ -17,10 +17,14 @@ class Resources {
   static void SetRoot(const std::string& folder);
   /// Finds the assets folder from the program's location (argv[0] or /proc/self/exe).
   static bool FindRoot(const std::string& programPath);
+  /// The folder FindRoot would choose, without choosing it.
+  static std::optional<std::string> Locate(const std::string& programPath);
   static const std::string& Root();
 
   /// The file behind a resource path, or nothing if none exists.
   static std::optional<std::string> Resolve(std::string_view path);
+  /// The file behind a resource path in the assets folder `root` (files only).
+  static std::optional<std::string> ResolveIn(const std::string& root, std::string_view path);
   static bool Exists(std::string_view path) { return Resolve(path).has_value(); }
   /// The whole text of a resource, or nothing if it does not exist or cannot be read.
   static std::optional<std::string> ReadText(std::string_view path);

@@ -22,6 +22,7 @@ bool SceneManager::LoadNow(const std::string& name) {
   pending_.clear();
   world_.ResetScene(name);
   active_ = name;
+  ++loads_;
   builders_[name](world_, world_.SceneRoot());
   return true;
 }

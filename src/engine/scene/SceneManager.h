@@ -3,6 +3,7 @@
 // destroyed (persistent nodes stay) and the builder fills the new scene root.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +30,8 @@ class SceneManager {
   /// Name of the active scene ("" before any load).
   const std::string& ActiveName() const { return active_; }
   bool LoadPending() const { return !pending_.empty(); }
+  /// Scenes loaded so far (a scene loaded again counts again).
+  uint64_t LoadCount() const { return loads_; }
 
   /// Called by the world at the end of the frame.
   void ApplyPending();
@@ -38,6 +41,7 @@ class SceneManager {
   std::map<std::string, Builder> builders_;
   std::string active_;
   std::string pending_;
+  uint64_t loads_ = 0;
 };
 
 }  // namespace engine

@@ -65,8 +65,9 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
 
 void SceneRenderer::Draw(const World& world) {
-  DrawTree(world.PersistentRoot(), world.GetCamera());
+  // What outlives the scenes (notices, the fader) lies over the scene.
   DrawTree(world.SceneRoot(), world.GetCamera());
+  DrawTree(world.PersistentRoot(), world.GetCamera());
 }
 
 void SceneRenderer::DrawTree(const Node& root, const Camera& camera) {

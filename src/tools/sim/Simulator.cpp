@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/OptionChecks.h"
 #include "app/Replay.h"
 #include "engine/math/Random.h"
 #include "game/field/GameController.h"
@@ -19,17 +20,8 @@ namespace tools {
 using game::Phase;
 
 bool ParseAims(const std::string& text, std::vector<float>& aims) {
-  if (text.empty() || text.back() == ',') return false;
-  std::stringstream ss(text);
-  std::string part;
-  while (std::getline(ss, part, ',')) {
-    if (part.empty()) return false;
-    char* end = nullptr;
-    float v = std::strtof(part.c_str(), &end);
-    if (!end || *end != '\0') return false;
-    aims.push_back(v);
-  }
-  return true;
+  std::string error;
+  return app::ParseAngleList(text, aims, error);
 }
 
 SimResult RunSimulation(const SimOptions& options, std::ostream& out) {

@@ -59,7 +59,7 @@ ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool du
 /// The one-line JSON report of a stage run (the bot's --json output).
 std::string ReportLine(const std::string& stage, int run, uint64_t seed, const SimResult& r);
 
-/// Parses "90,47.5,…"; false on a malformed list.
+/// Parses "90,47.5,…" (finite angles from 0 to 180 degrees); false on a malformed list.
 bool ParseAims(const std::string& text, std::vector<float>& aims);
 
 }  // namespace tools

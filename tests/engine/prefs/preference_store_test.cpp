@@ -1,9 +1,10 @@
-// The typed rules every preference store must follow, run over the in-memory and the SQLite
-// store alike: round trips, defaults, reads of another type, replacement, deletion, and keys
-// that look like SQL or are not ASCII.
+// The typed rules every preference store must follow, run over the in-memory, the SQLite and
+// the profile store (holding its file, or playing on its copy) alike: round trips, defaults, reads
+// of another type, replacement, deletion, and keys that look like SQL or are not ASCII.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "TempDir.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/RetryingPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 namespace engine {
@@ -31,6 +33,28 @@ struct SqliteStore {
     auto opened = SqlitePreferenceStore::Open(dir.Path() / "profile.db");
     EXPECT_EQ(opened.status, SqlitePreferenceStore::OpenStatus::CreatedNew) << opened.error;
     return std::move(opened.store);
+  }
+};
+
+// The profile store holding its file.
+struct RetryingHeldStore {
+  static std::unique_ptr<PreferenceStore> Make(const TempDir& dir) {
+    auto [store, report] = RetryingPreferenceStore::Open(dir.Path() / "profile.db");
+    EXPECT_TRUE(report.taken) << report.error;
+    EXPECT_TRUE(store->Saving());
+    return std::move(store);
+  }
+};
+
+// The profile store playing on its copy: the file's folder cannot be made.
+struct RetryingCopyStore {
+  static std::unique_ptr<PreferenceStore> Make(const TempDir& dir) {
+    test::WriteBytes(dir.Path() / "file", "x");
+    auto [store, report] = RetryingPreferenceStore::Open(dir.Path() / "file" / "profile.db",
+                                                         std::chrono::milliseconds(0));
+    EXPECT_FALSE(report.taken);
+    EXPECT_FALSE(store->Saving());
+    return std::move(store);
   }
 };
 
@@ -53,11 +77,13 @@ class PreferenceStoreTest : public ::testing::Test {
 struct StoreNames {
   template <typename T>
   static std::string GetName(int) {
-    return std::is_same_v<T, MemoryStore> ? "Memory" : "Sqlite";
+    if (std::is_same_v<T, MemoryStore>) return "Memory";
+    if (std::is_same_v<T, SqliteStore>) return "Sqlite";
+    return std::is_same_v<T, RetryingHeldStore> ? "RetryingHeld" : "RetryingCopy";
   }
 };
 
-using Stores = ::testing::Types<MemoryStore, SqliteStore>;
+using Stores = ::testing::Types<MemoryStore, SqliteStore, RetryingHeldStore, RetryingCopyStore>;
 TYPED_TEST_SUITE(PreferenceStoreTest, Stores, StoreNames);
 
 // Writes a value through the setter of its type.

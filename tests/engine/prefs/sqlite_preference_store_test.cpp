@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -384,6 +386,7 @@ TEST_F(SqlitePreferenceStoreTest, ASecondStoreCannotOpenTheFileWhileTheFirstHasI
   EXPECT_EQ(second.status, Status::Failed);
   EXPECT_FALSE(second.store);
   EXPECT_FALSE(second.error.empty());
+  EXPECT_TRUE(second.inUse);
 
   first.store->SetInt("COIN", 12);
   EXPECT_EQ(first.store->GetInt("COIN"), 12);
@@ -457,6 +460,131 @@ TEST_F(SqlitePreferenceStoreTest, OpenFoldsAKilledWritersLogIntoTheFile) {
   EXPECT_EQ(sqlite3_column_int(stmt, 0), 56);
   sqlite3_finalize(stmt);
   sqlite3_close(db);
+}
+
+// A support tool reading the profile while the game plays: neither keeps the other out.
+TEST_F(SqlitePreferenceStoreTest, AReaderNeitherKeepsTheWriterOutNorChangesTheFile) {
+  SqlitePreferenceStore::Open(Profile()).store->SetInt("COIN", 9);
+  auto reader = SqlitePreferenceStore::OpenReadOnly(Profile());
+  ASSERT_EQ(reader.status, Status::Ok) << reader.error;
+  ASSERT_TRUE(reader.store->ReadOnly());
+  EXPECT_EQ(reader.store->GetInt("COIN"), 9);
+
+  auto writer = SqlitePreferenceStore::Open(Profile(), std::chrono::milliseconds(0));
+  ASSERT_EQ(writer.status, Status::Ok) << writer.error;
+  EXPECT_FALSE(writer.store->ReadOnly());
+  writer.store->SetInt("COIN", 12);
+  writer.store->SetString("FirstOpen", "2024-05-01");
+  EXPECT_EQ(reader.store->GetInt("COIN"), 12) << "the reader sees each committed write";
+  writer.store->SetInt("COIN", 13);
+  EXPECT_EQ(reader.store->GetInt("COIN"), 13);
+  auto second = SqlitePreferenceStore::OpenReadOnly(Profile());
+  ASSERT_EQ(second.status, Status::Ok) << second.error;
+  using Entries = std::vector<std::pair<std::string, PreferenceValue>>;
+  EXPECT_EQ(second.store->Entries(),
+            (Entries{{"COIN", PreferenceValue(13)}, {"FirstOpen", PreferenceValue("2024-05-01")}}));
+
+  // The reader's writes change nothing.
+  reader.store->SetInt("COIN", 1);
+  reader.store->DeleteKey("FirstOpen");
+  reader.store->DeleteAll();
+  EXPECT_TRUE(logs_.ErrorMentions("reading only"));
+  EXPECT_EQ(writer.store->GetInt("COIN"), 13);
+  EXPECT_EQ(writer.store->GetString("FirstOpen"), "2024-05-01");
+
+  // The writer closes first; the readers' files are still the writer's to fold.
+  writer.store.reset();
+  EXPECT_EQ(reader.store->GetInt("COIN"), 13);
+  reader.store.reset();
+  second.store.reset();
+  auto again = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(again.status, Status::Ok) << again.error;
+  EXPECT_EQ(again.store->GetInt("COIN"), 13);
+  EXPECT_EQ(again.store->GetString("FirstOpen"), "2024-05-01");
+}
+
+TEST_F(SqlitePreferenceStoreTest, AReaderOpensBesideTheWriter) {
+  auto writer = SqlitePreferenceStore::Open(Profile());
+  ASSERT_TRUE(writer.store);
+  writer.store->SetInt("SKILL1", 4);
+  auto reader = SqlitePreferenceStore::OpenReadOnly(Profile());
+  ASSERT_EQ(reader.status, Status::Ok) << reader.error;
+  EXPECT_EQ(reader.store->GetInt("SKILL1"), 4);
+  writer.store->SetInt("SKILL1", 5);
+  EXPECT_EQ(reader.store->GetInt("SKILL1"), 5);
+  EXPECT_TRUE(reader.store->HasKey("SKILL1"));
+}
+
+// A reader never makes, repairs or moves a file, whatever it finds.
+TEST_F(SqlitePreferenceStoreTest, AReaderLeavesWhatItCannotReadAsItIs) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;  // none: no file at all
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt},
+      {"empty file", std::string()},
+      {"garbage", Garbage({})},
+      {"another program's database", ForeignDatabase({})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Dir() / "r");
+    fs::create_directories(Dir() / "r");
+    const fs::path path = Dir() / "r" / "profile.db";
+    if (c.bytes) WriteBytes(path, *c.bytes);
+    auto reader = SqlitePreferenceStore::OpenReadOnly(path);
+    EXPECT_EQ(reader.status, Status::Failed);
+    EXPECT_FALSE(reader.store);
+    EXPECT_FALSE(reader.error.empty());
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(Dir() / "r")) files.push_back(entry.path());
+    if (c.bytes) {
+      EXPECT_EQ(files, std::vector<fs::path>{path});
+      EXPECT_TRUE(ReadBytes(path) == *c.bytes) << "the file changed";
+    } else {
+      EXPECT_TRUE(files.empty()) << files.front();
+    }
+  }
+}
+
+// The game starts while a support tool has the profile open in another process: the game
+// takes the profile and saves, and the tool sees what it saved.
+TEST_F(SqlitePreferenceStoreTest, AGameStartedWhileAReaderIsOpenStillSaves) {
+  SqlitePreferenceStore::Open(Profile()).store->SetInt("COIN", 20);
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(ready[0]);
+    close(go[1]);
+    auto reader = SqlitePreferenceStore::OpenReadOnly(Profile());
+    if (!reader.store || reader.store->GetInt("COIN") != 20) _exit(3);
+    const char marker = 'r';
+    if (write(ready[1], &marker, 1) != 1) _exit(4);
+    char answer = 0;
+    if (read(go[0], &answer, 1) != 1) _exit(5);
+    _exit(reader.store->GetInt("COIN") == 21 ? 0 : 6);
+  }
+  close(ready[1]);
+  close(go[0]);
+  char marker = 0;
+  ASSERT_EQ(read(ready[0], &marker, 1), 1);
+
+  auto game = SqlitePreferenceStore::Open(Profile());
+  EXPECT_EQ(game.status, Status::Ok) << game.error;
+  ASSERT_TRUE(game.store);
+  game.store->SetInt("COIN", 21);
+  ASSERT_EQ(write(go[1], &marker, 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "reader status " << status;
+  close(ready[0]);
+  close(go[1]);
+  game.store.reset();
+  EXPECT_EQ(SqlitePreferenceStore::Open(Profile()).store->GetInt("COIN"), 21);
 }
 
 TEST_F(SqlitePreferenceStoreTest, KeysReachTheFileAsWritten) {

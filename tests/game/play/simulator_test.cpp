@@ -87,7 +87,11 @@ TEST(SimulatorTest, AimListParsing) {
   std::vector<float> aims;
   EXPECT_TRUE(ParseAims("90,47.5,5", aims));
   EXPECT_EQ(aims, (std::vector<float>{90, 47.5f, 5}));
-  for (const char* bad : {"90,,5", "ninety", "90,", "1e", "5;6"}) {
+  std::vector<float> edges;
+  EXPECT_TRUE(ParseAims("0,180,1e1,175.25", edges));
+  EXPECT_EQ(edges, (std::vector<float>{0, 180, 10, 175.25f}));
+  for (const char* bad : {"90,,5", "ninety", "90,", "1e", "5;6", "", ",90", "nan", "inf", "-inf",
+                          "1e6", "-0.5", "180.5", " 90", "90 ", "+90", "0x5a", "90,nan"}) {
     std::vector<float> v;
     EXPECT_FALSE(ParseAims(bad, v)) << bad;
   }
