@@ -38,8 +38,8 @@ const Color kSkillColors[4] = {
 
 // Where the counter of a reward kind sits (0 = coins, n = skill n).
 Vec2 Slot(int kind) {
-  return kind == 0 ? Vec2{-250, kBarY}
-                   : Vec2{-90.0f + 120.0f * static_cast<float>(kind - 1), kBarY};
+  return kind == 0 ? Vec2{-270, kBarY}
+                   : Vec2{-110.0f + 120.0f * static_cast<float>(kind - 1), kBarY};
 }
 
 // A reward icon: the coin badge, or a skill's coloured tile.
@@ -133,7 +133,7 @@ std::unique_ptr<Node> MakeGroup(int kind) {
 void AddOwnCounters(Node& panel) {
   Node* bar = panel.CreateChild("Inventory");
   bar->SetLocalPosition(0, 0);
-  AddPanel(*bar, "Back", {10, kBarY}, {700, 70}, Color{0.1f, 0.12f, 0.25f, 0.9f},
+  AddPanel(*bar, "Back", {0, kBarY}, {700, 70}, Color{0.1f, 0.12f, 0.25f, 0.9f},
            engine::ImageShape::RoundedRect);
   const char* names[] = {"Coin", "Skill1", "Skill2", "Skill3", "Skill4"};
   for (int kind = 0; kind < 5; ++kind) {
