@@ -9,8 +9,8 @@
 
 namespace bench {
 
-void AnswerPopups() {
-  auto& answers = app::MenuScript::Overrides();
+void AnswerPopups(tools::PlaySession& s) {
+  auto& answers = app::MenuScript::Overrides(s.World());
   answers = {};
   answers.revive = [] {};
   answers.result = [](bool) {};

@@ -8,9 +8,9 @@
 
 namespace bench {
 
-/// Answers every popup that would wait for a player (start bonus, revive, results), as the
-/// simulator does.
-void AnswerPopups();
+/// Answers every popup of the session that would wait for a player (start bonus, revive,
+/// results), as the simulator does.
+void AnswerPopups(tools::PlaySession& s);
 
 /// Opens the stage (as stage 1) and runs until the player's first turn; false if it never
 /// comes.

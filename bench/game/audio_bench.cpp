@@ -39,8 +39,9 @@ struct Recording {
 // Plays the chamber for `frames` frames with every ball in flight and keeps what was asked.
 Recording Record(int balls, int frames) {
   Recording rec;
-  bench::AnswerPopups();
   tools::PlaySession s(1);
+  engine::World::Scope scope(s.World());
+  bench::AnswerPopups(s);
   if (!bench::OpenAndSettle(s, bench::ChamberStage(balls))) return rec;
   bool filled = false;
   bench::FillVolley(s, bench::kChamberAim, balls, 60 * 600, filled);
@@ -76,9 +77,9 @@ void BM_AudioOfAFrameWithBallsInFlight(benchmark::State& state) {
     return;
   }
   engine::MemoryPreferenceStore store;
-  profile::GameData::SetStore(&store);
   engine::World world;
-  world.MakeCurrent();
+  engine::World::Scope scope(world);
+  profile::GameData::SetStore(world, &store);
   ::setenv("ALSOFT_DRIVERS", "null", 0);
   std::string why;
   std::shared_ptr<engine::AudioDevice> device = engine::OpenOpenAlDevice(&why);
@@ -110,7 +111,6 @@ void BM_AudioOfAFrameWithBallsInFlight(benchmark::State& state) {
     plays += sfx.TakePlays().size();
     sfx.TakeRequested();
   }
-  profile::GameData::SetStore(nullptr);
   const double n = double(state.iterations());
   state.counters["balls"] = balls;
   state.counters["requests_per_frame"] = double(requests) / n;

@@ -11,8 +11,8 @@ namespace {
 
 void BM_FrameWithBallsInFlight(benchmark::State& state) {
   const int balls = int(state.range(0));
-  bench::AnswerPopups();
   tools::PlaySession s(1);
+  bench::AnswerPopups(s);
   if (!bench::OpenAndSettle(s, bench::ChamberStage(balls))) {
     state.SkipWithError("the chamber stage did not open");
     return;

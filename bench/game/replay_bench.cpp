@@ -33,8 +33,8 @@ void BM_ReplayStage(benchmark::State& state) {
   uint64_t frames = 0;
   int64_t volleys = 0, won = 0;
   for (auto _ : state) {
-    bench::AnswerPopups();
     tools::PlaySession s(7);
+    bench::AnswerPopups(s);
     if (!s.OpenStageText(stage, 1)) {
       state.SkipWithError("the stage did not open");
       return;

@@ -14,10 +14,10 @@ namespace {
 
 void BM_StartupToFirstGameFrame(benchmark::State& state) {
   const std::string stage = bench::ReplayStage();
-  bench::AnswerPopups();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     auto s = std::make_unique<tools::PlaySession>(1);
+    bench::AnswerPopups(*s);
     const bool opened = s->OpenStageText(stage, 1);
     s->Runner().Frames(1);
     const auto end = std::chrono::steady_clock::now();

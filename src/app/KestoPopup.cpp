@@ -11,20 +11,37 @@
 #include "game/field/Define.h"
 
 namespace app {
+namespace {
 
-std::vector<engine::Handle<KestoPopup>>& KestoPopup::Stack() {
-  static std::vector<engine::Handle<KestoPopup>> stack;
+struct PopupStack : engine::WorldExtension {
+  std::vector<engine::Handle<KestoPopup>> popups;
+};
+
+// The current world's stack, if it has one.
+const std::vector<engine::Handle<KestoPopup>>* CurrentStack() {
+  engine::World* w = engine::World::Current();
+  auto* s = w ? w->FindExt<PopupStack>() : nullptr;
+  if (!s) return nullptr;
+  std::erase_if(s->popups, [](auto& h) { return !h; });
+  return &s->popups;
+}
+
+}  // namespace
+
+std::vector<engine::Handle<KestoPopup>>& KestoPopup::Stack(engine::World& world) {
+  auto& stack = world.Ext<PopupStack>().popups;
   std::erase_if(stack, [](auto& h) { return !h; });
   return stack;
 }
 
 KestoPopup* KestoPopup::Top() {
-  auto& stack = Stack();
-  return stack.empty() ? nullptr : stack.back().Get();
+  const auto* stack = CurrentStack();
+  return stack && !stack->empty() ? stack->back().Get() : nullptr;
 }
 
 int KestoPopup::GetPopupCount() {
-  return static_cast<int>(Stack().size());
+  const auto* stack = CurrentStack();
+  return stack ? static_cast<int>(stack->size()) : 0;
 }
 bool KestoPopup::IsBlackFade() {
   KestoPopup* top = Top();
@@ -51,12 +68,13 @@ void KestoPopup::LogShown(const char* className) {
 }
 
 void KestoPopup::Start() {
-  Stack().push_back(engine::Handle<KestoPopup>(this));
+  if (engine::World* w = GetWorld()) Stack(*w).push_back(engine::Handle<KestoPopup>(this));
 }
 
 void KestoPopup::Leave() {
   isClosed_ = true;
-  std::erase_if(Stack(), [this](auto& h) { return h.Get() == this; });
+  if (engine::World* w = GetWorld())
+    std::erase_if(Stack(*w), [this](auto& h) { return h.Get() == this; });
 }
 
 void KestoPopup::Close() {

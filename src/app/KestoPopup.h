@@ -1,6 +1,6 @@
-// The popup stack shared by every dialog. A popup joins the stack when it starts and leaves
-// it when it closes (Close) or its node is destroyed; the play field asks how many popups
-// are open and whether the dimming backdrop is up.
+// The popup stack shared by every dialog of a world. A popup joins the stack when it starts
+// and leaves it when it closes (Close) or its node is destroyed; the play field asks how many
+// popups are open and whether the dimming backdrop is up.
 #pragma once
 
 #include <functional>
@@ -9,12 +9,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
 /// Base of every popup behaviour.
 class KestoPopup : public engine::Behaviour {
  public:
-  /// Number of popups in the stack.
+  /// Number of popups in the stack of the current world.
   static int GetPopupCount();
   /// The stack is not empty and its top popup dims the screen.
   static bool IsBlackFade();
@@ -58,7 +62,9 @@ class KestoPopup : public engine::Behaviour {
  protected:
   KestoPopup() = default;
   KestoPopup(const KestoPopup& o) : engine::Behaviour(o), NoFadeBlack(o.NoFadeBlack) {}
-  static std::vector<engine::Handle<KestoPopup>>& Stack();
+  /// The popup stack of a world (open popups, the top last).
+  static std::vector<engine::Handle<KestoPopup>>& Stack(engine::World& world);
+  /// The top popup of the current world, or nullptr.
   static KestoPopup* Top();
 
  private:

@@ -1,5 +1,5 @@
-// Long-lived service objects: one live instance per class, created on first use on a node
-// that survives scene changes. A second copy brought in by a scene removes itself.
+// Long-lived service objects: one live instance per class and world, created on first use
+// on a node that survives scene changes. A second copy brought in by a scene removes itself.
 #pragma once
 
 #include <functional>
@@ -9,12 +9,12 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
-#include "engine/core/WorldLocal.h"
 
 namespace app {
 
 /// Builders of the singletons' templates ("KestoSingleton/{name}"); a class without one
-/// gets an empty node carrying just its behaviour.
+/// gets an empty node carrying just its behaviour. Content registers them once at start-up,
+/// for every world alike.
 class SingletonTemplates {
  public:
   using Builder = std::function<std::unique_ptr<engine::Node>()>;
@@ -37,7 +37,7 @@ class SingletonTemplates {
 template <class T>
 class KestoSingleton : public engine::Behaviour {
  public:
-  /// The live instance, created when there is none.
+  /// The live instance of the current world, created when there is none.
   static T& Instance() {
     if (T* live = Live()) return *live;
     engine::World* world = engine::World::Current();
@@ -49,31 +49,36 @@ class KestoSingleton : public engine::Behaviour {
     }
     engine::Node* placed = world->PersistentRoot().AddChild(std::move(node));
     T* t = placed->template GetComponent<T>();
-    instances_.Set(t);
+    world->SetLocal<T>(t);
     return *t;
   }
-  /// The instance if one is live (not destroyed), else nullptr.
+  /// The current world's instance if one is live (not destroyed), else nullptr.
   static T* Live() {
+    engine::World* world = engine::World::Current();
+    return world ? LiveIn(*world) : nullptr;
+  }
+  /// A world's instance if one is live, else nullptr.
+  static T* LiveIn(const engine::World& world) {
     // One instance per live world: a tool may run a second world beside the first.
-    T* t = instances_.Get();
+    T* t = world.Local<T>();
     return (t && !t->IsDestroyed() && !t->GetNode()->IsDestroyed()) ? t : nullptr;
   }
   /// Forces creation at a chosen moment.
   void Touch() {}
 
   void OnCreate() override {
-    T* live = Live();
+    engine::World* world = GetWorld();
+    T* live = LiveIn(*world);
     if (live && live != this) {
       GetNode()->Destroy();  // a duplicate brought in by a scene
       return;
     }
-    instances_.Set(static_cast<T*>(this));
+    world->SetLocal<T>(static_cast<T*>(this));
     GetNode()->MarkPersistent();
   }
-  void OnDestroy() override { instances_.Clear(static_cast<T*>(this)); }
-
- private:
-  static inline engine::WorldLocal<T> instances_;
+  void OnDestroy() override {
+    if (engine::World* world = GetWorld()) world->ClearLocal<T>(static_cast<T*>(this));
+  }
 };
 
 }  // namespace app

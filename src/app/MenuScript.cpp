@@ -1,13 +1,21 @@
 #include "app/MenuScript.h"
 
 #include "app/Indicator.h"
+#include "engine/core/World.h"
 #include "game/field/GameController.h"
 
 namespace app {
+namespace {
+struct WorldAnswers : engine::WorldExtension {
+  MenuScript::Answers answers;
+};
+}  // namespace
 
 MenuScript::Answers& MenuScript::Overrides() {
-  static Answers a;
-  return a;
+  return Overrides(*engine::World::Current());
+}
+MenuScript::Answers& MenuScript::Overrides(engine::World& world) {
+  return world.Ext<WorldAnswers>().answers;
 }
 
 void MenuScript::CallRevivePopup() {

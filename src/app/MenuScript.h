@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
 /// Popup launchers of the Game and Menu scenes.
@@ -16,14 +20,17 @@ class MenuScript {
   static void CallLosePopup();
   static void CallStartBonusPopup();
 
-  /// Answers for the stand-in offers (the simulator and tests set these).
+  /// Answers for the stand-in offers of a world (the simulator and tests set these).
   struct Answers {
     std::function<void()> revive;                ///< the revive offer was opened
     std::function<void(bool, bool)> lastChance;  ///< the last-chance offer was opened
     std::function<void(bool)> result;            ///< the win (true) or lose popup was opened
     std::function<void()> startBonus;            ///< the start-bonus offer was opened
   };
+  /// The answers of the current world.
   static Answers& Overrides();
+  /// The answers of a world.
+  static Answers& Overrides(engine::World& world);
 };
 
 }  // namespace app

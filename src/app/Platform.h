@@ -1,8 +1,10 @@
 // The platform services the game talks to (ads, analytics, remote configuration, push,
-// leaderboard, native bridge, HTTP, localization). The program installs the desktop set;
-// tests, tools and the simulator install fakes. With nothing installed a fake set is used,
-// so game code never meets a missing service.
+// leaderboard, native bridge, HTTP, localization), installed per world. The program installs
+// the desktop set; tests, tools and the simulator install fakes. A world with nothing
+// installed gets a fake set of its own, so game code never meets a missing service.
 #pragma once
+
+#include <memory>
 
 namespace engine {
 struct Services;
@@ -11,18 +13,22 @@ class World;
 
 namespace app {
 
-/// Access to the installed services.
+/// Access to the services installed in a world.
 class Platform {
  public:
-  /// Installs a set (not owned) and has the world deliver its callbacks every frame.
+  /// Installs a set (not owned; it must outlive the world or be uninstalled first) and has
+  /// the world deliver its callbacks every frame.
   static void Install(engine::Services* services, engine::World& world);
-  /// Removes the installed set (the fakes take over).
-  static void Uninstall();
-  /// Puts back a set found installed earlier (a nested session ends).
-  static void Restore(engine::Services* previous);
+  /// Installs a set the world keeps until it ends.
+  static void Install(std::unique_ptr<engine::Services> services, engine::World& world);
+  /// Removes the world's installed set (its fakes take over).
+  static void Uninstall(engine::World& world);
+  /// The services of the current world.
   static engine::Services& Get();
-  /// The installed set, or nullptr when the fakes stand in.
-  static engine::Services* Installed();
+  /// The services of a world.
+  static engine::Services& Of(engine::World& world);
+  /// The set installed in a world, or nullptr when its fakes stand in.
+  static engine::Services* Installed(engine::World& world);
 };
 
 }  // namespace app

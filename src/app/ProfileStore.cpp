@@ -51,7 +51,7 @@ class NoticeTimer : public engine::Cloneable<NoticeTimer, engine::Behaviour> {
  public:
   float left = 8;
   void Update() override {
-    left -= engine::UnscaledDeltaTime();
+    left -= GetWorld()->UnscaledDeltaTime();
     if (left <= 0) GetNode()->Destroy();
   }
 };
@@ -88,7 +88,7 @@ void ProfileKeeper::Update() {
   if (!store) return;
   engine::World* w = GetWorld();
   if (!store->Saving()) {
-    sinceTry_ += engine::UnscaledDeltaTime();
+    sinceTry_ += w ? w->UnscaledDeltaTime() : 0.0f;
     const uint64_t loads = w ? w->Scenes().LoadCount() : 0;
     if (loads != loadsSeen_ || sinceTry_ >= kRetrySeconds) {
       loadsSeen_ = loads;

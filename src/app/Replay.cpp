@@ -6,8 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 #include "game/field/GameController.h"
+#include "game/field/StageFile.h"
+#include "game/field/TurnHooks.h"
 #include "profile/GameData.h"
 
 namespace app {
@@ -54,23 +58,24 @@ std::optional<Replay> Replay::FromJson(const std::string& text, std::string* err
   }
 }
 
-ReplayRecorder& ReplayRecorder::Get() {
-  static ReplayRecorder r;
-  return r;
+ReplayRecorder::ReplayRecorder(engine::World& world) {
+  auto& hooks = game::TurnHooks::Of(world);
+  hooks.OnStageBuilt([this](const game::StageBuilt& e) { StageOpened(e); });
+  hooks.OnVolleyFired([this](const game::VolleyFired& e) { Fired(e); });
 }
 
-void ReplayRecorder::StageOpened(int stage, std::string stageText,
-                                 const std::array<uint32_t, 4>& rng, uint64_t frame) {
+void ReplayRecorder::StageOpened(const game::StageBuilt& e) {
   replay_ = Replay{};
-  replay_.stageNumber = stage;
-  replay_.stageText = std::move(stageText);
-  replay_.rng = rng;
-  openFrame_ = frame;
+  replay_.stageNumber = e.stage;
+  // The file as the world reads it now (a text given to a session shadows the assets).
+  replay_.stageText = engine::Resources::ReadText(game::StagePath(e.stage)).value_or("");
+  replay_.rng = e.rng;
+  openFrame_ = e.frame;
   recording_ = true;
 }
 
-void ReplayRecorder::Fired(uint64_t frame, float aim) {
-  if (recording_) replay_.volleys.push_back({frame - openFrame_, aim});
+void ReplayRecorder::Fired(const game::VolleyFired& e) {
+  if (recording_) replay_.volleys.push_back({e.frame - openFrame_, e.aim});
 }
 
 Replay ReplayRecorder::Snapshot(uint64_t frame, const std::string& phase, int nowPoint,
@@ -83,16 +88,16 @@ Replay ReplayRecorder::Snapshot(uint64_t frame, const std::string& phase, int no
   return r;
 }
 
-std::string SaveCurrentReplay(const std::string& dataFolder) {
-  auto* gc = game::GameController::instance();
-  engine::World* w = engine::World::Current();
-  if (!gc || !w || !ReplayRecorder::Get().Recording()) {
+std::string SaveCurrentReplay(engine::World& world, const std::string& dataFolder) {
+  auto* gc = engine::WorldLocal<game::GameController>::Of(world);
+  ReplayRecorder* recorder = ReplayRecorder::Find(world);
+  auto* gd = profile::GameData::LiveIn(world);
+  if (!gc || !gd || !recorder || !recorder->Recording()) {
     engine::log::Error("No stage is being played: no replay to save");
     return {};
   }
-  auto& gd = profile::GameData::Instance();
-  Replay r = ReplayRecorder::Get().Snapshot(w->Time().frameCount, game::PhaseName(gc->GetPhase()),
-                                            gd.NowPoint, gd.DestroyedBlock);
+  Replay r = recorder->Snapshot(world.Time().frameCount, game::PhaseName(gc->GetPhase()),
+                                gd->NowPoint, gd->DestroyedBlock);
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path folder = fs::path(dataFolder) / "replays";

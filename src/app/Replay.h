@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
+
+namespace game {
+struct StageBuilt;
+struct VolleyFired;
+}  // namespace game
+
 namespace app {
 
 /// One volley: the frame (counted from the field's build) on which the aim was released.
@@ -36,16 +43,22 @@ struct Replay {
   static std::optional<Replay> FromJson(const std::string& text, std::string* error = nullptr);
 };
 
-/// Records the stage being played (the turn controller reports to it).
-class ReplayRecorder {
+/// Records the stage being played in one world: it listens to that world's turn controller.
+class ReplayRecorder : public engine::WorldExtension {
  public:
-  static ReplayRecorder& Get();
+  explicit ReplayRecorder(engine::World& world);
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+  /// The recorder of a world, attached on first use (from then on the world's stages are
+  /// recorded).
+  static ReplayRecorder& Of(engine::World& world) { return world.Ext<ReplayRecorder>(); }
+  /// The recorder of a world if one is attached, else nullptr.
+  static ReplayRecorder* Find(engine::World& world) { return world.FindExt<ReplayRecorder>(); }
 
-  /// The field of a stage is being built on frame `frame`.
-  void StageOpened(int stage, std::string stageText, const std::array<uint32_t, 4>& rng,
-                   uint64_t frame);
-  /// A volley was released on frame `frame`.
-  void Fired(uint64_t frame, float aim);
+  /// The field of a stage is being built.
+  void StageOpened(const game::StageBuilt& e);
+  /// A volley was released.
+  void Fired(const game::VolleyFired& e);
   bool Recording() const { return recording_; }
   /// The replay so far, with the stage's state now.
   Replay Snapshot(uint64_t frame, const std::string& phase, int nowPoint, int destroyed) const;
@@ -56,8 +69,9 @@ class ReplayRecorder {
   bool recording_ = false;
 };
 
-/// Saves the stage being played into the data folder's "replays" folder; returns the path,
-/// or an empty string (and logs why) when nothing is being played or it cannot be written.
-std::string SaveCurrentReplay(const std::string& dataFolder);
+/// Saves the stage being played in a world into the data folder's "replays" folder; returns
+/// the path, or an empty string (and logs why) when nothing is being played or recorded, or
+/// it cannot be written.
+std::string SaveCurrentReplay(engine::World& world, const std::string& dataFolder);
 
 }  // namespace app

@@ -8,8 +8,8 @@
 namespace app {
 
 void ReplayKey::Update() {
-  if (engine::Input().keyPressed != engine::keys::kF5) return;
-  std::string path = SaveCurrentReplay(dataFolder);
+  if (GetWorld()->Input().keyPressed != engine::keys::kF5) return;
+  std::string path = SaveCurrentReplay(*GetWorld(), dataFolder);
   if (!path.empty()) ShowProfileNotice(*GetWorld(), "Replay saved:\n" + path);
 }
 

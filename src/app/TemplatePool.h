@@ -1,6 +1,7 @@
 // The registry of node templates by field name ("BLOCK_SQUARE", "GAME_BALL", ...). Content
-// registers a builder per name; the pool builds each template once, on first use, and keeps
-// it. Templates are detached nodes: Instantiate() copies them into the live tree.
+// registers a builder per name, once for the program; the pool of each world builds each
+// template once, on first use, and keeps it. Templates are detached nodes: Instantiate()
+// copies them into the live tree.
 #pragma once
 
 #include <functional>
@@ -31,7 +32,7 @@ class TemplatePool : public KestoSingleton<TemplatePool> {
   static constexpr const char* EFFECT_SHOCK = "EFFECT_SHOCK";
   static constexpr const char* PARTICLE_SHOCKITEM = "PARTICLE_SHOCKITEM";
 
-  /// Registers how a template is built (content does this once at start-up).
+  /// Registers how a template is built (content does this once, before any world plays).
   static void Register(const std::string& name, Builder builder) {
     Builders()[name] = std::move(builder);
   }

@@ -2,6 +2,7 @@
 
 #include "app/Platform.h"
 #include "app/ProfileStore.h"
+#include "app/Replay.h"
 #include "app/ReplayKey.h"
 #include "app/StageCount.h"
 #include "audio/MusicManager.h"
@@ -9,7 +10,6 @@
 #include "content/Content.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/math/Random.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/prefs/DataFolder.h"
@@ -23,24 +23,26 @@
 namespace app {
 
 bool PrepareWorld(engine::World& world, const AppOptions& options, const char* programPath) {
+  engine::World::Scope scope(world);
   if (!options.logFile.empty()) engine::log::SetFile(options.logFile);
   if (!options.assetsDir.empty()) {
     engine::Resources::SetRoot(options.assetsDir);
   } else if (!engine::Resources::FindRoot(programPath ? programPath : "")) {
     engine::log::Error("Assets folder not found next to the program; using ./assets");
   }
-  if (options.seed) engine::Random::Global().Seed(*options.seed);
-  static OpenedProfile opened;  // lives as long as the program
-  opened = OpenProfile(options.dataDir);
-  profile::GameData::SetStore(opened.store.get());
+  if (options.seed) world.Rng().Seed(*options.seed);
+  // The world keeps the player's profile store and the services for as long as it lives.
+  OpenedProfile opened = OpenProfile(options.dataDir);
+  engine::RetryingPreferenceStore& store = *opened.store;
+  profile::GameData::SetStore(world, std::move(opened.store));
   ShowProfileNotice(world, opened.notice);
-  if (!opened.store->Saving()) KeepProfile(world, *opened.store);
+  if (!store.Saving()) KeepProfile(world, store);
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
-  static engine::Services services;  // lives as long as the program
-  services = engine::MakeDesktopServices(config);
-  Platform::Install(&services, world);
+  Platform::Install(std::make_unique<engine::Services>(engine::MakeDesktopServices(config)), world);
+  // The stages played here are recorded, so that F5 can save the one being played.
+  ReplayRecorder::Of(world);
   world.PersistentRoot().CreateChild("ReplayKey")->AddComponent<ReplayKey>()->dataFolder =
       config.dataFolder.string();
   content::RegisterAll(world);

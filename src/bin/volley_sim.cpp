@@ -22,7 +22,19 @@ struct Stage {
   std::string name;
   std::string text;
   int number = 1;
+  std::string simArgs;  ///< how this command line named the stage
 };
+
+// A word for a shell command line: quoted unless it is plain.
+std::string ShellWord(const std::string& w) {
+  bool plain = !w.empty() && w.find_first_not_of(
+                                 "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU"
+                                 "VWXYZ0123456789_./-+=:,") == std::string::npos;
+  if (plain) return w;
+  std::string q = "'";
+  for (char c : w) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
 
 bool ReadFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
@@ -118,7 +130,7 @@ int main(int argc, char** argv) {
   }
   std::vector<Stage> stages;
   for (const std::string& f : stageFiles) {
-    Stage s{f, "", 1};
+    Stage s{f, "", 1, "--stage-file " + ShellWord(f)};
     if (!ReadFile(f, s.text)) {
       std::cerr << "volley-sim: cannot read " << f << "\n";
       return 2;
@@ -148,7 +160,9 @@ int main(int argc, char** argv) {
         std::cerr << "volley-sim: no stage " << n << " in " << engine::Resources::Root() << "\n";
         return 2;
       }
-      stages.push_back(Stage{game::StagePath(n), *text, n});
+      stages.push_back(Stage{game::StagePath(n), *text, n,
+                             "--stages " + std::to_string(n) + " --assets " +
+                                 ShellWord(assets.empty() ? engine::Resources::Root() : assets)});
     }
   }
   if (stages.empty()) {
@@ -165,12 +179,13 @@ int main(int argc, char** argv) {
   }
   if (options.candidates.empty()) options.candidates = tools::Bot::EvenAngles(candidates);
   options.dump = dump;
+  options.check = true;
   options.revive = revive;
   if (options.bot && options.revive.empty()) options.revive = "decline";
 
   if (soak) {
     std::vector<tools::SoakStage> soakStages;
-    for (const Stage& s : stages) soakStages.push_back({s.name, s.text, s.number});
+    for (const Stage& s : stages) soakStages.push_back({s.name, s.text, s.number, s.simArgs});
     tools::SoakOptions so;
     so.runs = runs;
     so.seed = options.seed;
@@ -195,6 +210,14 @@ int main(int argc, char** argv) {
       if (json) std::cout << tools::ReportLine(s.name, run, o.seed, r) << "\n";
       if (r.stuck) {
         std::cerr << "volley-sim: a volley did not settle on " << s.name << "\n";
+        code = 1;
+      }
+      if (!r.refused.empty()) {
+        std::cerr << "volley-sim: " << s.name << ": " << r.refused << "\n";
+        code = 1;
+      }
+      for (const std::string& v : r.violations) {
+        std::cerr << "volley-sim: " << s.name << ": VIOLATION " << v << "\n";
         code = 1;
       }
     }

@@ -1,5 +1,6 @@
 // Templates of the ball and of the short effects around it.
 #include <memory>
+#include <mutex>
 
 #include "app/TemplatePool.h"
 #include "content/Content.h"
@@ -46,22 +47,26 @@ std::unique_ptr<engine::Node> MakeBurst(const char* name, engine::Color color, i
 }  // namespace
 
 void RegisterBallTemplates() {
-  using app::TemplatePool;
-  TemplatePool::Register(TemplatePool::GAME_BALL, MakeBall);
-  TemplatePool::Register(TemplatePool::EFFECT_BALL_DESTROY, [] {
-    return MakeBurst("Effect_BallDestroy", {1, 0.3f, 0.3f, 1}, 8, 8);
-  });
-  TemplatePool::Register(TemplatePool::EFFECT_BLOCK_DESTROY, [] {
-    auto fx = MakeBurst("Effect_BlockDestroy", {1, 1, 1, 1}, 14, 12);
-    // The points the broken block scored ("+15"), over the debris.
-    auto* points = fx->CreateChild("Text_Point")->AddComponent<engine::Text>();
-    points->fontSize = 26;
-    points->outline = true;
-    points->outlineColor = {0, 0, 0, 0.6f};
-    return fx;
-  });
-  TemplatePool::Register(TemplatePool::EFFECT_SHOCK, [] {
-    return MakeBurst("Effect_Shock", {1, 0.92f, 0.1f, 1}, 10, 10);
+  // Once for the program: every world builds from the same table.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    using app::TemplatePool;
+    TemplatePool::Register(TemplatePool::GAME_BALL, MakeBall);
+    TemplatePool::Register(TemplatePool::EFFECT_BALL_DESTROY, [] {
+      return MakeBurst("Effect_BallDestroy", {1, 0.3f, 0.3f, 1}, 8, 8);
+    });
+    TemplatePool::Register(TemplatePool::EFFECT_BLOCK_DESTROY, [] {
+      auto fx = MakeBurst("Effect_BlockDestroy", {1, 1, 1, 1}, 14, 12);
+      // The points the broken block scored ("+15"), over the debris.
+      auto* points = fx->CreateChild("Text_Point")->AddComponent<engine::Text>();
+      points->fontSize = 26;
+      points->outline = true;
+      points->outlineColor = {0, 0, 0, 0.6f};
+      return fx;
+    });
+    TemplatePool::Register(TemplatePool::EFFECT_SHOCK, [] {
+      return MakeBurst("Effect_Shock", {1, 0.92f, 0.1f, 1}, 10, 10);
+    });
   });
 }
 

@@ -3,6 +3,7 @@
 // (BlockSprites.cpp), the life number on top.
 #include "content/BlockTemplates.h"
 
+#include <mutex>
 #include <string>
 
 #include "app/TemplatePool.h"
@@ -190,12 +191,16 @@ std::unique_ptr<engine::Node> BuildBlockTemplate(BlockType type) {
 }
 
 void RegisterBlockTemplates() {
-  RegisterBlockSprites();
-  for (int v = 0; v < game::kBlockTypeCount; ++v) {
-    const auto type = static_cast<BlockType>(v);
-    app::TemplatePool::Register(game::BlockTemplateName(type),
-                                [type] { return BuildBlockTemplate(type); });
-  }
+  // Once for the program: every world builds from the same table.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterBlockSprites();
+    for (int v = 0; v < game::kBlockTypeCount; ++v) {
+      const auto type = static_cast<BlockType>(v);
+      app::TemplatePool::Register(game::BlockTemplateName(type),
+                                  [type] { return BuildBlockTemplate(type); });
+    }
+  });
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
-// The game's content: node templates, scene layouts and painted sprites. Registering is
-// idempotent; the program and the tests call RegisterAll() once before building scenes.
+// The game's content: node templates, scene layouts and painted sprites. Templates and
+// sprites are registered once for the program (by whoever asks first; every world builds
+// from the same tables), scenes with each world before it builds them.
 #pragma once
 
 namespace engine {

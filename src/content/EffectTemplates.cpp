@@ -2,6 +2,7 @@
 // the reward display: its popup with the dark panel and its own counters, and the flying
 // coin and skill groups whose flight animations deliver the reward in steps.
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/KestoSingleton.h"
@@ -183,9 +184,12 @@ std::unique_ptr<Node> MakeGetItemPopup() {
 }  // namespace
 
 void RegisterEffectTemplates() {
-  app::SingletonTemplates::Register(audio::MusicManager::kClassName, MakeMusicPlayer);
-  app::SingletonTemplates::Register(audio::SFXManager::kClassName, MakeEffectsPlayer);
-  app::TemplatePool::Register(app::TemplatePool::POPUP_GET_ITEM, MakeGetItemPopup);
+  static std::once_flag once;
+  std::call_once(once, [] {
+    app::SingletonTemplates::Register(audio::MusicManager::kClassName, MakeMusicPlayer);
+    app::SingletonTemplates::Register(audio::SFXManager::kClassName, MakeEffectsPlayer);
+    app::TemplatePool::Register(app::TemplatePool::POPUP_GET_ITEM, MakeGetItemPopup);
+  });
 }
 
 }  // namespace content

@@ -2,6 +2,8 @@
 // and bomb items, the trigger burst, the wormholes' swirls; and the shock charge.
 #include "content/ItemTemplates.h"
 
+#include <mutex>
+
 #include "app/TemplatePool.h"
 #include "engine/anim/Animator.h"
 #include "engine/colliders/Collider.h"
@@ -174,11 +176,16 @@ std::unique_ptr<engine::Node> BuildShockItemTemplate() {
 }
 
 void RegisterItemTemplates() {
-  using app::TemplatePool;
-  RegisterItemSprites();
-  RegisterLaserTemplates();
-  TemplatePool::Register(TemplatePool::GAME_ITEM, [] { return BuildItemTemplate(); });
-  TemplatePool::Register(TemplatePool::PARTICLE_SHOCKITEM, [] { return BuildShockItemTemplate(); });
+  // Once for the program: every world builds from the same table.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    using app::TemplatePool;
+    RegisterItemSprites();
+    RegisterLaserTemplates();
+    TemplatePool::Register(TemplatePool::GAME_ITEM, [] { return BuildItemTemplate(); });
+    TemplatePool::Register(TemplatePool::PARTICLE_SHOCKITEM,
+                           [] { return BuildShockItemTemplate(); });
+  });
 }
 
 }  // namespace content

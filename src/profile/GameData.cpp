@@ -19,30 +19,49 @@
 namespace profile {
 namespace {
 
-engine::PreferenceStore* g_store = nullptr;
+// The profile store of one world.
+struct WorldStore : engine::WorldExtension {
+  engine::PreferenceStore* store = nullptr;
+  std::unique_ptr<engine::PreferenceStore> owned;
+};
 
 const char* const kScoreKeys[3] = {"SCORE1_STAGE", "SCORE2_STAGE", "SCORE3_STAGE"};
 
-std::vector<int> ReadList(const char* key) {
-  return util::JsonToList<int>(GameData::Store().GetString(key, "{}"));
+std::vector<int> ReadList(const engine::PreferenceStore& store, const char* key) {
+  return util::JsonToList<int>(store.GetString(key, "{}"));
 }
 
 }  // namespace
 
-void GameData::SetStore(engine::PreferenceStore* store) {
-  g_store = store;
-}
-engine::PreferenceStore* GameData::StoreIfSet() {
-  return g_store;
+void GameData::SetStore(engine::World& world, engine::PreferenceStore* store) {
+  auto& slot = world.Ext<WorldStore>();
+  slot.store = store;
+  slot.owned.reset();
 }
 
-engine::PreferenceStore& GameData::Store() {
-  if (!g_store) {
+void GameData::SetStore(engine::World& world, std::unique_ptr<engine::PreferenceStore> store) {
+  auto& slot = world.Ext<WorldStore>();
+  slot.store = store.get();
+  slot.owned = std::move(store);
+}
+
+engine::PreferenceStore* GameData::StoreIfSet(engine::World& world) {
+  auto* slot = world.FindExt<WorldStore>();
+  return slot ? slot->store : nullptr;
+}
+
+engine::PreferenceStore& GameData::StoreOf(engine::World& world) {
+  auto& slot = world.Ext<WorldStore>();
+  if (!slot.store) {
     // Nothing was opened (a tool or a test): play on a profile that is not kept.
-    static engine::MemoryPreferenceStore fallback;
-    g_store = &fallback;
+    slot.owned = std::make_unique<engine::MemoryPreferenceStore>();
+    slot.store = slot.owned.get();
   }
-  return *g_store;
+  return *slot.store;
+}
+
+engine::PreferenceStore& GameData::Store() const {
+  return StoreOf(*GetWorld());
 }
 
 std::vector<game::ObjectData> GameData::GetStageData() const {
@@ -77,7 +96,7 @@ int GameData::StarsFor(int nowPoint, int maxPoint) {
 
 int GameData::GetStageScore(int stage) const {
   for (int stars = 3; stars >= 1; --stars) {
-    auto list = ReadList(kScoreKeys[stars - 1]);
+    auto list = ReadList(Store(), kScoreKeys[stars - 1]);
     if (std::find(list.begin(), list.end(), stage) != list.end()) return stars;
   }
   return 0;
@@ -93,7 +112,7 @@ void GameData::SetStageScore(int stage) {
   // A stage stands in the list of its best only: move it there.
   size_t total = 0;
   for (int s = 1; s <= 3; ++s) {
-    auto list = ReadList(kScoreKeys[s - 1]);
+    auto list = ReadList(Store(), kScoreKeys[s - 1]);
     std::erase(list, stage);
     if (s == stars) list.push_back(stage);
     Store().SetString(kScoreKeys[s - 1], util::ToJson(list));
@@ -179,13 +198,13 @@ void GameData::SetIsSoundFxOn(bool on) {
 
 void GameData::GetCoin(int get, const std::string& placement) {
   SetCoin(Coin() + get);
-  if (auto& analytics = app::Platform::Get().analytics)
+  if (auto& analytics = app::Platform::Of(*GetWorld()).analytics)
     analytics->LogEvent("GetCoin", "Placement", placement);
 }
 
 void GameData::UseCoin(int use, const std::string& placement) {
   SetCoin(Coin() - use);
-  if (auto& analytics = app::Platform::Get().analytics)
+  if (auto& analytics = app::Platform::Of(*GetWorld()).analytics)
     analytics->LogEvent("UseCoin", "Placement", placement);
 }
 
@@ -203,7 +222,7 @@ void GameData::SetClearStage(int value) {
 }
 
 bool GameData::IsTutorial() const {
-  engine::World* w = engine::World::Current();
+  engine::World* w = GetWorld();
   bool inGame = w && w->Scenes().ActiveName() == "Game";
   return (inGame && NowStage < 8) || GetStageScore(7) < 1;
 }

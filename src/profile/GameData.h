@@ -10,7 +10,8 @@
 
 namespace engine {
 class PreferenceStore;
-}
+class World;
+}  // namespace engine
 
 namespace profile {
 
@@ -19,11 +20,17 @@ class GameData : public app::KestoSingleton<GameData> {
  public:
   static constexpr const char* kClassName = "GameData";
 
-  /// The store the profile reads and writes (set once at start-up; tests give a memory one).
-  static void SetStore(engine::PreferenceStore* store);
-  /// The store set, or nullptr when none was.
-  static engine::PreferenceStore* StoreIfSet();
-  static engine::PreferenceStore& Store();
+  /// The store the profile of a world reads and writes (set at start-up; tests and tools
+  /// give a memory one). Not owned: it must outlive the world, or be set back to nullptr.
+  static void SetStore(engine::World& world, engine::PreferenceStore* store);
+  /// The same, with a store the world keeps until it ends.
+  static void SetStore(engine::World& world, std::unique_ptr<engine::PreferenceStore> store);
+  /// The store set in a world, or nullptr when none was.
+  static engine::PreferenceStore* StoreIfSet(engine::World& world);
+  /// The store of a world; one that was given none plays on a profile that is not kept.
+  static engine::PreferenceStore& StoreOf(engine::World& world);
+  /// The store of this profile's world.
+  engine::PreferenceStore& Store() const;
 
   // --- play state of the current stage (not stored) --------------------------------------
   int NowStage = 0;         ///< stage being played; 0 means none

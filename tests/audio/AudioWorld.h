@@ -26,15 +26,11 @@ inline engine::ClipRef Clip(const std::string& name, double seconds = 0.2) {
 }
 
 struct AudioWorld {
+  engine::MemoryPreferenceStore store;  // outlives the world
   engine::World world;
-  engine::MemoryPreferenceStore store;
-  engine::PreferenceStore* previousStore = profile::GameData::StoreIfSet();
+  engine::World::Scope scope{world};
 
-  AudioWorld() {
-    world.MakeCurrent();
-    profile::GameData::SetStore(&store);
-  }
-  ~AudioWorld() { profile::GameData::SetStore(previousStore); }
+  AudioWorld() { profile::GameData::SetStore(world, &store); }
 
   /// The effects player with clips of these names.
   SFXManager& Effects(std::initializer_list<const char*> clips = {

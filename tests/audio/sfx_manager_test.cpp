@@ -199,14 +199,13 @@ TEST(SFXManagerTest, EachWorldHasItsOwnPlayer) {
   SFXManager& first = a.Effects();
   {
     engine::World other;
-    other.MakeCurrent();
+    engine::World::Scope inOther(other);
     SFXManager& second = SFXManager::Instance();
     EXPECT_NE(&first, &second);
     second.audioClips["Coin"] = Clip("Coin");
     second.PlayEffect("Coin");
     EXPECT_TRUE(first.Requests().empty());
     EXPECT_EQ(second.Requests().size(), 1u);
-    a.world.MakeCurrent();
   }
   EXPECT_EQ(&SFXManager::Instance(), &first);
 }

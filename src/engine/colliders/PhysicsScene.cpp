@@ -1,18 +1,15 @@
 #include "engine/colliders/PhysicsScene.h"
 
-#include <map>
-
 #include "engine/colliders/Collider.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
-uint32_t PhysicsScene::LayerBit(const std::string& name) {
-  static std::map<std::string, uint32_t> layers;
-  auto it = layers.find(name);
-  if (it != layers.end()) return it->second;
-  uint32_t bit = layers.size() < 32 ? (1u << layers.size()) : 0;
-  layers[name] = bit;
+uint32_t PhysicsScene::LayerBit(std::string_view name) {
+  for (const auto& [layer, bit] : layers_)
+    if (layer == name) return bit;
+  uint32_t bit = layers_.size() < 32 ? (1u << layers_.size()) : 0;
+  layers_.emplace_back(std::string(name), bit);
   return bit;
 }
 
@@ -58,6 +55,13 @@ void PhysicsScene::CircleCastAll(Vec2 origin, float radius, Vec2 direction, floa
       out.push_back(CastHit{c, h.centroid, h.distance, h.normal});
 }
 
+const std::vector<CastHit>& PhysicsScene::CircleCastAll(Vec2 origin, float radius, Vec2 direction,
+                                                        float distance, uint32_t layerMask) {
+  castHits_.clear();
+  CircleCastAll(origin, radius, direction, distance, layerMask, castHits_);
+  return castHits_;
+}
+
 std::optional<CastHit> PhysicsScene::CircleCast(Vec2 origin, float radius, Vec2 direction,
                                                 float distance, uint32_t layerMask) {
   RefreshIfMoved();
@@ -73,12 +77,10 @@ Collider* PhysicsScene::OverlapPoint(Vec2 point, uint32_t layerMask) {
   ids_.clear();
   world2d_.OverlapPoint(point, layerMask, ids_);
   // Several colliders may hold the point (a block over the field background): the one
-  // registered last is the one placed last, on top.
+  // registered last is the one placed last, on top. They come in the order they were added.
   Collider* best = nullptr;
   for (ColliderId id : ids_)
-    if (Collider* c = ColliderOf(id)) {
-      if (!best || id.index > best->id_.index) best = c;
-    }
+    if (Collider* c = ColliderOf(id)) best = c;
   return best;
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -29,13 +31,16 @@ class PhysicsScene : public WorldExtension {
   explicit PhysicsScene(World& world) : world_(world) {}
   static PhysicsScene& Of(World& world) { return world.Ext<PhysicsScene>(); }
 
-  /// Bit of a named layer (layers are numbered in the order first asked for).
-  static uint32_t LayerBit(const std::string& name);
+  /// Bit of a named layer of this world (layers are numbered in the order first asked for).
+  uint32_t LayerBit(std::string_view name);
   static constexpr uint32_t kAllLayers = ~0u;
 
   /// Every collider a circle touches along a sweep (scene units), nearest first.
   void CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t layerMask,
                      std::vector<CastHit>& out);
+  /// The same, into the scene's own list, which holds until its next CircleCastAll.
+  const std::vector<CastHit>& CircleCastAll(Vec2 origin, float radius, Vec2 direction,
+                                            float distance, uint32_t layerMask);
   /// The nearest collider a circle touches along a sweep.
   std::optional<CastHit> CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
                                     uint32_t layerMask);
@@ -57,7 +62,9 @@ class PhysicsScene : public WorldExtension {
   CollisionWorld world2d_;
   std::vector<Handle<Collider>> byIndex_;
   std::vector<SweepHit> hits_;
+  std::vector<CastHit> castHits_;
   std::vector<ColliderId> ids_;
+  std::vector<std::pair<std::string, uint32_t>> layers_;
   uint64_t seenEpoch_ = 0;
 };
 

@@ -17,11 +17,4 @@ struct FrameTime {
   double maxDelta = 1.0 / 3.0;   ///< a real frame longer than this is cut to it (pauses, debuggers)
 };
 
-/// The current world's frame timing, for game code (Unity-style static access).
-const FrameTime& Time();
-float DeltaTime();
-float UnscaledDeltaTime();
-float TimeScale();
-void SetTimeScale(float scale);
-
 }  // namespace engine

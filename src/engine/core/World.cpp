@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <typeinfo>
 
 #include "engine/scene/SceneManager.h"
@@ -10,7 +11,8 @@
 
 namespace engine {
 namespace {
-World* g_current = nullptr;
+// The world game code on this thread talks to (see World::Current).
+thread_local World* t_current = nullptr;
 
 size_t CountNodes(const Node& n) {
   size_t total = 1;
@@ -55,6 +57,11 @@ Button* FindButton(Node& n, Vec2 scenePoint) {
 }
 }  // namespace
 
+size_t detail::NextWorldSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 World::World()
     : persistentRoot_(std::make_unique<Node>("Persistent")),
       sceneRoot_(std::make_unique<Node>("Scene")),
@@ -62,32 +69,44 @@ World::World()
       scenes_(std::make_unique<SceneManager>(*this)) {
   persistentRoot_->world_ = this;
   sceneRoot_->world_ = this;
-  previous_ = g_current;
-  g_current = this;
+  // A lone world (the program's, a unit test's) is current without ceremony.
+  if (!t_current) t_current = this;
 }
 
 World::~World() {
-  World* saved = g_current;
-  g_current = this;  // hooks run during teardown still find their world
-  sequences_.StopAll();
-  sceneRoot_->FinalizeDestroy();
-  persistentRoot_->FinalizeDestroy();
-  sceneRoot_.reset();
-  persistentRoot_.reset();
-  graveyard_.clear();
-  extensions_.clear();
-  g_current = (saved == this) ? previous_ : saved;
+  {
+    Scope scope(*this);  // hooks run during teardown still find their world
+    sequences_.StopAll();
+    sceneRoot_->FinalizeDestroy();
+    persistentRoot_->FinalizeDestroy();
+    sceneRoot_.reset();
+    persistentRoot_.reset();
+    graveyard_.clear();
+    locals_.clear();
+    // The last made may lean on the ones made before it.
+    while (!extensions_.empty()) {
+      MadeExtension last = std::move(extensions_.back());
+      extensions_.pop_back();
+      extBySlot_[last.slot] = nullptr;
+      last.extension.reset();
+    }
+  }
+  if (t_current == this) t_current = nullptr;
 }
 
 World* World::Current() {
-  return g_current;
+  return t_current;
 }
-void World::MakeCurrent() {
-  g_current = this;
+
+World::Scope::Scope(World& world) : previous_(t_current) {
+  t_current = &world;
+}
+World::Scope::~Scope() {
+  t_current = previous_;
 }
 
 void World::RunFrame(double realDt, const InputFrame& input) {
-  MakeCurrent();
+  Scope scope(*this);
   inFrame_ = true;
   double dt = std::clamp(realDt, 0.0, time_.maxDelta);
   time_.unscaledDeltaTime = dt;
@@ -221,29 +240,6 @@ void Behaviour::StopSequence(SequenceId& id) {
 bool Behaviour::IsSequenceRunning(SequenceId id) const {
   World* w = GetWorld();
   return w && w->Sequences().IsRunning(id);
-}
-
-// --- static access for game code --------------------------------------------------------
-
-const FrameTime& Time() {
-  static FrameTime none;
-  return World::Current() ? World::Current()->Time() : none;
-}
-float DeltaTime() {
-  return static_cast<float>(Time().deltaTime);
-}
-float UnscaledDeltaTime() {
-  return static_cast<float>(Time().unscaledDeltaTime);
-}
-float TimeScale() {
-  return static_cast<float>(Time().timeScale);
-}
-void SetTimeScale(float scale) {
-  if (World::Current()) World::Current()->SetTimeScale(scale);
-}
-const InputFrame& Input() {
-  static InputFrame none;
-  return World::Current() ? World::Current()->Input() : none;
 }
 
 }  // namespace engine

@@ -9,17 +9,26 @@
 //   5. frame hooks run (callbacks queued for the main thread)
 //   6. interface nodes are placed by their rectangle layouts (RectLayout)
 //   7. nodes destroyed during the frame are deleted, then a requested scene is loaded
+//
+// Everything a game session changes belongs to its world: the random generator, the one
+// instance of each manager and singleton, and the state modules attach as extensions (the
+// profile's store, the platform services, the popup stack, in-memory resources, ...). Two
+// worlds share nothing they change, so they can run side by side, even on two threads; one
+// world is used by one thread at a time, and ends on the thread it was made on.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Camera.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/seq/SequenceRunner.h"
 
 namespace engine {
@@ -34,6 +43,17 @@ class WorldExtension {
   virtual ~WorldExtension() = default;
 };
 
+namespace detail {
+/// A number per class, drawn on first use: the slot of its instance or extension in every
+/// world. The numbering is fixed once drawn and holds no game state.
+size_t NextWorldSlot();
+template <class T>
+size_t WorldSlot() {
+  static const size_t slot = NextWorldSlot();
+  return slot;
+}
+}  // namespace detail
+
 /// The live node tree with its time, input, camera, sequences and scenes.
 class World {
  public:
@@ -42,9 +62,22 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  /// The world game code talks to (the most recently created or made current one).
+  /// The world game code on this thread talks to: the one running its frame, else the one
+  /// a Scope made current, else the first world created on this thread while it lives.
   static World* Current();
-  void MakeCurrent();
+
+  /// Makes a world current on this thread while it lives (calls into a world from outside
+  /// its frames: tools, tests); the world current before comes back when it ends.
+  class Scope {
+   public:
+    explicit Scope(World& world);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    World* previous_;
+  };
 
   Node& SceneRoot() { return *sceneRoot_; }
   Node& PersistentRoot() { return *persistentRoot_; }
@@ -54,6 +87,13 @@ class World {
   const FrameTime& Time() const { return time_; }
   FrameTime& MutableTime() { return time_; }
   void SetTimeScale(double s) { time_.timeScale = s < 0 ? 0 : s; }
+  /// The frame's times as game code reads them (single precision).
+  float DeltaTime() const { return static_cast<float>(time_.deltaTime); }
+  float UnscaledDeltaTime() const { return static_cast<float>(time_.unscaledDeltaTime); }
+  float TimeScale() const { return static_cast<float>(time_.timeScale); }
+
+  /// The world's random generator: every draw of its game comes from here.
+  Random& Rng() { return rng_; }
 
   const InputFrame& Input() const { return input_; }
   Camera& GetCamera() { return camera_; }
@@ -63,13 +103,47 @@ class World {
   TweenRunner& Tweens() { return *tweens_; }
   SceneManager& Scenes() { return *scenes_; }
 
-  /// The extension of type T, created on first use.
+  /// The extension of type T, created on first use (from the world, if T takes one).
   template <class T>
   T& Ext() {
-    for (auto& e : extensions_)
-      if (auto* t = dynamic_cast<T*>(e.get())) return *t;
-    extensions_.push_back(std::make_unique<T>(*this));
-    return static_cast<T&>(*extensions_.back());
+    if (T* t = FindExt<T>()) return *t;
+    std::unique_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, World&>)
+      made = std::make_unique<T>(*this);
+    else
+      made = std::make_unique<T>();
+    T* t = made.get();
+    const size_t slot = detail::WorldSlot<T>();
+    if (extBySlot_.size() <= slot) extBySlot_.resize(slot + 1, nullptr);
+    extBySlot_[slot] = t;
+    extensions_.push_back({slot, std::move(made)});
+    return *t;
+  }
+  /// The extension of type T if one was made, else nullptr.
+  template <class T>
+  T* FindExt() const {
+    const size_t slot = detail::WorldSlot<T>();
+    return slot < extBySlot_.size() ? static_cast<T*>(extBySlot_[slot]) : nullptr;
+  }
+
+  /// The world's one live instance of T (a manager or a singleton), or nullptr.
+  template <class T>
+  T* Local() const {
+    const size_t slot = detail::WorldSlot<T>();
+    return slot < locals_.size() ? static_cast<T*>(locals_[slot].Get()) : nullptr;
+  }
+  /// Makes t the world's instance of T.
+  template <class T>
+  void SetLocal(T* t) {
+    const size_t slot = detail::WorldSlot<T>();
+    if (locals_.size() <= slot) locals_.resize(slot + 1);
+    locals_[slot].Reset(t);
+  }
+  /// Forgets t if it is the world's instance of T.
+  template <class T>
+  void ClearLocal(T* t) {
+    const size_t slot = detail::WorldSlot<T>();
+    if (slot < locals_.size() && locals_[slot].Get() == t) locals_[slot].Reset();
   }
 
   /// Runs fn once per frame after the sequences and tweens (main-thread callback queues).
@@ -109,7 +183,14 @@ class World {
   SequenceRunner sequences_;
   std::unique_ptr<TweenRunner> tweens_;
   std::unique_ptr<SceneManager> scenes_;
-  std::vector<std::unique_ptr<WorldExtension>> extensions_;
+  Random rng_;
+  struct MadeExtension {
+    size_t slot;
+    std::unique_ptr<WorldExtension> extension;
+  };
+  std::vector<MadeExtension> extensions_;  ///< in the order made
+  std::vector<WorldExtension*> extBySlot_;
+  std::vector<Handle<Component>> locals_;
   std::vector<std::function<void()>> frameHooks_;
   std::vector<Handle<Node>> pendingDestroy_;
   std::vector<Handle<Component>> pendingComponentDestroy_;
@@ -119,7 +200,6 @@ class World {
   Handle<Button> pressedButton_;
   bool inFrame_ = false;
   uint64_t colliderEpoch_ = 1;
-  World* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,44 +1,32 @@
 // The one live object of a class per world: scene managers reach each other through a
 // static instance(), and a tool may run a second world beside the first (the simulator's
-// bot plays candidate volleys on a copy of the field). Each world sees its own instance.
+// bot plays candidate volleys on a copy of the field). Each world keeps its own instance;
+// instance() answers for the world current on the calling thread.
 #pragma once
 
-#include <algorithm>
-#include <vector>
-
-#include "engine/core/Handle.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
-/// Holds the instance of T of every live world.
+/// Access to the instance of T of each world.
 template <class T>
 class WorldLocal {
  public:
   /// Makes t the instance of its world.
-  void Set(T* t) {
-    Prune();
-    World* w = t->GetWorld();
-    std::erase_if(entries_, [&](auto& h) { return h->GetWorld() == w; });
-    entries_.push_back(Handle<T>(t));
+  static void Set(T* t) {
+    if (World* w = t->GetWorld()) w->SetLocal<T>(t);
   }
-  /// Forgets t if it is an instance.
-  void Clear(T* t) {
-    std::erase_if(entries_, [&](auto& h) { return !h || h.Get() == t; });
+  /// Forgets t if it is the instance of its world.
+  static void Clear(T* t) {
+    if (World* w = t->GetWorld()) w->ClearLocal<T>(t);
   }
   /// The instance of the current world, or nullptr.
-  T* Get() {
+  static T* Get() {
     World* w = World::Current();
-    for (auto& h : entries_)
-      if (T* t = h.Get(); t && t->GetWorld() == w) return t;
-    return nullptr;
+    return w ? w->Local<T>() : nullptr;
   }
-
- private:
-  void Prune() {
-    std::erase_if(entries_, [](auto& h) { return !h; });
-  }
-  std::vector<Handle<T>> entries_;
+  /// The instance of a given world, or nullptr.
+  static T* Of(const World& world) { return world.Local<T>(); }
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ class HeadlessRunner {
   explicit HeadlessRunner(double frameSeconds = 1.0 / 60) : backend_(frameSeconds) {}
 
   World& GetWorld() { return world_; }
+  const World& GetWorld() const { return world_; }
   HeadlessBackend& Backend() { return backend_; }
 
   /// Runs n frames.

@@ -22,7 +22,4 @@ namespace keys {
 constexpr int kF5 = 0x40000000 | 62;  ///< saves a replay of the stage being played
 }
 
-/// The current world's input, for game code.
-const InputFrame& Input();
-
 }  // namespace engine

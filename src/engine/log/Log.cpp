@@ -6,28 +6,32 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace engine::log {
 namespace {
 
+// The program's one log, whichever world writes to it (worlds on several threads may).
 struct State {
+  std::mutex sinksLock;  // guards sinks and nextId
   std::shared_ptr<spdlog::logger> logger;
   std::shared_ptr<spdlog::sinks::sink> console;
   std::map<int, std::function<void(Level, std::string_view)>> sinks;
   int nextId = 1;
   bool consoleOn = true;
+
+  State()
+      : logger(std::make_shared<spdlog::logger>("volley")),
+        console(std::make_shared<spdlog::sinks::stderr_color_sink_mt>()) {
+    logger->sinks().push_back(console);
+    logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+    logger->set_level(spdlog::level::info);
+    logger->flush_on(spdlog::level::info);
+  }
 };
 
 State& S() {
-  static State s = [] {
-    State st;
-    st.console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-    st.logger = std::make_shared<spdlog::logger>("volley", st.console);
-    st.logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-    st.logger->set_level(spdlog::level::info);
-    st.logger->flush_on(spdlog::level::info);
-    return st;
-  }();
+  static State s;
   return s;
 }
 
@@ -38,7 +42,12 @@ void Write(Level level, std::string_view message) {
   else
     s.logger->info("{}", message);
   // Copy: a sink may remove itself while being called.
-  auto sinks = s.sinks;
+  std::map<int, std::function<void(Level, std::string_view)>> sinks;
+  {
+    std::lock_guard<std::mutex> guard(s.sinksLock);
+    if (s.sinks.empty()) return;
+    sinks = s.sinks;
+  }
   for (auto& [id, sink] : sinks) sink(level, message);
 }
 
@@ -62,13 +71,16 @@ void SetFile(const std::string& path) {
 
 int AddSink(std::function<void(Level, std::string_view)> sink) {
   State& s = S();
+  std::lock_guard<std::mutex> guard(s.sinksLock);
   int id = s.nextId++;
   s.sinks[id] = std::move(sink);
   return id;
 }
 
 void RemoveSink(int id) {
-  S().sinks.erase(id);
+  State& s = S();
+  std::lock_guard<std::mutex> guard(s.sinksLock);
+  s.sinks.erase(id);
 }
 
 void SetConsoleErrorsOnly(bool errorsOnly) {

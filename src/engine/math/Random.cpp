@@ -55,9 +55,4 @@ float Random::Range(float a, float b) {
   return a + (b - a) * u;
 }
 
-Random& Random::Global() {
-  static Random r;
-  return r;
-}
-
 }  // namespace engine

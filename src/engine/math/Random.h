@@ -1,6 +1,7 @@
 // Seedable random draws with the game's conventions: integers over [a, b), reals over [a, b].
 // The generator and the mapping to ranges are our own so that a seed gives the same draws
-// on every platform and standard library.
+// on every platform and standard library. Each world owns the generator its game draws from
+// (World::Rng).
 #pragma once
 
 #include <array>
@@ -26,9 +27,6 @@ class Random {
   void SetState(const std::array<uint32_t, 4>& s) {
     for (int i = 0; i < 4; ++i) s_[i] = s[i];
   }
-
-  /// The game's shared generator (reseeded by tools and tests that need repeatable runs).
-  static Random& Global();
 
  private:
   uint32_t s_[4];

@@ -73,15 +73,22 @@ bool SameForm(const SweepTarget& a, const SweepTarget& b) {
   return true;
 }
 
-bool HitBefore(const SweepHit& a, const SweepHit& b) {
-  return a.distance != b.distance ? a.distance < b.distance : a.collider.index < b.collider.index;
-}
-
 }  // namespace
 
 CollisionWorld::CollisionWorld() : CollisionWorld(GridConfig{}) {}
 
 CollisionWorld::CollisionWorld(const GridConfig& grid) : grid_(grid) {}
+
+bool CollisionWorld::HitBefore(const SweepHit& a, const SweepHit& b) const {
+  if (a.distance != b.distance) return a.distance < b.distance;
+  return slots_[a.collider.index].added < slots_[b.collider.index].added;
+}
+
+void CollisionWorld::SortByAdded(std::vector<ColliderId>& ids, size_t first) const {
+  std::sort(
+      ids.begin() + static_cast<std::ptrdiff_t>(first), ids.end(),
+      [&](ColliderId a, ColliderId b) { return slots_[a.index].added < slots_[b.index].added; });
+}
 
 CollisionWorld::Slot* CollisionWorld::Find(ColliderId id) {
   return const_cast<Slot*>(std::as_const(*this).Find(id));
@@ -150,6 +157,7 @@ ColliderId CollisionWorld::Add(const Shape& shape, uint32_t layerMask, bool enab
   s.layerMask = layerMask;
   s.enabled = enabled;
   s.alive = true;
+  s.added = ++addCount_;
   UpdateMask(index);
   File(index);
   ++count_;
@@ -283,7 +291,7 @@ void CollisionWorld::OverlapPoint(Vec2 point, uint32_t layerMask,
       out.push_back({index, slots_[index].generation});
     }
   });
-  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+  SortByAdded(out, first);
 }
 
 void CollisionWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask,
@@ -299,7 +307,7 @@ void CollisionWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask
       out.push_back({index, slots_[index].generation});
     }
   });
-  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+  SortByAdded(out, first);
 }
 
 bool CollisionWorld::Validate(std::string* problem) const {

@@ -58,15 +58,19 @@ class CollisionWorld {
   /// Number of colliders.
   size_t Count() const { return count_; }
 
+  // Ties go by the order the colliders were added, never by slot: a slot freed by a removal
+  // is reused, so slots depend on everything the world held before, and the same field must
+  // give the same answers whatever was played in the world before it.
+
   /// Appends a hit for every collider the swept circle touches, sorted by distance and then by
-  /// collider index.
+  /// the order the colliders were added.
   void SweepAll(const SweepQuery& query, std::vector<SweepHit>& out) const;
-  /// The hit with the smallest distance (ties: lowest collider index), if any.
+  /// The hit with the smallest distance (ties: the collider added first), if any.
   std::optional<SweepHit> SweepNearest(const SweepQuery& query) const;
-  /// Appends, by collider index, every collider holding the point (boundary and tolerance
-  /// included).
+  /// Appends, in the order they were added, every collider holding the point (boundary and
+  /// tolerance included).
   void OverlapPoint(Vec2 point, uint32_t layerMask, std::vector<ColliderId>& out) const;
-  /// Appends, by collider index, every collider the circle overlaps or touches.
+  /// Appends, in the order they were added, every collider the circle overlaps or touches.
   void OverlapCircle(Vec2 center, float radius, uint32_t layerMask,
                      std::vector<ColliderId>& out) const;
 
@@ -81,6 +85,7 @@ class CollisionWorld {
     CellRange cells;
     uint32_t layerMask = 0;
     uint32_t generation = 1;
+    uint64_t added = 0;  // when the collider was added: Add's running count
     bool alive = false;
     bool enabled = false;
     bool inGrid = false;
@@ -93,6 +98,10 @@ class CollisionWorld {
 
   Slot* Find(ColliderId id);
   const Slot* Find(ColliderId id) const;
+  // Distance first, then the collider added first.
+  bool HitBefore(const SweepHit& a, const SweepHit& b) const;
+  // Sorts ids appended after `first` by the order their colliders were added.
+  void SortByAdded(std::vector<ColliderId>& ids, size_t first) const;
   // The cells a collider with these bounds is filed under: the grid's own rule, and walls.
   std::optional<CellRange> CellsFor(const Aabb& bounds) const;
   void File(uint32_t index);
@@ -113,6 +122,7 @@ class CollisionWorld {
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> outsideGrid_;  // live colliders not filed in the grid
   size_t count_ = 0;
+  uint64_t addCount_ = 0;
 };
 
 }  // namespace engine

@@ -5,18 +5,33 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/World.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
+// The assets folder: set at start-up, then only read.
 struct State {
   std::string root = "assets";
-  std::map<std::string, std::string, std::less<>> texts;
 };
 
 State& S() {
   static State s;
   return s;
+}
+
+// The in-memory texts of one world.
+struct WorldTexts : WorldExtension {
+  std::map<std::string, std::string, std::less<>> texts;
+};
+
+const std::string* TextOf(std::string_view path) {
+  World* w = World::Current();
+  const WorldTexts* t = w ? w->FindExt<WorldTexts>() : nullptr;
+  if (!t) return nullptr;
+  auto it = t->texts.find(path);
+  return it == t->texts.end() ? nullptr : &it->second;
 }
 
 constexpr const char* kExtensions[] = {"", ".json", ".txt", ".wav", ".png"};
@@ -57,7 +72,7 @@ const std::string& Resources::Root() {
 }
 
 std::optional<std::string> Resources::Resolve(std::string_view path) {
-  if (S().texts.count(path)) return "memory:" + std::string(path);
+  if (TextOf(path)) return "memory:" + std::string(path);
   return ResolveIn(S().root, path);
 }
 
@@ -74,8 +89,7 @@ std::optional<std::string> Resources::ResolveIn(const std::string& root, std::st
 }
 
 std::optional<std::string> Resources::ReadText(std::string_view path) {
-  auto& texts = S().texts;
-  if (auto it = texts.find(path); it != texts.end()) return it->second;
+  if (const std::string* text = TextOf(path)) return *text;
   auto file = Resolve(path);
   if (!file || file->rfind("memory:", 0) == 0) return std::nullopt;
   std::ifstream in(*file, std::ios::binary);
@@ -85,14 +99,14 @@ std::optional<std::string> Resources::ReadText(std::string_view path) {
   return ss.str();
 }
 
-void Resources::AddText(const std::string& path, std::string text) {
-  S().texts[path] = std::move(text);
+void Resources::AddText(World& world, const std::string& path, std::string text) {
+  world.Ext<WorldTexts>().texts[path] = std::move(text);
 }
-void Resources::RemoveText(const std::string& path) {
-  S().texts.erase(path);
+void Resources::RemoveText(World& world, const std::string& path) {
+  if (auto* t = world.FindExt<WorldTexts>()) t->texts.erase(path);
 }
-void Resources::ClearTexts() {
-  S().texts.clear();
+void Resources::ClearTexts(World& world) {
+  if (auto* t = world.FindExt<WorldTexts>()) t->texts.clear();
 }
 
 }  // namespace engine

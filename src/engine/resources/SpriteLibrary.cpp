@@ -1,6 +1,8 @@
 #include "engine/resources/SpriteLibrary.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <optional>
 
 namespace engine {
@@ -11,32 +13,45 @@ struct Entry {
   std::optional<PixelImage> image;
 };
 
-std::map<std::string, Entry>& Entries() {
-  static std::map<std::string, Entry> e;
-  return e;
+// The art is the same for every world: one table for the program, filled at start-up and
+// painted on first use, under a lock so that worlds on several threads may draw from it.
+struct Library {
+  std::mutex lock;
+  std::map<std::string, Entry> entries;
+  std::atomic<uint64_t> version{1};
+};
+
+Library& L() {
+  static Library l;
+  return l;
 }
-uint64_t g_version = 1;
 
 }  // namespace
 
 void SpriteLibrary::Register(const std::string& name, Painter painter) {
-  Entries()[name] = Entry{std::move(painter), std::nullopt};
-  ++g_version;
+  Library& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  l.entries[name] = Entry{std::move(painter), std::nullopt};
+  ++l.version;
 }
 
 bool SpriteLibrary::Has(const std::string& name) {
-  return Entries().count(name) > 0;
+  Library& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  return l.entries.count(name) > 0;
 }
 
 const PixelImage* SpriteLibrary::Get(const std::string& name) {
-  auto it = Entries().find(name);
-  if (it == Entries().end()) return nullptr;
+  Library& l = L();
+  std::lock_guard<std::mutex> guard(l.lock);
+  auto it = l.entries.find(name);
+  if (it == l.entries.end()) return nullptr;
   if (!it->second.image) it->second.image = it->second.painter();
   return &*it->second.image;
 }
 
 uint64_t SpriteLibrary::Version() {
-  return g_version;
+  return L().version.load();
 }
 
 }  // namespace engine

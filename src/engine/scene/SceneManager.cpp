@@ -20,6 +20,7 @@ bool SceneManager::LoadNow(const std::string& name) {
     return false;
   }
   pending_.clear();
+  World::Scope scope(world_);  // the scene's objects are made in their world
   world_.ResetScene(name);
   active_ = name;
   ++loads_;

@@ -15,18 +15,15 @@
 #include "game/items/ItemScript.h"
 
 namespace game {
-namespace {
-engine::WorldLocal<BallManager> g_instance;
-}
 
 BallManager* BallManager::instance() {
-  return g_instance.Get();
+  return engine::WorldLocal<BallManager>::Get();
 }
 void BallManager::OnCreate() {
-  g_instance.Set(this);
+  engine::WorldLocal<BallManager>::Set(this);
 }
 void BallManager::OnDestroy() {
-  g_instance.Clear(this);
+  engine::WorldLocal<BallManager>::Clear(this);
 }
 
 BallScript* BallManager::GetChildScript(int i) const {

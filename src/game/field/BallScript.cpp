@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
 #include "engine/colliders/PhysicsScene.h"
-#include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
@@ -36,10 +38,15 @@ float FieldScale(const engine::Node* ball) {
   return field ? field->LocalScale().x : 1.0f;
 }
 
-// Reused by every ball: one sweep at a time on the main thread.
-std::vector<engine::CastHit>& Hits() {
-  static std::vector<engine::CastHit> hits;
-  return hits;
+// A ball comes down between the side walls, and the launch point with it. Should anything
+// ever bring one down past a wall, it lands against that wall (and the fault is logged), so
+// the next volley does not start inside the wall.
+float InsideWalls(float x) {
+  constexpr float limit = FieldGrid::LAUNCH_X_LIMIT;
+  if (std::fabs(x) <= limit) return x;
+  engine::log::Error("A ball came down outside the field at x = " + std::to_string(x) +
+                     "; it lands against the wall");
+  return x < 0 ? -limit : limit;
 }
 
 }  // namespace
@@ -69,7 +76,7 @@ void BallScript::Init(float x, float y, BallType t) {
   lastCol.clear();
   ApplyColor();
   engine::Vec2 pos = GetNode()->ScenePosition().xy();
-  engine::Vec2 step = curSpd * (Define::BALL_SPD * SCALE_DIFF * engine::DeltaTime());
+  engine::Vec2 step = curSpd * (Define::BALL_SPD * SCALE_DIFF * GetWorld()->DeltaTime());
   lastPos1 = pos - step;
   lastPos2 = pos - step * 2.0f;
   GetNode()->SetActive(true);
@@ -93,7 +100,7 @@ void BallScript::SetLastCol(engine::Collider* col) {
 }
 
 void BallScript::Update() {
-  float dt = engine::DeltaTime();
+  float dt = GetWorld()->DeltaTime();
   engine::Node* node = GetNode();
   BallManager* bm = BallManager::instance();
   engine::Vec3 local = node->LocalPosition();
@@ -116,7 +123,7 @@ void BallScript::Update() {
       EndMove(true);
     }
 
-    // Items: trigger each one once per entry.
+    // Items: trigger each one once per entry (touched by last frame's sweep).
     std::erase_if(lastItem, [&](auto& h) { return !h || !Contains(itemList, h.Get()); });
     for (auto& h : itemList) {
       ItemScript* item = h.Get();
@@ -126,8 +133,11 @@ void BallScript::Update() {
     }
     itemList.clear();
 
-    // Contacts found by last frame's sweep.
-    if (!colList.empty()) {
+    // Contacts found by last frame's sweep. A ball the red light has just sent home touches
+    // nothing more.
+    if (!isMove) {
+      colList.clear();
+    } else if (!colList.empty()) {
       lastCol.clear();
       auto contacts = colList;
       colList.clear();
@@ -141,23 +151,29 @@ void BallScript::Update() {
       }
     }
 
-    float s = std::fabs(nxtSpd.x) + std::fabs(nxtSpd.y);
-    if (s < 1.35f) nxtSpd = s > 0 ? nxtSpd * (1.35f / s) : engine::Vec2{0.675f, 0.675f};
-    curSpd = nxtSpd;
-    lastPos2 = lastPos1;
-    lastPos1 = node->ScenePosition().xy();
-    Sweep(lastPos1, dt);
+    // A ball that stopped flying in this frame (the red light, an open eye) is already on the
+    // launch point: it is not moved again, or a ball resting against a side wall would be
+    // stepped into it and land there.
+    if (isMove) {
+      float s = std::fabs(nxtSpd.x) + std::fabs(nxtSpd.y);
+      if (s < 1.35f) nxtSpd = s > 0 ? nxtSpd * (1.35f / s) : engine::Vec2{0.675f, 0.675f};
+      curSpd = nxtSpd;
+      lastPos2 = lastPos1;
+      lastPos1 = node->ScenePosition().xy();
+      Sweep(lastPos1, dt);
 
-    engine::Vec2 after = node->ScenePosition().xy();
-    if (after == lastPos1 && lastPos1 == lastPos2) {
-      engine::Vec2 step = curSpd * (Define::BALL_SPD * SCALE_DIFF * dt);
-      engine::Vec3 sp = node->ScenePosition();
-      node->SetScenePosition(engine::Vec3{sp.xy() + step, sp.z});
-      lastPos1 = lastPos2 = node->ScenePosition().xy();
+      engine::Vec2 after = node->ScenePosition().xy();
+      if (after == lastPos1 && lastPos1 == lastPos2) {
+        engine::Vec2 step = curSpd * (Define::BALL_SPD * SCALE_DIFF * dt);
+        engine::Vec3 sp = node->ScenePosition();
+        node->SetScenePosition(engine::Vec3{sp.xy() + step, sp.z});
+        lastPos1 = lastPos2 = node->ScenePosition().xy();
+      }
     }
 
     local = node->LocalPosition();
     if (local.y <= launchY) {
+      local.x = InsideWalls(local.x);
       if (bm && bm->nxtBall == 0) {
         bm->SetNxtPosition(local.x);
         launchX = bm->nxtSpawnPos.x;
@@ -188,12 +204,10 @@ void BallScript::Update() {
 void BallScript::Sweep(engine::Vec2 p, float dt) {
   engine::World* world = GetWorld();
   engine::Node* node = GetNode();
-  auto& hits = Hits();
-  hits.clear();
-  static const uint32_t kObject = engine::PhysicsScene::LayerBit("Object");
-  engine::PhysicsScene::Of(*world).CircleCastAll(p, Define::BALL_SIZE * SCALE_DIFF, curSpd,
-                                                 SCALE_DIFF * Define::BALL_SPD * dt * 1.2f, kObject,
-                                                 hits);
+  engine::PhysicsScene& physics = engine::PhysicsScene::Of(*world);
+  const std::vector<engine::CastHit>& hits =
+      physics.CircleCastAll(p, Define::BALL_SIZE * SCALE_DIFF, curSpd,
+                            SCALE_DIFF * Define::BALL_SPD * dt * 1.2f, physics.LayerBit("Object"));
   engine::Collider* nearest = nullptr;
   engine::Vec2 nearestAt{};
   float nearestDist = 0;
@@ -227,7 +241,7 @@ void BallScript::Sweep(engine::Vec2 p, float dt) {
 
 void BallScript::BlockContact(engine::Collider& c) {
   BlockScript* block = c.GetNode()->GetComponent<BlockScript>();
-  if (!block || !block->GetIsAlive() || block->yPos > 6) return;
+  if (!block || !block->GetIsAlive() || !block->InBallReach()) return;
   block->CheckCollision(*this, -1);
   lastCol.push_back(engine::Handle<engine::Collider>(&c));
   if (ballType == BallType::Shock) {
@@ -266,7 +280,7 @@ void BallScript::EndMove(bool immediate) {
   BallManager* bm = BallManager::instance();
   engine::Node* node = GetNode();
   if (immediate) {
-    if (bm && bm->nxtBall == 0) bm->SetNxtPosition(node->LocalPosition().x);
+    if (bm && bm->nxtBall == 0) bm->SetNxtPosition(InsideWalls(node->LocalPosition().x));
     if (bm) node->SetLocalPosition(engine::Vec3{bm->nxtSpawnPos.x, bm->nxtSpawnPos.y, 0});
     forceReturn = 0;
   }

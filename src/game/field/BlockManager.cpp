@@ -23,8 +23,6 @@
 namespace game {
 namespace {
 
-engine::WorldLocal<BlockManager> g_instance;  // one container per world
-
 constexpr float kDangerEcho = 0.9f;  // the warning sound plays again after this (real seconds)
 
 const char* const kTemplateNames[] = {
@@ -56,7 +54,7 @@ const char* BlockTemplateName(BlockType type) {
 }
 
 BlockManager* BlockManager::instance() {
-  return g_instance.Get();
+  return engine::WorldLocal<BlockManager>::Get();
 }
 
 const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
@@ -69,12 +67,12 @@ const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
 }
 
 void BlockManager::OnCreate() {
-  g_instance.Set(this);
+  engine::WorldLocal<BlockManager>::Set(this);
   FindWarningLine();
 }
 
 void BlockManager::OnDestroy() {
-  g_instance.Clear(this);
+  engine::WorldLocal<BlockManager>::Clear(this);
 }
 
 void BlockManager::FindWarningLine() {
@@ -144,6 +142,8 @@ void BlockManager::MoveBlocks(int x, int y, bool force) {
     if (BlockScript* b = GetChildScript(i)) b->UncheckBind();
 
   bool oneAboveLine = false, onLine = false;
+  const bool wasSteppingDown = steppingDown_;
+  steppingDown_ = !force;
   // Pushes may destroy blocks on the way; the count is read again each time.
   for (int i = 0; i < ChildCount(); ++i) {
     BlockScript* b = GetChildScript(i);
@@ -161,6 +161,7 @@ void BlockManager::MoveBlocks(int x, int y, bool force) {
       if (b->yPos == line) onLine = true;
     }
   }
+  steppingDown_ = wasSteppingDown;
 
   SetWarning(oneAboveLine && !onLine);
   BlocksColorChange();
@@ -230,7 +231,7 @@ void BlockManager::DeleteBlockByPos(int x, int y) {
 void BlockManager::Update() {
   if (!useRedLight || !lightBlock) return;
   // The light keeps its own pace, also while the game is paused or slowed.
-  lightToggleTime += engine::UnscaledDeltaTime() * engine::Random::Global().Range(0.9f, 1.2f);
+  lightToggleTime += GetWorld()->UnscaledDeltaTime() * GetWorld()->Rng().Range(0.9f, 1.2f);
   const char* sprite = nullptr;
   if (isGreenLight && lightToggleTime >= GREEN_LIGHT_DELAY) {
     isGreenLight = false;
@@ -263,13 +264,13 @@ bool BlockManager::Validate(std::string* problem) const {
                       std::to_string(b->yPos + dy) + ")");
     if (b->xPos < -5 || b->xPos > 5) return fail(at + " is outside the columns");
     if (b->GetIsMove() || b->isEnd) continue;
-    // A settled block sits on its cell; in the waiting area it cannot be hit.
+    // A settled block sits on its cell; above the ceiling it cannot be hit.
     engine::Vec3 p = b->GetNode()->LocalPosition();
     if (p.x != b->bindHPos + static_cast<float>(BLOCK_SIZE * b->xPos) ||
         p.y != b->bindVPos + static_cast<float>(BLOCK_SIZE * b->yPos))
       return fail(at + " is not drawn on its cell");
     if (const auto* c = b->GetNode()->GetComponent<engine::Collider>();
-        c && c->Enabled() != (b->yPos < BLOCK_PROTECT_ZONE + 1))
+        c && c->Enabled() != b->InBallReach())
       return fail(at + " has its collider " + (c->Enabled() ? "on" : "off"));
   }
   return true;

@@ -48,6 +48,11 @@ class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
   void CheckEnd();
   /// Steps every block by (x, y) rows; force settles a freshly built field.
   void MoveBlocks(int x, int y, bool force);
+  /// A step-down of the blocks or items is under way: a move of several rows is held by what
+  /// cannot move on the cells it passes over. (Other moves, such as a shock charge sliding
+  /// out to its cell, only need their target.)
+  bool IsSteppingDown() const { return steppingDown_; }
+  void SetSteppingDown(bool on) { steppingDown_ = on; }
   void SetWarning(bool warning);
   /// The bottom-line warning markers are on.
   bool IsWarning() const { return warningOn_; }
@@ -73,6 +78,7 @@ class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
   /// The second warning sound, a moment after the first.
   engine::Sequence DangerEcho();
   bool warningOn_ = false;
+  bool steppingDown_ = false;
 };
 
 /// Template name of a block type ("BLOCK_SQUARE" for values outside the enumeration).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -93,6 +94,13 @@ bool BlockScript::IsBigBlock() const {
   return IsBigType(blockType);
 }
 
+bool BlockScript::InBallReach() const {
+  // The ceiling is the top of row 5: a block wholly above it (on the buffer row or in the
+  // waiting area) is out of the balls' reach; a big block reaches down a row from its centre.
+  const int lowestRow = IsBigBlock() ? yPos - 1 : yPos;
+  return lowestRow < kProtect;
+}
+
 bool BlockScript::IsBindBlock() const {
   return blockType == BlockType::BindH || blockType == BlockType::BindV;
 }
@@ -141,7 +149,7 @@ void BlockScript::Init(int life, int x, int y, int b) {
   GetNode()->SetLocalPosition(static_cast<float>(kSize * x), static_cast<float>(kSize * y));
   ShowLife();
   // The waiting area is out of the balls' reach from the start.
-  SetColliderOn(y <= kProtect);
+  SetColliderOn(InBallReach());
   isAlive = true;
 }
 
@@ -172,10 +180,14 @@ void BlockScript::SetPos(int tx, int ty, bool forceMove) {
 
   if (!forceMove) SetBreakable(!toggleBreakable, ty);
 
-  bool visible = ty <= kProtect;
-  if (blockType == BlockType::BindH) visible = visible && !bindL;
-  if (blockType == BlockType::BindV) visible = visible && !bindD;
-  SetVisible(visible, toggleBreakable);
+  // Only a group's first member draws the group; nothing is drawn in the waiting area.
+  auto visibleOn = [&](int row) {
+    bool visible = row <= kProtect;
+    if (blockType == BlockType::BindH) visible = visible && !bindL;
+    if (blockType == BlockType::BindV) visible = visible && !bindD;
+    return visible;
+  };
+  SetVisible(visibleOn(ty), toggleBreakable);
 
   movePos = true;
 
@@ -194,6 +206,8 @@ void BlockScript::SetPos(int tx, int ty, bool forceMove) {
     if (closed) {
       movePos = false;
       if (crossed) yPos = oy;
+      // Held where it is: a block held in the waiting area stays hidden there.
+      SetVisible(visibleOn(oy), toggleBreakable);
       return;
     }
   }
@@ -209,23 +223,40 @@ bool BlockScript::moveCheck(int x, int y, int dx, int dy, bool forceMove) {
   const int tx = x + dx, ty = y + dy;
   if (tx == -6 || tx == 6) return true;
   if (ty == kProtect) return true;
+  if (CellHolds(tx, ty, dx, dy, forceMove, true)) return true;
+  BlockManager* blocks = BlockManager::instance();
+  return blocks && blocks->IsSteppingDown() && PassedOverHolds(x, y, dx, dy, forceMove);
+}
 
+bool BlockScript::CellHolds(int cx, int cy, int dx, int dy, bool forceMove, bool isTarget) {
   BlockManager* blocks = BlockManager::instance();
   ItemManager* items = ItemManager::instance();
-  BlockScript* block = blocks ? blocks->GetBlockByPos(tx, ty) : nullptr;
-  ItemScript* item = items ? items->GetItemByPos(tx, ty) : nullptr;
+  BlockScript* block = blocks ? blocks->GetBlockByPos(cx, cy) : nullptr;
 
   if (block && block->blockType != BlockType::Skill) {
     if (!block->isAlive) return false;
     if (!block->MovableChecked()) block->SetPos(block->xPos + dx, block->yPos + dy, forceMove);
-    if (!block->movePos || block->yPos == ty) return true;
+    if (!block->movePos || (isTarget && block->yPos == cy)) return true;
     if (block->blockType == BlockType::BindH) return block->BindChainsBlocked(dx, dy, forceMove);
     return false;
   }
 
+  ItemScript* item = items ? items->GetItemByPos(cx, cy) : nullptr;
   if (!item || item->GetIsUsed()) return false;
   if (!item->MovableChecked()) item->SetPos(item->xPos + dx, item->yPos + dy, forceMove);
   return !item->GetIsMove();
+}
+
+bool BlockScript::PassedOverHolds(int x, int y, int dx, int dy, bool forceMove) {
+  // A move of several rows at once passes over the cells between: a block or item there that
+  // cannot move holds it, as it holds everything above it when the field steps one row at a
+  // time. (Moves of one row pass over nothing.)
+  if (dx != 0 && dy != 0) return false;
+  const int n = std::max(std::abs(dx), std::abs(dy));
+  const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+  for (int k = 1; k < n; ++k)
+    if (CellHolds(x + k * sx, y + k * sy, dx, dy, forceMove, false)) return true;
+  return false;
 }
 
 void BlockScript::ClearNeighbourLinks() {
@@ -311,7 +342,7 @@ void BlockScript::ChangeColor() {
 void BlockScript::EndMove() {
   isAlive = false;
   isEnd = true;
-  engine::Random& r = engine::Random::Global();
+  engine::Random& r = GetWorld()->Rng();
   endX = r.Range(-300.0f, 300.0f);
   endY = r.Range(250.0f, 500.0f);
 }
@@ -358,14 +389,14 @@ void BlockScript::CheckCollision(BallScript& ball, int damage) {
 void BlockScript::Update() {
   engine::Node* node = GetNode();
   if (isEnd) {
-    const float dt = engine::DeltaTime();
+    const float dt = GetWorld()->DeltaTime();
     engine::Vec3 p = node->LocalPosition();
     node->SetLocalPosition(engine::Vec3{p.x + endX * dt, p.y + endY * dt, p.z});
     endY -= kFlyGravity * dt;
     if (node->LocalPosition().y < kFallOut && !node->IsDestroyed()) node->Destroy();
     return;
   }
-  if (IsEyeType(blockType) && InContainer()) UpdateEye(engine::DeltaTime());
+  if (IsEyeType(blockType) && InContainer()) UpdateEye(GetWorld()->DeltaTime());
   UpdateHitFlash();
   if (movePos) {
     engine::Vec3 p = node->LocalPosition();
@@ -375,7 +406,7 @@ void BlockScript::Update() {
     if (d.Length() <= kSnap) {
       node->SetLocalPosition(engine::Vec3{t, p.z});
       movePos = false;
-      SetColliderOn(yPos <= kProtect);
+      SetColliderOn(InBallReach());
     } else {
       node->SetLocalPosition(engine::Vec3{p.xy() + d * kSlide, p.z});
     }

@@ -112,10 +112,14 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
   bool GetBreakable() const { return toggleBreakable; }
   /// A BindH or BindV block.
   bool IsBindBlock() const;
+  /// Balls can hit the block: part of it lies below the ceiling (row 5 or lower). Blocks on
+  /// the buffer row or in the waiting area have their colliders off.
+  bool InBallReach() const;
   /// Has a live partner in its group.
   bool HasBindPartner() const { return bindL || bindR || bindU || bindD; }
 
-  /// Whether the cell (x + dx, y + dy) is closed to a move (pushing what can be pushed).
+  /// Whether the cell (x + dx, y + dy) is closed to a move (pushing what can be pushed), or
+  /// something that cannot move stands on a cell the move passes over.
   static bool moveCheck(int x, int y, int dx, int dy, bool forceMove);
 
   void OnCreate() override;
@@ -131,6 +135,11 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
   static bool InPrepareGame();
   /// Clears the four neighbour links here and the neighbours' links back to this block.
   void ClearNeighbourLinks();
+  /// Whether what stands on cell (cx, cy) stops a move by (dx, dy), after pushing it along.
+  /// On the target cell a block that is still there (moving sideways) stops it too.
+  static bool CellHolds(int cx, int cy, int dx, int dy, bool forceMove, bool isTarget);
+  /// Whether a move of several cells from (x, y) passes over something that cannot move.
+  static bool PassedOverHolds(int x, int y, int dx, int dy, bool forceMove);
   /// A horizontal group's partner chains, moved along by (dx, dy): true if one stays put.
   bool BindChainsBlocked(int dx, int dy, bool forceMove);
 

@@ -14,8 +14,7 @@
 namespace game {
 namespace {
 
-constexpr float kHalfCell = BlockManager::BLOCK_SIZE * 0.5f;    // offset per further member
-constexpr int kWaiting = BlockManager::BLOCK_PROTECT_ZONE + 1;  // first row of the waiting area
+constexpr float kHalfCell = BlockManager::BLOCK_SIZE * 0.5f;  // offset per further member
 constexpr float kBufferMiddle = BlockManager::BLOCK_SIZE * BlockManager::BLOCK_PROTECT_ZONE;
 
 bool Listed(const std::vector<BlockScript*>& list, const BlockScript* b) {
@@ -74,12 +73,12 @@ void BlockScript::AlignVerticalGroup() {
   if (BlockScript* up = bindU.Get(); up && up->yPos != yPos + 1) {
     up->yPos = yPos + 1;
     up->movePos = true;
-    SetColliderOn(yPos < kWaiting);
+    SetColliderOn(InBallReach());
   }
   if (BlockScript* down = bindD.Get(); down && down->yPos != yPos - 1) {
     yPos = down->yPos + 1;
     movePos = true;
-    SetColliderOn(yPos < kWaiting);
+    SetColliderOn(InBallReach());
   }
 }
 
@@ -90,6 +89,17 @@ void BlockScript::BecomeSquare() {
     img->sprite.clear();
     img->size = {0, 0};
   }
+  // A first member left alone drops the group's layout: its body, collider, sparkle and life
+  // text go back onto its own cell (it is already sliding there: its offsets were worked out
+  // anew, as nothing, when it was moved).
+  bindHPos = bindVPos = 0;
+  if (engine::Image* body = blockImage.Get()) body->size = bodySize_;
+  if (auto* c = GetNode()->GetComponent<engine::Collider>(); c && !(c->offset == engine::Vec2{})) {
+    c->offset = {};
+    c->Refresh();
+  }
+  if (engine::Node* p = shockParticle.Get()) p->SetLocalPosition(0, 0);
+  if (engine::Text* t = lifeText.Get()) t->GetNode()->SetLocalPosition(0, 0);
 }
 
 void BlockScript::LayOutBindGroup() {

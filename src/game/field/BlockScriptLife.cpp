@@ -180,7 +180,7 @@ void BlockScript::ScatterShockItems() {
   BlockManager* blocks = BlockManager::instance();
   ItemManager* items = ItemManager::instance();
   if (!items) return;
-  engine::Random& random = engine::Random::Global();
+  engine::Random& random = GetWorld()->Rng();
   int placed = 0;
   int f = kShockRadius;
   for (int attempt = 1; attempt <= kShockAttempts && placed < kShockItems; ++attempt) {

@@ -44,6 +44,9 @@ struct FieldGrid {
   static constexpr int MAX_COLUMN = 5;
   static constexpr int WALL_COLUMN = 6;
   static constexpr float WALL_INNER_X = 357.5f;
+  /// Farthest a ball's centre gets from the middle: resting against a side wall. The launch
+  /// point always lies within it.
+  static constexpr float LAUNCH_X_LIMIT = WALL_INNER_X - Define::BALL_SIZE;
 };
 
 }  // namespace game

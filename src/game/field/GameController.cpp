@@ -5,17 +5,14 @@
 #include "app/Indicator.h"
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
-#include "app/Replay.h"
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
 #include "engine/colliders/PhysicsScene.h"
-#include "engine/core/FrameTime.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
@@ -23,6 +20,7 @@
 #include "game/field/Define.h"
 #include "game/field/GuideScript.h"
 #include "game/field/StageFile.h"
+#include "game/field/TurnHooks.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
 #include "game/skills/SkillManager.h"
@@ -31,9 +29,6 @@
 
 namespace game {
 namespace {
-engine::WorldLocal<GameController> g_instance;
-engine::WorldLocal<ClearScript> g_clear;
-
 using profile::GameData;
 
 bool IsFieldTag(const std::string& tag) {
@@ -46,24 +41,24 @@ engine::Collider* ColliderUnderTouch(engine::World& world) {
   return engine::PhysicsScene::Of(world).OverlapPoint(p);
 }
 
-void SetEngineTimeScale(float s) {
-  engine::SetTimeScale(s);
-}
-
 }  // namespace
 
 GameController* GameController::instance() {
-  return g_instance.Get();
+  return engine::WorldLocal<GameController>::Get();
+}
+
+void GameController::SetEngineTimeScale(float s) {
+  if (engine::World* w = GetWorld()) w->SetTimeScale(s);
 }
 
 void GameController::OnCreate() {
-  g_instance.Set(this);
+  engine::WorldLocal<GameController>::Set(this);
   ballParticle.Reset(GetNode()->Find("BallParticle"));
   if (engine::Node* g = GetNode()->Find("Guide")) guide.Reset(g->GetComponent<GuideScript>());
 }
 
 void GameController::OnDestroy() {
-  g_instance.Clear(this);
+  engine::WorldLocal<GameController>::Clear(this);
 }
 
 void GameController::OnEnable() {
@@ -120,10 +115,9 @@ void GameController::BuildField() {
   }
 
   gd.ResetStage();
-  // What a replay needs to build this field again: the file and the random draws to come.
-  app::ReplayRecorder::Get().StageOpened(
-      gd.NowStage, engine::Resources::ReadText(StagePath(gd.NowStage)).value_or(""),
-      engine::Random::Global().State(), GetWorld()->Time().frameCount);
+  // What a replay needs to build this field again: the stage and the random draws to come.
+  engine::World& world = *GetWorld();
+  TurnHooks::RaiseStageBuilt(world, {gd.NowStage, world.Rng().State(), world.Time().frameCount});
   std::vector<ObjectData> records = gd.GetStageData();
 
   for (engine::Component* c : std::initializer_list<engine::Component*>{blocks, items, balls}) {
@@ -145,7 +139,7 @@ void GameController::BuildField() {
     } else if (r.objectType == "Block") {
       BlockType type = static_cast<BlockType>(r.blockType);
       if (type == BlockType::Square && gd.NowStage >= 8) {
-        int draw = engine::Random::Global().Range(0, 100);
+        int draw = world.Rng().Range(0, 100);
         if (draw <= 2 && !coinPlaced) {
           type = BlockType::ItemCoin;
           coinPlaced = true;
@@ -186,10 +180,10 @@ void GameController::Update() {
       break;
     case Phase::WaitForMove:
       SpeedControl();
-      if (isFocusTime && engine::Input().touchDown) MakeBallFocus();
+      if (isFocusTime && GetWorld()->Input().touchDown) MakeBallFocus();
       break;
     case Phase::WaitForGroup:
-      if (isFocusTime && engine::Input().touchDown) MakeBallFocus();
+      if (isFocusTime && GetWorld()->Input().touchDown) MakeBallFocus();
       TickWaitForGroup();
       break;
     case Phase::WaitForBlock:
@@ -205,21 +199,25 @@ void GameController::Update() {
   }
 }
 
+bool GameController::AimHeldBack() const {
+  if (app::KestoPopup::IsBlackFade() || GetWorld()->Time().timeScale == 0) return true;
+  if (UIManager* ui = UIManager::instance(); ui && ui->IsShockAnimationPlaying()) return true;
+  if (SkillManager* sm = SkillManager::instance(); sm && sm->IsSkill3AnimationPlaying())
+    return true;
+  ParticleManager* overlay = ParticleManager::Layer(ParticleManager::OVERLAY);
+  return overlay && overlay->IsShockItemParticleOn();
+}
+
 void GameController::TickWaitForShoot() {
   engine::World* w = GetWorld();
   const engine::InputFrame& in = w->Input();
-  if (!in.touchDown || app::KestoPopup::IsBlackFade() || w->Time().timeScale == 0) return;
+  if (!in.touchDown || AimHeldBack()) return;
   engine::Collider* c = ColliderUnderTouch(*w);
   if (!c || !IsFieldTag(c->tag)) return;
   if (c->tag == "Block")
     if (auto* b = c->GetNode()->GetComponent<BlockScript>(); b && b->yPos > 6) return;
   if (c->tag == "Item")
     if (auto* it = c->GetNode()->GetComponent<ItemScript>(); it && it->yPos > 6) return;
-  if (UIManager* ui = UIManager::instance(); ui && ui->IsShockAnimationPlaying()) return;
-  if (SkillManager* sm = SkillManager::instance(); sm && sm->IsSkill3AnimationPlaying()) return;
-  if (ParticleManager* overlay = ParticleManager::Layer(1);
-      overlay && overlay->IsShockItemParticleOn())
-    return;
 
   float angle = AimAngle(in.touchPosition);
   if (angle > -175 && angle < -5) {
@@ -247,7 +245,7 @@ void GameController::TickPrepareShoot() {
   }
   c = ClampAngle(c);
 
-  float dt = engine::UnscaledDeltaTime();
+  float dt = GetWorld()->UnscaledDeltaTime();
   float t = guideTime;
   GuideScript* g = guide.Get();
   if (c == lastGuideAngle) {
@@ -287,7 +285,7 @@ void GameController::TickPrepareShoot() {
 void GameController::Fire() {
   CurPhase = Phase::WaitForMove;
   engine::log::Info("Volley fired at " + std::to_string(lastGuideAngle) + " degrees");
-  app::ReplayRecorder::Get().Fired(GetWorld()->Time().frameCount, lastGuideAngle);
+  TurnHooks::RaiseVolleyFired(*GetWorld(), {GetWorld()->Time().frameCount, lastGuideAngle});
   SaveRewindField();
   if (BallManager* bm = BallManager::instance()) {
     bm->spawnAngle = lastGuideAngle;
@@ -302,7 +300,7 @@ void GameController::Fire() {
 
 void GameController::RandomShot() {
   if (CurPhase != Phase::WaitForShoot) return;
-  lastGuideAngle = engine::Random::Global().Range(5.0f, 175.0f);
+  lastGuideAngle = GetWorld()->Rng().Range(5.0f, 175.0f);
   Fire();
 }
 
@@ -346,16 +344,20 @@ void GameController::TickWaitForGroup() {
   engine::log::Info("Volley home: " + std::to_string(bm->nxtBall) + " balls, blocks step " +
                     std::to_string(step));
 
-  bm->AddCurBall(bm->nxtBall + bm->tmpBall);
-  bm->maxBall = std::max(0, bm->maxBall + bm->tmpBall);
-  bm->AddNxtBall(-bm->nxtBall);
-  bm->AddTmpBall(-bm->tmpBall);
+  SettleBallCounts(*bm);
   bm->ballType = BallType::Normal;
 
   if (UIManager* ui = UIManager::instance()) ui->ChangeUIType(UIType::Skill);
   useFocusTime = false;
   CurPhase = Phase::WaitForBlock;
   LastChanceCheck();
+}
+
+void GameController::SettleBallCounts(BallManager& bm) {
+  bm.AddCurBall(bm.nxtBall + bm.tmpBall);
+  bm.maxBall = std::max(0, bm.maxBall + bm.tmpBall);
+  bm.AddNxtBall(-bm.nxtBall);
+  bm.AddTmpBall(-bm.tmpBall);
 }
 
 void GameController::LastChanceCheck() {
@@ -413,6 +415,8 @@ void GameController::TickWaitForBlock() {
         it->GetNode()->Destroy();
     }
   }
+  // Balls collected on the bottom line join the next volley, and the launcher shows them.
+  if (BallManager* bm = BallManager::instance(); bm && bm->tmpBall > 0) SettleBallCounts(*bm);
   // A field with nothing left to break (a stage file without usable blocks) is won here:
   // there would be nothing to aim at.
   if (blocks && blocks->CountBlock() == 0) {
@@ -425,8 +429,8 @@ void GameController::TickWaitForBlock() {
 
 void GameController::SpeedControl() {
   if (!useTimeScale || app::KestoPopup::GetPopupCount() > 0) return;
-  float dt = engine::UnscaledDeltaTime();
-  if (timeScale < 3 && engine::TimeScale() >= 0.5f) {
+  float dt = GetWorld()->UnscaledDeltaTime();
+  if (timeScale < 3 && GetWorld()->TimeScale() >= 0.5f) {
     if (waitTime > 0)
       waitTime -= dt;
     else
@@ -465,7 +469,7 @@ void GameController::SlowerTimeScale() {
 
 bool GameController::ChangeFocusTime() {
   if (!isFocusTime) {
-    lastTimeScale = engine::TimeScale();
+    lastTimeScale = GetWorld()->TimeScale();
     SetEngineTimeScale(0.1f);
   } else {
     SetEngineTimeScale(lastTimeScale);
@@ -690,13 +694,13 @@ void GameController::LoadRewindField() {
 // --- ClearScript ---------------------------------------------------------------------------
 
 ClearScript* ClearScript::instance() {
-  return g_clear.Get();
+  return engine::WorldLocal<ClearScript>::Get();
 }
 void ClearScript::OnCreate() {
-  g_clear.Set(this);
+  engine::WorldLocal<ClearScript>::Set(this);
 }
 void ClearScript::OnDestroy() {
-  g_clear.Clear(this);
+  engine::WorldLocal<ClearScript>::Clear(this);
 }
 
 void ClearScript::Reset() {
@@ -714,8 +718,8 @@ void ClearScript::Update() {
   BallManager* bm = BallManager::instance();
   if (bm && bm->nxtBall != bm->maxBall) return;
   if (app::KestoPopup::GetPopupCount() > 0) return;
-  callMenu -= engine::DeltaTime();
   engine::World* w = GetWorld();
+  callMenu -= w->DeltaTime();
   bool open = false;
   if (w->Input().touchDown) {
     engine::Collider* c = ColliderUnderTouch(*w);

@@ -18,6 +18,7 @@ class Image;
 
 namespace game {
 
+class BallManager;
 class GuideScript;
 
 /// The turn controller.
@@ -87,6 +88,10 @@ class GameController : public engine::Cloneable<GameController, engine::Behaviou
   bool GetUseFocusTime() const { return useFocusTime; }
   void MakeBallFocus();
   void RandomShot();
+  /// Something on screen holds the player's aim back: a black fade, a paused game, the
+  /// shock-ball or skill-3 animation, or a shock charge flying to the special button. While
+  /// it lasts, a touch on the field does not start aiming.
+  bool AimHeldBack() const;
   bool TutorialWarning(int stage);
 
   /// Field snapshot for rewind, taken when a volley is fired, and its restore.
@@ -106,6 +111,7 @@ class GameController : public engine::Cloneable<GameController, engine::Behaviou
   void Update() override;
 
  private:
+  void SetEngineTimeScale(float s);
   void BuildField();
   void TickWaitForShoot();
   void TickPrepareShoot();
@@ -114,6 +120,8 @@ class GameController : public engine::Cloneable<GameController, engine::Behaviou
   void TickWaitForBlock();
   void SpeedControl();
   void LastChanceCheck();
+  /// The counts of a volley that is home: returned and collected balls make the next one.
+  static void SettleBallCounts(BallManager& bm);
   bool built_ = false;
 };
 

@@ -8,20 +8,17 @@
 #include "game/field/BlockManager.h"
 
 namespace game {
-namespace {
-engine::WorldLocal<ItemManager> g_instance;
-}
 
 ItemManager* ItemManager::instance() {
-  return g_instance.Get();
+  return engine::WorldLocal<ItemManager>::Get();
 }
 
 void ItemManager::OnCreate() {
-  g_instance.Set(this);
+  engine::WorldLocal<ItemManager>::Set(this);
 }
 
 void ItemManager::OnDestroy() {
-  g_instance.Clear(this);
+  engine::WorldLocal<ItemManager>::Clear(this);
 }
 
 ItemScript* ItemManager::CreateItem(int x, int y, ItemType type, int bindCode) {
@@ -41,8 +38,12 @@ ItemScript* ItemManager::CreateItem(int x, int y, ItemType type, int bindCode) {
 }
 
 void ItemManager::MoveItems(int x, int y, bool force) {
+  BlockManager* blocks = BlockManager::instance();
+  const bool wasSteppingDown = blocks && blocks->IsSteppingDown();
+  if (blocks) blocks->SetSteppingDown(!force);
   for (int i = 0; i < ChildCount(); ++i)
     if (ItemScript* it = GetChildScript(i)) it->SetPos(it->xPos + x, it->yPos + y, force);
+  if (blocks) blocks->SetSteppingDown(wasSteppingDown);
 }
 
 ItemScript* ItemManager::GetItemByPos(int x, int y) const {

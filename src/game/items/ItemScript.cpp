@@ -100,8 +100,7 @@ void FadeBeam(engine::Node* beam, engine::Image* img, float amount, bool square)
 
 }  // namespace
 
-float SpringAngle(ItemType type, bool blocked) {
-  engine::Random& r = engine::Random::Global();
+float SpringAngle(ItemType type, bool blocked, engine::Random& r) {
   switch (type) {
     case ItemType::SpringU:
       // A block above: straight up is closed, throw steeply to one side or the other.
@@ -306,7 +305,8 @@ void ItemScript::UseSpring(BallScript& ball) {
   if (itemType == ItemType::SpringU) ny += 1;
   if (itemType == ItemType::SpringL) nx -= 1;
   if (itemType == ItemType::SpringR) nx += 1;
-  const float theta = SpringAngle(itemType, BlockAt(nx, ny)) * 3.14159265f / 180.0f;
+  const float theta =
+      SpringAngle(itemType, BlockAt(nx, ny), GetWorld()->Rng()) * 3.14159265f / 180.0f;
   ball.SetSpd(std::cos(theta), std::sin(theta));
   ball.SetLastCol(nullptr);
   UseItemParticle(kCyan, false);
@@ -388,7 +388,7 @@ void ItemScript::MakeWormholeOut() {
   ItemManager* items = ItemManager::instance();
   if (!items) return;
   BlockManager* blocks = BlockManager::instance();
-  engine::Random& r = engine::Random::Global();
+  engine::Random& r = GetWorld()->Rng();
   for (int attempt = 0; attempt < 300; ++attempt) {
     int a = r.Range(-5, 6), b = r.Range(yPos, 6);
     if (std::abs(xPos - a) + std::abs(yPos - b) <= 2) continue;
@@ -403,7 +403,7 @@ void ItemScript::SetWormholeOut(ItemScript* item) {
 }
 
 void ItemScript::Update() {
-  FadeBeams(engine::DeltaTime());
+  FadeBeams(GetWorld()->DeltaTime());
   movableCheck = false;
   if (!movePos) return;
   engine::Node* node = GetNode();

@@ -12,6 +12,7 @@
 namespace engine {
 class Image;
 class Node;
+class Random;
 }  // namespace engine
 
 namespace game {
@@ -94,8 +95,8 @@ class ItemScript : public engine::Cloneable<ItemScript, engine::Behaviour> {
   bool toOverlay_ = false;  ///< a collected item still to be handed to the overlay layer
 };
 
-/// The angle (degrees) a spring of `type` throws a ball at, drawn from the global generator;
-/// `blocked` when the spring's neighbour cell (above, left or right) holds a block.
-float SpringAngle(ItemType type, bool blocked);
+/// The angle (degrees) a spring of `type` throws a ball at, drawn from `random` (its world's
+/// generator); `blocked` when the spring's neighbour cell (above, left or right) holds a block.
+float SpringAngle(ItemType type, bool blocked, engine::Random& random);
 
 }  // namespace game

@@ -2,27 +2,28 @@
 #include "game/items/ParticleManager.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "game/items/ParticleShockItem.h"
 
 namespace game {
+namespace {
 
-std::vector<engine::Handle<ParticleManager>>& ParticleManager::All() {
-  static std::vector<engine::Handle<ParticleManager>> all = [] {
-    std::vector<engine::Handle<ParticleManager>> v;
-    v.reserve(3);
-    return v;
-  }();
-  std::erase_if(all, [](auto& h) { return !h; });
-  return all;
-}
+// The live layers of one world.
+struct WorldLayers : engine::WorldExtension {
+  std::vector<engine::Handle<ParticleManager>> layers;
+};
+
+}  // namespace
 
 ParticleManager* ParticleManager::Layer(int order) {
   engine::World* w = engine::World::Current();
-  for (auto& h : All())
-    if (h->order == order && !h->IsDestroyed() && h->GetWorld() == w) return h.Get();
+  WorldLayers* all = w ? w->FindExt<WorldLayers>() : nullptr;
+  if (!all) return nullptr;
+  for (auto& h : all->layers)
+    if (ParticleManager* p = h.Get(); p && p->order == order && !p->IsDestroyed()) return p;
   return nullptr;
 }
 
@@ -34,13 +35,15 @@ int ParticleManager::ShockItemCount() const {
 }
 
 void ParticleManager::OnCreate() {
-  auto& all = All();
+  auto& all = GetWorld()->Ext<WorldLayers>().layers;
+  std::erase_if(all, [](auto& h) { return !h; });
   if (std::none_of(all.begin(), all.end(), [&](auto& h) { return h.Get() == this; }))
     all.push_back(engine::Handle<ParticleManager>(this));
 }
 
 void ParticleManager::OnDestroy() {
-  std::erase_if(All(), [&](auto& h) { return h.Get() == this; });
+  if (auto* all = GetWorld()->FindExt<WorldLayers>())
+    std::erase_if(all->layers, [&](auto& h) { return !h || h.Get() == this; });
 }
 
 }  // namespace game

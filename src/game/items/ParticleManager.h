@@ -1,9 +1,7 @@
 // Effect layers: order 0 is the field effect layer (same frame as the field: blasts, beams,
 // one-shot particles, falling shock charges), order 1 the overlay layer drawn over the HUD
-// (flying pickups). Every live layer is listed; each world finds its own.
+// (flying pickups). Each world lists its own live layers.
 #pragma once
-
-#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -30,9 +28,6 @@ class ParticleManager : public engine::Cloneable<ParticleManager, engine::Behavi
   bool WantsUpdate() const override { return false; }
   void OnCreate() override;
   void OnDestroy() override;
-
- private:
-  static std::vector<engine::Handle<ParticleManager>>& All();
 };
 
 }  // namespace game

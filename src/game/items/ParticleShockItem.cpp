@@ -57,7 +57,7 @@ void ParticleShockItem::OnCreate() {
 }
 
 void ParticleShockItem::Update() {
-  float dt = engine::DeltaTime();
+  float dt = GetWorld()->DeltaTime();
   if (BetweenVolleys())
     FlyToButton(dt);
   else

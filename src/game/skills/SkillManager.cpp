@@ -8,18 +8,15 @@
 #include "game/field/Define.h"
 
 namespace game {
-namespace {
-engine::WorldLocal<SkillManager> g_instance;
-}
 
 SkillManager* SkillManager::instance() {
-  return g_instance.Get();
+  return engine::WorldLocal<SkillManager>::Get();
 }
 void SkillManager::OnCreate() {
-  g_instance.Set(this);
+  engine::WorldLocal<SkillManager>::Set(this);
 }
 void SkillManager::OnDestroy() {
-  g_instance.Clear(this);
+  engine::WorldLocal<SkillManager>::Clear(this);
 }
 
 void SkillManager::SetSpecialGauge(int value) {

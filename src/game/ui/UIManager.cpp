@@ -4,18 +4,15 @@
 #include "game/field/GameController.h"
 
 namespace game {
-namespace {
-engine::WorldLocal<UIManager> g_instance;
-}
 
 UIManager* UIManager::instance() {
-  return g_instance.Get();
+  return engine::WorldLocal<UIManager>::Get();
 }
 void UIManager::OnCreate() {
-  g_instance.Set(this);
+  engine::WorldLocal<UIManager>::Set(this);
 }
 void UIManager::OnDestroy() {
-  g_instance.Clear(this);
+  engine::WorldLocal<UIManager>::Clear(this);
 }
 
 void UIManager::ChangeUIType(UIType t) {

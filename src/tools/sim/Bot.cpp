@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/math/Random.h"
+#include "app/MenuScript.h"
+#include "engine/core/World.h"
 #include "game/field/BlockManager.h"
 #include "game/field/GameController.h"
 #include "game/skills/SkillManager.h"
@@ -35,8 +36,8 @@ namespace {
 
 // The play state of the profile that a volley changes and the snapshot does not carry.
 struct StageState {
-  int nowStage, maxStage, nowPoint, maxPoint, destroyed;
-  bool lastChance;
+  int nowStage = 0, maxStage = 0, nowPoint = 0, maxPoint = 0, destroyed = 0;
+  bool lastChance = false;
   static StageState Of(const profile::GameData& gd) {
     return {gd.NowStage, gd.MaxStage, gd.NowPoint, gd.MaxPoint, gd.DestroyedBlock, gd.LastChance};
   }
@@ -66,32 +67,36 @@ CandidateScore Bot::Try(PlaySession& session, float angle) {
   score.angle = angle;
   game::GameController* gc = session.Controller();
   if (!gc) return score;
-  // The field as it stands, in the snapshot the turn controller takes when it fires.
-  gc->SaveRewindField();
-  auto snapshot = gc->rewindField;
-  StageState state = StageState::Of(profile::GameData::Instance());
-  engine::Random saved = engine::Random::Global();
+  StageState state;
   {
-    PlaySession copy;
-    copy.OpenStageText(stageText_, stageNumber_);
-    copy.RunUntilPhase(Phase::WaitForShoot, 60 * 30);
-    game::GameController* cgc = copy.Controller();
-    if (cgc) {
-      cgc->rewindField = snapshot;
-      cgc->LoadRewindField();
-      state.ApplyTo(profile::GameData::Instance());
-      cgc->SetPhase(Phase::WaitForShoot);
-      engine::Random::Global() = saved;  // the copy draws what the field would draw
-      copy.Fire(angle);
-      copy.RunUntilSettled();
-      Phase p = copy.CurrentPhase();
-      score.won = p == Phase::Win;
-      score.lost = p == Phase::Lose || p == Phase::Revive;
-      score.destroyed = profile::GameData::Instance().DestroyedBlock - state.destroyed;
-      score.lowestRow = LowestRow();
-    }
+    // The field as it stands, in the snapshot the turn controller takes when it fires.
+    engine::World::Scope inSession(session.World());
+    gc->SaveRewindField();
+    state = StageState::Of(profile::GameData::Instance());
   }
-  engine::Random::Global() = saved;
+  // The copy is a world of its own: nothing it does reaches the session's.
+  PlaySession copy;
+  app::MenuScript::Overrides(copy.World()) = app::MenuScript::Overrides(session.World());
+  copy.OpenStageText(stageText_, stageNumber_);
+  copy.RunUntilPhase(Phase::WaitForShoot, 60 * 30);
+  game::GameController* cgc = copy.Controller();
+  if (!cgc) return score;
+  engine::World::Scope inCopy(copy.World());
+  cgc->rewindField = gc->rewindField;
+  cgc->LoadRewindField();
+  state.ApplyTo(profile::GameData::Instance());
+  cgc->SetPhase(Phase::WaitForShoot);
+  copy.World().Rng() = session.World().Rng();  // the copy draws what the field would draw
+  if (!copy.Fire(angle)) {
+    score.lost = true;  // not a volley at all: never chosen over one that is
+    return score;
+  }
+  copy.RunUntilSettled();
+  Phase p = copy.CurrentPhase();
+  score.won = p == Phase::Win;
+  score.lost = p == Phase::Lose || p == Phase::Revive;
+  score.destroyed = profile::GameData::Instance().DestroyedBlock - state.destroyed;
+  score.lowestRow = LowestRow();
   return score;
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/World.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/field/GameController.h"
@@ -13,6 +14,7 @@ namespace tools {
 
 std::string DumpField(PlaySession& s) {
   using nlohmann::ordered_json;
+  engine::World::Scope scope(s.World());
   auto& gd = profile::GameData::Instance();
   ordered_json line;
   line["phase"] = game::PhaseName(s.CurrentPhase());

@@ -1,7 +1,12 @@
 #include "tools/sim/Invariants.h"
 
 #include <cmath>
+#include <cstdlib>
 
+#include "engine/colliders/Collider.h"
+#include "engine/core/Node.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
@@ -10,6 +15,24 @@
 #include "tools/sim/PlaySession.h"
 
 namespace tools {
+
+namespace {
+
+// A float's printed value is enough to tell 345.5 from 366.58; the margin only covers the
+// contact point's rounding.
+constexpr float kLaunchSlack = 0.01f;
+
+std::string Counts(const game::BallManager& bm) {
+  return "cur " + std::to_string(bm.curBall) + " max " + std::to_string(bm.maxBall) + " nxt " +
+         std::to_string(bm.nxtBall) + " tmp " + std::to_string(bm.tmpBall);
+}
+
+// Blocks no ball may touch: those waiting above the field.
+bool OutOfReach(const game::BlockScript& b) {
+  return b.yPos > game::FieldGrid::BLOCK_PROTECT_ZONE;
+}
+
+}  // namespace
 
 void InvariantChecker::Add(CheckPoint when, std::string name, Check check) {
   checks_.push_back({when, std::move(name), std::move(check)});
@@ -25,22 +48,55 @@ std::vector<std::string> InvariantChecker::Run(CheckPoint when, PlaySession& ses
   return problems;
 }
 
+int LauncherCount(PlaySession& session) {
+  game::GameController* gc = session.Controller();
+  engine::Node* node = gc ? gc->GetNode()->Find("Text_Count") : nullptr;
+  auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+  if (!text || text->text.size() < 2 || text->text[0] != 'x') return 0;
+  return std::atoi(text->text.c_str() + 1);
+}
+
 InvariantChecker InvariantChecker::FieldChecks() {
   InvariantChecker c;
   c.Add(CheckPoint::AfterVolley, "ball counts", [](PlaySession& s) -> std::string {
     game::BallManager* bm = s.Balls();
     if (!bm || s.CurrentPhase() != game::Phase::WaitForShoot) return {};
-    if (bm->curBall != bm->maxBall || bm->nxtBall != 0 || bm->tmpBall != 0)
-      return "cur " + std::to_string(bm->curBall) + " max " + std::to_string(bm->maxBall) +
-             " nxt " + std::to_string(bm->nxtBall) + " tmp " + std::to_string(bm->tmpBall);
+    if (bm->curBall != bm->maxBall || bm->nxtBall != 0 || bm->tmpBall != 0) return Counts(*bm);
     if (bm->BallNodeCount() < bm->maxBall)
       return std::to_string(bm->BallNodeCount()) + " ball nodes for " +
              std::to_string(bm->maxBall) + " balls";
+    if (LauncherCount(s) != bm->curBall)
+      return "the launcher shows " + std::to_string(LauncherCount(s)) + " for " + Counts(*bm);
     return {};
+  });
+  c.Add(CheckPoint::AfterVolley, "launch point", [](PlaySession& s) -> std::string {
+    game::BallManager* bm = s.Balls();
+    if (!bm) return {};
+    float x = bm->nxtSpawnPos.x;
+    if (std::fabs(x) <= game::FieldGrid::LAUNCH_X_LIMIT + kLaunchSlack) return {};
+    return "launch x " + std::to_string(x) + " is past the side wall";
   });
   c.Add(CheckPoint::AfterVolley, "one block per cell", [](PlaySession& s) -> std::string {
     std::string problem;
     if (game::BlockManager* bm = s.Blocks(); bm && !bm->Validate(&problem)) return problem;
+    return {};
+  });
+  c.Add(CheckPoint::AfterVolley, "colliders on their cells", [](PlaySession& s) -> std::string {
+    game::BlockManager* bm = s.Blocks();
+    if (!bm) return {};
+    for (int i = 0; i < bm->ChildCount(); ++i) {
+      game::BlockScript* b = bm->GetChildScript(i);
+      if (!b || !b->GetIsAlive() || b->GetIsMove()) continue;
+      auto* col = b->GetNode()->GetComponent<engine::Collider>();
+      if (!col) continue;
+      engine::Vec2 at = b->GetNode()->LocalPosition().xy() + col->offset;
+      engine::Vec2 cell{static_cast<float>(b->xPos * game::FieldGrid::BLOCK_SIZE),
+                        static_cast<float>(b->yPos * game::FieldGrid::BLOCK_SIZE)};
+      if (engine::Distance(at, cell) > 0.5f)
+        return std::string(game::BlockTypeName(b->blockType)) + " of " + std::to_string(b->xPos) +
+               ", " + std::to_string(b->yPos) + " has its collider at " + std::to_string(at.x) +
+               ", " + std::to_string(at.y);
+    }
     return {};
   });
   c.Add(CheckPoint::AfterVolley, "balls home", [](PlaySession& s) -> std::string {
@@ -60,6 +116,71 @@ InvariantChecker InvariantChecker::FieldChecks() {
     return {};
   });
   return c;
+}
+
+VolleyWatch::VolleyWatch(PlaySession& s) {
+  sink_ = engine::log::AddSink([this](engine::log::Level level, std::string_view line) {
+    if (level == engine::log::Level::Error) errors_.emplace_back(line);
+  });
+  shown_ = LauncherCount(s);
+  if (game::BallManager* bm = s.Balls())
+    for (int i = 0; i < bm->BallNodeCount(); ++i) {
+      game::BallScript* b = bm->GetChildScript(i);
+      active_.push_back(b && b->GetNode()->ActiveSelf());
+    }
+  if (game::BlockManager* bm = s.Blocks())
+    for (int i = 0; i < bm->ChildCount(); ++i)
+      if (game::BlockScript* b = bm->GetChildScript(i); b && b->GetIsAlive() && OutOfReach(*b))
+        waiting_.push_back({engine::Handle<game::BlockScript>(b), b->curLife});
+}
+
+VolleyWatch::~VolleyWatch() {
+  engine::log::RemoveSink(sink_);
+}
+
+void VolleyWatch::Frame(PlaySession& s) {
+  game::BallManager* bm = s.Balls();
+  if (!bm) return;
+  size_t n = static_cast<size_t>(bm->BallNodeCount());
+  if (active_.size() < n) active_.resize(n, 0);
+  // A ball is fired by switching its node on; it is home (off) again long before its node
+  // can be fired a second time.
+  for (size_t i = 0; i < n; ++i) {
+    game::BallScript* b = bm->GetChildScript(static_cast<int>(i));
+    bool on = b && b->GetNode()->ActiveSelf();
+    if (on && !active_[i]) ++fired_;
+    active_[i] = on;
+  }
+}
+
+std::vector<std::string> VolleyWatch::Finish(PlaySession& s) {
+  std::vector<std::string> problems;
+  game::Phase p = s.CurrentPhase();
+  game::BallManager* bm = s.Balls();
+  // A stage that has just ended calls its balls home: let them arrive.
+  if (bm && (p == game::Phase::Win || p == game::Phase::Lose)) {
+    uint64_t before = s.World().Time().frameCount;
+    s.Runner().RunUntil(
+        [&] {
+          Frame(s);
+          return bm->nxtBall == bm->maxBall;
+        },
+        60 * 5);
+    finishFrames_ = s.World().Time().frameCount - before;
+  }
+  // A volley cut short by the end of the stage fires fewer balls; one that ran its course
+  // fires exactly what the launcher showed.
+  bool whole = p == game::Phase::WaitForShoot || p == game::Phase::Revive;
+  if (whole ? fired_ != shown_ : fired_ > shown_)
+    problems.push_back("balls fired: " + std::to_string(fired_) + " fired, the launcher showed " +
+                       std::to_string(shown_));
+  for (const std::string& e : errors_) problems.push_back("error logged: " + e);
+  for (const Waiting& w : waiting_)
+    if (game::BlockScript* b = w.block.Get();
+        b && b->GetIsAlive() && OutOfReach(*b) && b->curLife != w.life)
+      problems.push_back("out of reach: a block waiting above the field at " +
+                         std::to_string(b->xPos) + ", " + std::to_string(b->yPos) + " was hit");
+  return problems;
 }
 
 }  // namespace tools

@@ -1,11 +1,18 @@
-// Invariants of a game in play, checked by the soak after every volley and every stage.
-// Each check is a named function returning what is wrong (empty when all is well); more
-// checks (the profile's, say) join by adding themselves to the set.
+// Invariants of a game in play, checked by the soak (and the simulator) after every volley
+// and every stage. Each check is a named function returning what is wrong (empty when all is
+// well); more checks (the profile's, say) join by adding themselves to the set. A volley
+// watch follows one volley from the aim to the settled field.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Handle.h"
+
+namespace game {
+class BlockScript;
+}
 
 namespace tools {
 
@@ -19,7 +26,8 @@ class InvariantChecker {
  public:
   using Check = std::function<std::string(PlaySession&)>;
 
-  /// The checks of the play field: ball counts, one block per cell, balls home.
+  /// The checks of the play field: ball counts and the launcher's count, the launch point,
+  /// one block per cell, balls home.
   static InvariantChecker FieldChecks();
 
   void Add(CheckPoint when, std::string name, Check check);
@@ -34,5 +42,41 @@ class InvariantChecker {
   };
   std::vector<Entry> checks_;
 };
+
+/// Follows one volley: made just before the aim, told about every frame until the field has
+/// settled, then asked what went wrong. It checks that the volley fired as many balls as the
+/// launcher showed, that no ball touched a block out of the balls' reach and that the game
+/// logged no error meanwhile.
+class VolleyWatch {
+ public:
+  explicit VolleyWatch(PlaySession& session);
+  ~VolleyWatch();
+  VolleyWatch(const VolleyWatch&) = delete;
+  VolleyWatch& operator=(const VolleyWatch&) = delete;
+  /// After every frame of the volley.
+  void Frame(PlaySession& session);
+  /// Once the field has settled: lets the balls of a stage that has just ended come home
+  /// (watching them), then returns "name: problem" for each check that failed.
+  std::vector<std::string> Finish(PlaySession& session);
+  int Fired() const { return fired_; }
+  /// Frames Finish ran to bring the balls home.
+  uint64_t FinishFrames() const { return finishFrames_; }
+
+ private:
+  struct Waiting {
+    engine::Handle<game::BlockScript> block;
+    int life;
+  };
+  int shown_ = 0;             ///< the launcher's count when the aim was taken
+  std::vector<char> active_;  ///< ball nodes active at the last look
+  int fired_ = 0;
+  std::vector<Waiting> waiting_;
+  uint64_t finishFrames_ = 0;
+  std::vector<std::string> errors_;  ///< error lines the game logged during the volley
+  int sink_ = -1;
+};
+
+/// The number the launcher's count shows ("x12": 12), 0 when it is empty or unreadable.
+int LauncherCount(PlaySession& session);
 
 }  // namespace tools

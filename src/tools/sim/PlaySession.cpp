@@ -5,7 +5,7 @@
 #include "app/MenuScript.h"
 #include "app/Platform.h"
 #include "content/Content.h"
-#include "engine/math/Random.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/field/BallManager.h"
@@ -20,26 +20,21 @@ namespace tools {
 
 using game::Phase;
 
-// A session may run inside another (the bot's candidate volleys): it keeps what it finds
-// installed and puts it back when it ends.
-PlaySession::PlaySession(uint64_t seed)
-    : previousStore_(profile::GameData::StoreIfSet()),
-      previousServices_(app::Platform::Installed()),
-      services_(engine::MakeFakeServices()) {
-  engine::Random::Global().Seed(seed);
-  profile::GameData::SetStore(&store_);
-  World().MakeCurrent();
-  app::Platform::Install(&services_.services, World());
-  content::RegisterAll(World());
+// Everything the session plays with is its world's: its generator, profile store, services
+// and scenes. The store and the services outlive the world (declared before it).
+PlaySession::PlaySession(uint64_t seed) : services_(engine::MakeFakeServices()) {
+  engine::World& world = World();
+  world.Rng().Seed(seed);
+  profile::GameData::SetStore(world, &store_);
+  app::Platform::Install(&services_.services, world);
+  content::RegisterAll(world);
 }
 
-PlaySession::~PlaySession() {
-  app::Platform::Restore(previousServices_);
-  profile::GameData::SetStore(previousStore_);
-}
+PlaySession::~PlaySession() = default;
 
 bool PlaySession::OpenStageText(const std::string& json, int stage) {
-  engine::Resources::AddText(game::StagePath(stage), json);
+  engine::World::Scope scope(World());
+  engine::Resources::AddText(World(), game::StagePath(stage), json);
   auto& gd = profile::GameData::Instance();
   gd.MaxStage = std::max(gd.MaxStage, stage + 1);
   gd.NowStage = stage;
@@ -47,6 +42,7 @@ bool PlaySession::OpenStageText(const std::string& json, int stage) {
 }
 
 bool PlaySession::OpenStage(int stage) {
+  engine::World::Scope scope(World());
   auto& gd = profile::GameData::Instance();
   while (engine::Resources::Exists(game::StagePath(gd.MaxStage))) ++gd.MaxStage;
   gd.NowStage = stage;
@@ -54,16 +50,16 @@ bool PlaySession::OpenStage(int stage) {
 }
 
 game::GameController* PlaySession::Controller() const {
-  return game::GameController::instance();
+  return engine::WorldLocal<game::GameController>::Of(runner_.GetWorld());
 }
 game::BallManager* PlaySession::Balls() const {
-  return game::BallManager::instance();
+  return engine::WorldLocal<game::BallManager>::Of(runner_.GetWorld());
 }
 game::BlockManager* PlaySession::Blocks() const {
-  return game::BlockManager::instance();
+  return engine::WorldLocal<game::BlockManager>::Of(runner_.GetWorld());
 }
 game::ItemManager* PlaySession::Items() const {
-  return game::ItemManager::instance();
+  return engine::WorldLocal<game::ItemManager>::Of(runner_.GetWorld());
 }
 
 Phase PlaySession::CurrentPhase() const {
@@ -75,8 +71,8 @@ bool PlaySession::RunUntilPhase(Phase phase, uint64_t maxFrames) {
   return runner_.RunUntil([&] { return CurrentPhase() == phase; }, maxFrames);
 }
 
-ClosedOffers::ClosedOffers() {
-  auto& answers = app::MenuScript::Overrides();
+ClosedOffers::ClosedOffers(engine::World& world) : world_(world) {
+  auto& answers = app::MenuScript::Overrides(world_);
   answers = {};
   answers.revive = [] {};
   answers.result = [](bool) {};
@@ -85,27 +81,39 @@ ClosedOffers::ClosedOffers() {
 }
 
 ClosedOffers::~ClosedOffers() {
-  app::MenuScript::Overrides() = {};
+  app::MenuScript::Overrides(world_) = {};
 }
 
 bool IsSettledPhase(Phase p) {
   return p == Phase::WaitForShoot || p == Phase::Win || p == Phase::Lose || p == Phase::Revive;
 }
 
-bool PlaySession::RunUntilSettled(uint64_t maxFrames) {
-  // The player's turn begins once nothing refuses a touch: shock charges still flying to the
-  // special button hold the aim back.
+bool PlaySession::ReadyToAim() {
+  engine::World::Scope scope(World());
+  game::GameController* gc = Controller();
+  if (!gc || gc->GetPhase() != Phase::WaitForShoot || gc->AimHeldBack()) return false;
+  // A charge still on the field moves over the interface on its next update, and from then
+  // on holds the aim back until it reaches the special button.
+  game::ParticleManager* field = game::ParticleManager::Layer(game::ParticleManager::FIELD);
+  return !(field && field->IsShockItemParticleOn());
+}
+
+bool PlaySession::Settled() {
+  Phase p = CurrentPhase();
+  return p == Phase::WaitForShoot ? ReadyToAim() : IsSettledPhase(p);
+}
+
+bool PlaySession::RunUntilSettled(uint64_t maxFrames, const std::function<void()>& eachFrame) {
   return runner_.RunUntil(
       [&] {
-        Phase p = CurrentPhase();
-        if (p != Phase::WaitForShoot) return IsSettledPhase(p);
-        game::ParticleManager* overlay = game::ParticleManager::Layer(1);
-        return !(overlay && overlay->IsShockItemParticleOn());
+        if (eachFrame) eachFrame();
+        return Settled();
       },
       maxFrames);
 }
 
 void PlaySession::PressAt(float angleDegrees) {
+  engine::World::Scope scope(World());
   auto* gc = Controller();
   if (!gc) return;
   engine::Vec2 from = gc->GetNode()->ScenePosition().xy();
@@ -118,10 +126,11 @@ void PlaySession::PressAt(float angleDegrees) {
   runner_.Frames(1);
 }
 
-void PlaySession::Fire(float angleDegrees) {
+bool PlaySession::Fire(float angleDegrees) {
   PressAt(angleDegrees);
   runner_.Release();
   runner_.Frames(1);
+  return CurrentPhase() == Phase::WaitForMove;
 }
 
 }  // namespace tools

@@ -1,9 +1,13 @@
 // A headless game session: a world on the headless backend, a profile that is not kept,
 // the game's content, and a stage opened in the Game scene. Tests, the simulator and the
-// benchmarks play through it with the same touches a player would make.
+// benchmarks play through it with the same touches a player would make. Everything the
+// session plays with belongs to its world, so sessions may run side by side (the bot's
+// candidate copies, two simulations interleaved or on two threads); each call makes the
+// session's world current for its duration.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +34,8 @@ class PlaySession {
  public:
   explicit PlaySession(uint64_t seed = 1);
   ~PlaySession();
+  PlaySession(const PlaySession&) = delete;
+  PlaySession& operator=(const PlaySession&) = delete;
 
   engine::World& World() { return runner_.GetWorld(); }
   engine::HeadlessRunner& Runner() { return runner_; }
@@ -50,29 +56,38 @@ class PlaySession {
 
   /// Runs frames until the phase is `phase` (true) or maxFrames have run (false).
   bool RunUntilPhase(game::Phase phase, uint64_t maxFrames = 60 * 60);
-  /// Runs frames until the field waits for the player, or the stage is over.
-  bool RunUntilSettled(uint64_t maxFrames = 60 * 600);
+  /// The player may aim now: the turn controller waits for a touch and nothing holds the aim
+  /// back (a shock charge still on the field flies to the special button first).
+  bool ReadyToAim();
+  /// The field waits for the player and would take a touch, or the stage is over.
+  bool Settled();
+  /// Runs frames until the field is settled. eachFrame, when given, looks at the game before
+  /// every check: once before the first frame, then after each frame.
+  bool RunUntilSettled(uint64_t maxFrames = 60 * 600, const std::function<void()>& eachFrame = {});
   /// Touches the field in the direction `angle` from the launcher (one frame down).
   void PressAt(float angleDegrees);
-  /// Touch down, then release on the next frame: a volley at `angle`.
-  void Fire(float angleDegrees);
+  /// Touch down, then release on the next frame: a volley at `angle`. False when the game
+  /// did not take the touch (no volley was fired).
+  bool Fire(float angleDegrees);
 
  private:
-  engine::PreferenceStore* previousStore_;
-  engine::Services* previousServices_;
   engine::MemoryPreferenceStore store_;
   engine::FakeServices services_;
   engine::HeadlessRunner runner_;
 };
 
-/// While it lives, the offers that would wait for a player (revive, results, start bonus,
-/// last chance) are answered as closed: tools play on without anyone at the screen.
+/// While it lives, the offers of a world that would wait for a player (revive, results,
+/// start bonus, last chance) are answered as closed: tools play on without anyone at the
+/// screen.
 class ClosedOffers {
  public:
-  ClosedOffers();
+  explicit ClosedOffers(engine::World& world);
   ~ClosedOffers();
   ClosedOffers(const ClosedOffers&) = delete;
   ClosedOffers& operator=(const ClosedOffers&) = delete;
+
+ private:
+  engine::World& world_;
 };
 
 /// True in the phases where the player must act or the stage is over.

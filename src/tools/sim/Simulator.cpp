@@ -1,5 +1,6 @@
 #include "tools/sim/Simulator.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -7,84 +8,181 @@
 
 #include "app/OptionChecks.h"
 #include "app/Replay.h"
-#include "engine/math/Random.h"
+#include "engine/core/World.h"
 #include "game/field/GameController.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/FieldDump.h"
+#include "tools/sim/Invariants.h"
 #include "tools/sim/PlaySession.h"
 
 namespace tools {
 
 using game::Phase;
 
+std::string AngleText(float angle) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, angle);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(angle);
+}
+
 bool ParseAims(const std::string& text, std::vector<float>& aims) {
   std::string error;
   return app::ParseAngleList(text, aims, error);
 }
 
-SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
-  auto wallStart = std::chrono::steady_clock::now();
-  SimResult result;
-  PlaySession session(options.seed);
-
-  ClosedOffers closed;  // popups that would wait for the player
-
-  session.OpenStageText(options.stageText, options.stageNumber);
-  uint64_t startFrame = session.World().Time().frameCount;
-  Bot bot(options.stageText, options.stageNumber,
-          options.candidates.empty() ? Bot::EvenAngles(32) : options.candidates);
-
-  size_t next = 0;
-  auto nextAim = [&]() -> std::optional<float> {
-    if (options.bot) {
-      if (result.volleys >= options.maxVolleys) return std::nullopt;
-      return bot.Choose(session).angle;
-    }
-    if (next >= options.aims.size()) return std::nullopt;
-    return options.aims[next++];
-  };
-
+Simulation::Simulation(const SimOptions& options, std::ostream& out)
+    : options_(options),
+      out_(out),
+      wallStart_(std::chrono::steady_clock::now()),
+      session_(std::make_unique<PlaySession>(options.seed)),
+      checker_(std::make_unique<InvariantChecker>(InvariantChecker::FieldChecks())) {
+  PlaySession& session = *session_;
+  closed_ = std::make_unique<ClosedOffers>(session.World());  // popups that would wait
+  session.OpenStageText(options_.stageText, options_.stageNumber);
+  startFrame_ = session.World().Time().frameCount;
+  bot_ = std::make_unique<Bot>(
+      options_.stageText, options_.stageNumber,
+      options_.candidates.empty() ? Bot::EvenAngles(32) : options_.candidates);
   // The field of a fresh stage settles before the first aim.
-  bool settled = session.RunUntilSettled(options.maxFramesPerVolley);
-  while (settled) {
-    Phase p = session.CurrentPhase();
-    if (p == Phase::Win || p == Phase::Lose) break;
-    if (p == Phase::Revive) {
-      if (options.revive == "decline") {
-        session.Controller()->EndMove(false);
-        if (options.dump) out << DumpField(session) << "\n";
+  Settle(false);
+}
+
+Simulation::~Simulation() = default;
+
+void Simulation::Settle(bool dumpAfter) {
+  state_ = State::Settling;
+  framesLeft_ = options_.maxFramesPerVolley;
+  dumpAfter_ = dumpAfter;
+}
+
+std::optional<float> Simulation::NextAim() {
+  if (options_.bot) {
+    if (result_.volleys >= options_.maxVolleys) return std::nullopt;
+    return bot_->Choose(*session_).angle;
+  }
+  if (nextAim_ >= options_.aims.size()) return std::nullopt;
+  return options_.aims[nextAim_++];
+}
+
+bool Simulation::Step() {
+  PlaySession& session = *session_;
+  engine::World::Scope scope(session.World());
+  switch (state_) {
+    case State::Settling:
+      // The player's turn (or the end of the stage) is checked before every frame of the
+      // budget and once after it; the volley's watch looks at the game before each check.
+      if (watch_) watch_->Frame(session);
+      if (session.Settled()) {
+        if (options_.dump && dumpAfter_) out_ << DumpField(session) << "\n";
+        CheckVolley();
+        state_ = State::Deciding;
+      } else if (framesLeft_ == 0) {
+        if (options_.dump && dumpAfter_) out_ << DumpField(session) << "\n";
+        watch_.reset();
+        result_.stuck = true;
+        Finish();
+      } else {
+        --framesLeft_;
+        session.Runner().Frames(1);
+      }
+      break;
+    case State::Deciding:
+      Decide();
+      break;
+    case State::Releasing:
+      session.Runner().Release();
+      session.Runner().Frames(1);
+      if (session.CurrentPhase() != Phase::WaitForMove) {
+        // The field waited for the player, yet the game did not take the touch.
+        result_.refused = "aim " + std::to_string(result_.volleys + 1) + " (" +
+                          AngleText(pendingAim_) + ") was not taken by the game at frame " +
+                          std::to_string(session.World().Time().frameCount - startFrame_);
+        watch_.reset();
+        Finish();
         break;
       }
-      if (options.revive != "accept") break;
-      // Accepted: play goes on from the player's turn.
+      result_.fired.push_back(pendingAim_);
+      ++result_.volleys;
+      Settle(true);
+      break;
+    case State::Done:
+      break;
+  }
+  return state_ != State::Done;
+}
+
+void Simulation::Decide() {
+  PlaySession& session = *session_;
+  for (;;) {
+    Phase p = session.CurrentPhase();
+    if (p == Phase::Win || p == Phase::Lose) return Finish();
+    if (p == Phase::Revive) {
+      if (options_.revive == "decline") {
+        session.Controller()->EndMove(false);
+        if (options_.dump) out_ << DumpField(session) << "\n";
+        return Finish();
+      }
+      if (options_.revive != "accept") return Finish();
+      // Accepted: play goes on from the player's turn, once the field would take a touch.
       session.Controller()->SetPhase(Phase::WaitForShoot);
       if (auto* ui = game::UIManager::instance()) ui->EnableSkillUI();
-      continue;
+      return Settle(false);
     }
-    std::optional<float> aim = nextAim();
-    if (!aim) break;
-    session.Fire(*aim);
-    result.fired.push_back(*aim);
-    ++result.volleys;
-    settled = session.RunUntilSettled(options.maxFramesPerVolley);
-    if (options.dump) out << DumpField(session) << "\n";
+    std::optional<float> aim = NextAim();
+    if (!aim) return Finish();
+    if (options_.check) watch_ = std::make_unique<VolleyWatch>(session);
+    // The touch goes down on this frame and comes up on the next.
+    session.PressAt(*aim);
+    pendingAim_ = *aim;
+    state_ = State::Releasing;
+    return;
   }
-  result.stuck = !settled;
+}
+
+void Simulation::CheckVolley() {
+  if (!watch_) return;
+  PlaySession& session = *session_;
+  const std::string at = "volley " + std::to_string(result_.volleys) + ": ";
+  for (const std::string& p : watch_->Finish(session)) result_.violations.push_back(at + p);
+  checkFrames_ += watch_->FinishFrames();
+  for (const std::string& p : checker_->Run(CheckPoint::AfterVolley, session))
+    result_.violations.push_back(at + p);
+  watch_.reset();
+}
+
+void Simulation::Finish() {
+  PlaySession& session = *session_;
+  if (options_.check)
+    for (const std::string& p : checker_->Run(CheckPoint::AfterStage, session))
+      result_.violations.push_back(p);
   Phase end = session.CurrentPhase();
-  result.phase = game::PhaseName(end);
-  result.won = end == Phase::Win;
-  result.lost = end == Phase::Lose;
+  result_.phase = game::PhaseName(end);
+  result_.won = end == Phase::Win;
+  result_.lost = end == Phase::Lose;
   auto& gd = profile::GameData::Instance();
-  result.points = gd.NowPoint;
-  result.stars = result.won ? profile::GameData::StarsFor(gd.NowPoint, gd.MaxPoint) : 0;
-  result.destroyed = gd.DestroyedBlock;
-  result.simSeconds = static_cast<double>(session.World().Time().frameCount - startFrame) *
-                      session.Runner().Backend().FrameSeconds();
-  result.wallSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  return result;
+  result_.points = gd.NowPoint;
+  result_.stars = result_.won ? profile::GameData::StarsFor(gd.NowPoint, gd.MaxPoint) : 0;
+  result_.destroyed = gd.DestroyedBlock;
+  // Frames the checks ran to bring a finished stage's balls home are not play.
+  result_.simSeconds =
+      static_cast<double>(session.World().Time().frameCount - startFrame_ - checkFrames_) *
+      session.Runner().Backend().FrameSeconds();
+  result_.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  state_ = State::Done;
+}
+
+const SimResult& Simulation::Run() {
+  while (Step()) {
+  }
+  return result_;
+}
+
+SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
+  Simulation simulation(options, out);
+  return simulation.Run();
 }
 
 ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool dump) {
@@ -97,16 +195,19 @@ ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool du
   }
   auto wallStart = std::chrono::steady_clock::now();
   PlaySession session;
+  engine::World::Scope scope(session.World());
   session.Runner().Backend().SetFrameSeconds(replay->frameSeconds);
-  ClosedOffers closed;
-  engine::Random::Global().SetState(replay->rng);
+  ClosedOffers closed(session.World());
+  session.World().Rng().SetState(replay->rng);
   session.OpenStageText(replay->stageText, replay->stageNumber);
   uint64_t open = session.World().Time().frameCount;
   auto rel = [&] { return session.World().Time().frameCount - open; };
   for (const app::ReplayVolley& v : replay->volleys) {
     // The release lands on the recorded frame: the press one frame before it.
     while (rel() + 2 < v.frame) session.Runner().Frames(1);
-    session.Fire(v.aim);
+    if (!session.Fire(v.aim))
+      rr.difference += "volley " + std::to_string(rr.sim.volleys + 1) + " at frame " +
+                       std::to_string(v.frame) + " was not taken by the game ";
     rr.sim.fired.push_back(v.aim);
     ++rr.sim.volleys;
     if (dump) {

@@ -4,8 +4,10 @@
 // the same output.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,7 +15,11 @@
 
 namespace tools {
 
+class Bot;
+class ClosedOffers;
+class InvariantChecker;
 class PlaySession;
+class VolleyWatch;
 
 /// What to play.
 struct SimOptions {
@@ -27,6 +33,7 @@ struct SimOptions {
   bool dump = true;      ///< print a state line after every volley
   int maxVolleys = 300;  ///< the bot gives up after this many
   uint64_t maxFramesPerVolley = 60 * 60 * 10;
+  bool check = false;  ///< check the field's invariants after every volley (as the soak does)
 };
 
 /// How the run ended.
@@ -36,12 +43,62 @@ struct SimResult {
   bool won = false;
   bool lost = false;
   bool stuck = false;  ///< a volley did not settle within the frame budget
+  /// Set when the game did not take an aim although the field waited for the player: what
+  /// was refused (the run ends there; the aim is not counted as fired).
+  std::string refused;
   int points = 0;
   int stars = 0;
   int destroyed = 0;
   double simSeconds = 0;     ///< game frames played × frame time
   double wallSeconds = 0;    ///< real time the run took
   std::vector<float> fired;  ///< the aims fired, in order
+  /// With `check`: "volley N: check: problem" for every invariant that failed.
+  std::vector<std::string> violations;
+};
+
+/// One simulation played a frame at a time, so that several can run interleaved on one
+/// thread or side by side on several: each has a world of its own.
+class Simulation {
+ public:
+  /// Opens the stage; state lines go to out.
+  Simulation(const SimOptions& options, std::ostream& out);
+  ~Simulation();
+  Simulation(const Simulation&) = delete;
+  Simulation& operator=(const Simulation&) = delete;
+
+  /// Plays one frame, or, when the field waits for the player, answers it (fires the next
+  /// aim, answers a revive offer). False once the run has ended.
+  bool Step();
+  /// Steps until the run ends.
+  const SimResult& Run();
+  bool Done() const { return state_ == State::Done; }
+  /// How the run ended (complete once Done()).
+  const SimResult& Result() const { return result_; }
+
+ private:
+  enum class State { Settling, Deciding, Releasing, Done };
+  void Settle(bool dumpAfter);
+  void Decide();
+  void Finish();
+  void CheckVolley();  // the checks of a volley that has settled, with `check`
+  std::optional<float> NextAim();
+
+  SimOptions options_;
+  std::ostream& out_;
+  std::chrono::steady_clock::time_point wallStart_;
+  std::unique_ptr<PlaySession> session_;
+  std::unique_ptr<ClosedOffers> closed_;
+  std::unique_ptr<Bot> bot_;
+  std::unique_ptr<InvariantChecker> checker_;
+  std::unique_ptr<VolleyWatch> watch_;  ///< the volley in flight, with `check`
+  SimResult result_;
+  State state_ = State::Settling;
+  uint64_t startFrame_ = 0;
+  uint64_t framesLeft_ = 0;  ///< of the settling budget
+  bool dumpAfter_ = false;   ///< print the field once settled
+  size_t nextAim_ = 0;
+  float pendingAim_ = 0;      ///< the aim pressed, fired once the game takes it
+  uint64_t checkFrames_ = 0;  ///< frames the checks ran after a stage ended: not play
 };
 
 /// Plays the stage; state lines go to out.
@@ -58,6 +115,9 @@ ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool du
 
 /// The one-line JSON report of a stage run (the bot's --json output).
 std::string ReportLine(const std::string& stage, int run, uint64_t seed, const SimResult& r);
+
+/// An angle as the shortest text that reads back as the same float ("47.5", "10.2").
+std::string AngleText(float angle);
 
 /// Parses "90,47.5,…" (finite angles from 0 to 180 degrees); false on a malformed list.
 bool ParseAims(const std::string& text, std::vector<float>& aims);

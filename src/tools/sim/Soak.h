@@ -1,6 +1,6 @@
 // The soak: plays stages again and again with the bot and different seeds, checking the
-// invariants after every volley and stage: counts, cells, balls home, blocks in the waiting
-// area never hit, and no node left over from one stage to the next.
+// invariants after every volley and stage: counts, the launch point, cells, balls home,
+// blocks in the waiting area never hit, and no node left over from one stage to the next.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,9 @@ struct SoakStage {
   std::string name;
   std::string text;
   int number = 1;
+  /// How volley-sim is told to play this stage ("--stages 6 --assets assets",
+  /// "--stage-file my.json"): each violation comes with the command line that replays it.
+  std::string simArgs;
 };
 
 /// How much to play.
@@ -31,8 +34,14 @@ struct SoakOptions {
 struct SoakReport {
   int stageRuns = 0;
   int volleys = 0;
-  std::vector<std::string> violations;  ///< "stage, run, volley: check: problem"
+  /// "stage run N: volley V: check: problem", each followed by the volley-sim command line
+  /// that plays the same volleys and reports the same problem.
+  std::vector<std::string> violations;
 };
+
+/// The volley-sim command line that plays `aims` on a stage from `seed` and checks every
+/// volley.
+std::string SimCommand(const std::string& simArgs, uint64_t seed, const std::vector<float>& aims);
 
 /// Plays every stage `runs` times in one world; progress lines go to log.
 SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& options,

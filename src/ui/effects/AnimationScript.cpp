@@ -5,6 +5,7 @@
 #include "audio/SFXManager.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 
 namespace ui {
@@ -78,8 +79,9 @@ void AnimationScript::GoToLastFrame() {
 
 void AnimationScript::Update() {
   if (!play) return;
-  const float dt =
-      timescaleType == TimeScaleType::Unscaled ? engine::UnscaledDeltaTime() : engine::DeltaTime();
+  const engine::FrameTime& time = GetWorld()->Time();
+  const float dt = static_cast<float>(
+      timescaleType == TimeScaleType::Unscaled ? time.unscaledDeltaTime : time.deltaTime);
   if (!IsEnd()) {
     delay += dt;
     if (DelayCheck()) GoToNextFrame();

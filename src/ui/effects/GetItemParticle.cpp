@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/math/Rounding.h"
 #include "game/skills/InventoryScript.h"
 #include "profile/GameData.h"
@@ -29,7 +30,7 @@ std::string GetItemParticle::FlightState() const {
 
 void GetItemParticle::Update() {
   if (startDelay <= 0) return;
-  startDelay -= engine::UnscaledDeltaTime();
+  startDelay -= static_cast<float>(GetWorld()->Time().unscaledDeltaTime);
   if (startDelay > 0) return;
   startDelay = 0;
   if (auto* animator = GetNode()->GetComponent<engine::Animator>()) animator->Play(FlightState());

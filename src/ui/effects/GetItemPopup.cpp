@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/core/WorldLocal.h"
 #include "game/skills/InventoryScript.h"
 #include "profile/GameData.h"
@@ -13,8 +14,6 @@
 
 namespace ui {
 namespace {
-
-engine::WorldLocal<GetItemPopup> g_instance;
 
 engine::Node* FindDeep(engine::Node& n, std::string_view name) {
   if (engine::Node* c = n.Find(name)) return c;
@@ -26,7 +25,7 @@ engine::Node* FindDeep(engine::Node& n, std::string_view name) {
 }  // namespace
 
 GetItemPopup* GetItemPopup::Live() {
-  GetItemPopup* d = g_instance.Get();
+  GetItemPopup* d = engine::WorldLocal<GetItemPopup>::Get();
   return d && !d->IsDestroyed() && !d->GetNode()->IsDestroyed() && !d->IsClosed() ? d : nullptr;
 }
 
@@ -35,7 +34,7 @@ GetItemPopup* GetItemPopup::instance() {
   const engine::Node* templ = app::TemplatePool::Instance().Get(app::TemplatePool::POPUP_GET_ITEM);
   GetItemPopup* d = Create<GetItemPopup>(templ, PopupCanvas());
   if (!d) return nullptr;
-  g_instance.Set(d);
+  engine::WorldLocal<GetItemPopup>::Set(d);
   d->delayCurrent = 0;
   return d;
 }
@@ -120,7 +119,7 @@ bool GetItemPopup::IsClosing() const {
 
 void GetItemPopup::Update() {
   if (!isStart) return;
-  const float dt = engine::UnscaledDeltaTime();
+  const float dt = static_cast<float>(GetWorld()->Time().unscaledDeltaTime);
   delayCurrent = std::min(FIRST_DELAY, delayCurrent + dt);
   const int busy = BusyGroups();
   if (busy == 0) {
@@ -156,12 +155,12 @@ void GetItemPopup::Restore() {
   }
   borrowed.clear();
   orgParents.clear();
-  g_instance.Clear(this);
+  engine::WorldLocal<GetItemPopup>::Clear(this);
 }
 
 void GetItemPopup::OnDestroy() {
   app::KestoPopup::OnDestroy();
-  g_instance.Clear(this);
+  engine::WorldLocal<GetItemPopup>::Clear(this);
 }
 
 }  // namespace ui

@@ -24,10 +24,10 @@ ClipRef Tone(const std::string& name, double seconds) {
 
 struct Rig {
   World world;
+  World::Scope scope{world};
   SilentAudioDevice* device = nullptr;
   AudioSource* source = nullptr;
   Rig() {
-    world.MakeCurrent();
     device = Audio(world).Silent();
     source = world.PersistentRoot().CreateChild("Source")->AddComponent<AudioSource>();
   }

@@ -22,7 +22,7 @@ Collider* AddBlock(Node& parent, const char* name, Vec2 at) {
 TEST(ColliderTest, CastFollowsNodesAndFlags) {
   World w;
   PhysicsScene& ps = PhysicsScene::Of(w);
-  uint32_t object = PhysicsScene::LayerBit("Object");
+  uint32_t object = ps.LayerBit("Object");
   Node* field = w.SceneRoot().CreateChild("Field");
   Collider* a = AddBlock(*field, "A", {0, 100});
   std::vector<CastHit> hits;
@@ -51,7 +51,7 @@ TEST(ColliderTest, CastFollowsNodesAndFlags) {
   EXPECT_FALSE(ps.CircleCast({0, 0}, 12, {0, 1}, 200, object));
   a->GetNode()->SetActive(true);
   EXPECT_TRUE(ps.CircleCast({0, 0}, 12, {0, 1}, 200, object));
-  EXPECT_FALSE(ps.CircleCast({0, 0}, 12, {0, 1}, 200, PhysicsScene::LayerBit("UI")));
+  EXPECT_FALSE(ps.CircleCast({0, 0}, 12, {0, 1}, 200, ps.LayerBit("UI")));
   a->GetNode()->DestroyImmediate();
   EXPECT_FALSE(ps.CircleCast({0, 0}, 12, {0, 1}, 200, object));
   EXPECT_EQ(ps.Count(), 0u);

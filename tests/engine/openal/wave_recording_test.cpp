@@ -96,14 +96,14 @@ void RunFor(engine::World& w, double seconds) {
 TEST(WaveRecordingTest, TheEditableSourcesPitchIsHeard) {
   WaveOutput out;
   engine::MemoryPreferenceStore store;
-  profile::GameData::SetStore(&store);
   {
     std::string why;
     std::shared_ptr<engine::AudioDevice> device = engine::OpenOpenAlDevice(&why);
     ASSERT_TRUE(device) << why;
     EXPECT_STREQ(device->Name(), "OpenAL Soft");
     engine::World world;
-    world.MakeCurrent();
+    engine::World::Scope scope(world);
+    profile::GameData::SetStore(world, &store);
     engine::Audio(world).SetDevice(device);
     device.reset();  // the world holds it; it closes (and the file is finished) with the world
     audio::SFXManager& sfx = audio::SFXManager::Instance();
@@ -118,7 +118,6 @@ TEST(WaveRecordingTest, TheEditableSourcesPitchIsHeard) {
     ASSERT_EQ(sfx.Plays().size(), 2u);
     EXPECT_FLOAT_EQ(sfx.Plays()[1].pitch, 1.5f);
   }
-  profile::GameData::SetStore(nullptr);
   std::ifstream in(out.file, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();

@@ -175,7 +175,7 @@ TEST(CollisionWorld, BallBetweenTwoBlocksTouchesBoth) {
   const ColliderId a = world.Add(Block(0, 0), kObject);
   const ColliderId b = world.Add(Block(1, 0), kObject);
   // Straight down onto the seam between two side-by-side blocks: both tops at once; the
-  // nearest tie goes to the lower index.
+  // nearest tie goes to the one added first.
   const SweepQuery q = Ball({32.5f, 100}, {0, -1}, 60);
   std::vector<SweepHit> hits;
   world.SweepAll(q, hits);
@@ -184,6 +184,34 @@ TEST(CollisionWorld, BallBetweenTwoBlocksTouchesBoth) {
   EXPECT_EQ(hits[0].collider, a);
   EXPECT_EQ(hits[1].collider, b);
   EXPECT_EQ(world.SweepNearest(q)->collider, a);
+}
+
+TEST(CollisionWorld, TiesGoToTheColliderAddedFirstWhicheverSlotItTook) {
+  // The same field, once in a fresh world and once in a world that held other colliders
+  // before: slots differ (a freed slot is reused), answers must not.
+  CollisionWorld fresh;
+  const ColliderId freshA = fresh.Add(Block(0, 0), kObject);
+  const ColliderId freshB = fresh.Add(Block(1, 0), kObject);
+  CollisionWorld used;
+  std::vector<ColliderId> before;
+  for (int i = 0; i < 3; ++i) before.push_back(used.Add(Block(-3, i), kObject));
+  const ColliderId usedA = used.Add(Block(0, 0), kObject);
+  for (ColliderId id : before) ASSERT_TRUE(used.Remove(id));
+  const ColliderId usedB = used.Add(Block(1, 0), kObject);  // takes a freed, lower slot
+  ASSERT_LT(usedB.index, usedA.index);
+
+  // Straight down onto the seam: both tops at once.
+  const SweepQuery q = Ball({32.5f, 100}, {0, -1}, 60);
+  EXPECT_EQ(HitIds(fresh, q), (std::vector<ColliderId>{freshA, freshB}));
+  EXPECT_EQ(HitIds(used, q), (std::vector<ColliderId>{usedA, usedB}));
+  EXPECT_EQ(used.SweepNearest(q)->collider, usedA);
+  // On the seam both hold the point, listed in the order they were added.
+  std::vector<ColliderId> points;
+  used.OverlapPoint({32.5f, 0}, kObject, points);
+  EXPECT_EQ(points, (std::vector<ColliderId>{usedA, usedB}));
+  points.clear();
+  used.OverlapCircle({32.5f, 0}, 5, kObject, points);
+  EXPECT_EQ(points, (std::vector<ColliderId>{usedA, usedB}));
 }
 
 TEST(CollisionWorld, OverlapPointIncludesBoundaries) {
@@ -321,6 +349,7 @@ TEST(CollisionWorld, NearestIsTheFirstOfAllHits) {
     if (hits.empty()) continue;
     ++withHits;
     const auto byDistanceThenIndex = [](const SweepHit& x, const SweepHit& y) {
+      // Nothing was removed: colliders were added in slot order.
       return x.distance != y.distance ? x.distance < y.distance
                                       : x.collider.index < y.collider.index;
     };

@@ -28,6 +28,7 @@ namespace game::testing_blocks {
 /// The world and its two containers.
 struct BlockField {
   engine::World world;
+  engine::World::Scope scope{world};
   engine::Node* field = nullptr;
   engine::Node* warningLine = nullptr;
   BlockManager* blocks = nullptr;
@@ -36,7 +37,6 @@ struct BlockField {
   engine::Node* effects = nullptr;
 
   BlockField() {
-    world.MakeCurrent();
     content::RegisterBlockTemplates();
     content::RegisterItemTemplates();
     field = world.SceneRoot().CreateChild("Field");

@@ -343,7 +343,7 @@ TEST(BlockShockTest, ScattersFiveChargesOnFreeCellsInReach) {
   for (const Case& c : cases) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
       BlockField f;
-      engine::Random::Global().Seed(seed);
+      f.world.Rng().Seed(seed);
       BlockScript* shock = f.Block(BlockType::ItemShock, c.x, c.y, 1);
       // Neighbours that must not be landed on.
       std::set<Cell> taken{{c.x, c.y}};
@@ -379,7 +379,7 @@ TEST(BlockShockTest, NearFieldFirstAndGivesUpWhenFull) {
   int outerRing = 0;
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     BlockField f;
-    engine::Random::Global().Seed(seed);
+    f.world.Rng().Seed(seed);
     BlockScript* shock = f.Block(BlockType::ItemShock, 0, 0, 1);
     f.Place();
     shock->AddCurLife(-1, false, false);
@@ -406,8 +406,8 @@ TEST(BlockShockTest, NearFieldFirstAndGivesUpWhenFull) {
   shock->AddCurLife(-1, false, false);
   EXPECT_TRUE(ShockCells(f).empty());
   // The only free cell is far away: it is found once the radius has grown.
-  BlockField g;
-  engine::Random::Global().Seed(3);
+  BlockField g;  // current from here on
+  g.world.Rng().Seed(3);
   BlockScript* far = g.Block(BlockType::ItemShock, 4, 5, 1);
   for (int x = -5; x <= 4; ++x)
     for (int y = -6; y <= 5; ++y)

@@ -183,7 +183,7 @@ TEST(BlockLightTest, TogglesOnRealTimeWithJitter) {
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite, light->typeImage.Get());
 
-  engine::Random::Global().Seed(2024);
+  f.world.Rng().Seed(2024);
   engine::Random replica(2024);
   float t = 0;
   bool green = true;
@@ -217,7 +217,7 @@ TEST(BlockLightTest, TogglesOnRealTimeWithJitter) {
 
 TEST(BlockFlyOffTest, BlocksFlyAndLeaveBelowTheField) {
   BlockField f;
-  engine::Random::Global().Seed(7);
+  f.world.Rng().Seed(7);
   std::vector<engine::Handle<BlockScript>> all;
   for (int x = -2; x <= 2; ++x)
     all.emplace_back(f.Block(x == 0 ? BlockType::Iron : BlockType::Square, x, x));

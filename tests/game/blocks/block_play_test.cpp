@@ -5,9 +5,8 @@
 
 #include <map>
 
-#include "app/MenuScript.h"
-#include "app/Platform.h"
 #include "engine/ui/Image.h"
+#include "game/blocks/BlockField.h"
 #include "game/field/BlockManager.h"
 #include "game/field/GameController.h"
 #include "profile/GameData.h"
@@ -90,12 +89,38 @@ void PlayMixedStage() {
   EXPECT_EQ(bm->CountBlock(), 0);
 }
 
+TEST(BlockPlayTest, BlocksAboveTheCeilingAreOutOfReach) {
+  // The ceiling is the top of row 5. A square a stage file puts on the buffer row above it is
+  // shown but cannot be hit, even by balls touching the ceiling right under it, until it has
+  // stepped down; a dynamite centred there reaches down into row 5 and can be.
+  PlaySession s;
+  ASSERT_TRUE(s.OpenStageText(
+      StageJson().Balls(3).Block(0, 9, 0, 6).Block(20, 9, 4, 6).Block(0, 9, -5, -3).Text(), 1));
+  ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
+  BlockManager* bm = s.Blocks();
+  BlockScript* above = At(bm, 0, 6);
+  BlockScript* dynamite = At(bm, 4, 6);
+  ASSERT_NE(above, nullptr);
+  ASSERT_NE(dynamite, nullptr);
+  EXPECT_TRUE(above->blockImage->Enabled());
+  EXPECT_FALSE(above->InBallReach());
+  EXPECT_FALSE(testing_blocks::ColliderOn(*above));
+  EXPECT_TRUE(dynamite->InBallReach());
+  EXPECT_TRUE(testing_blocks::ColliderOn(*dynamite));
+
+  s.Fire(90);  // straight up to the ceiling under the square, three times
+  ASSERT_TRUE(s.RunUntilSettled());
+  ASSERT_EQ(s.CurrentPhase(), Phase::WaitForShoot);
+  EXPECT_EQ(above->GetCurLife(), 9);
+  EXPECT_EQ(above->yPos, 5) << "stepped down into the play area";
+  EXPECT_TRUE(testing_blocks::ColliderOn(*above));
+  s.Fire(90);
+  ASSERT_TRUE(s.RunUntilSettled());
+  EXPECT_EQ(above->GetCurLife(), 6);
+}
+
 TEST(BlockPlayTest, GroupSquareThenDynamiteClearsTheField) {
-  app::MenuScript::Overrides() = {};
   PlayMixedStage();
-  app::MenuScript::Overrides() = {};
-  // The session's services end with it; later tests of this program play on the fakes.
-  app::Platform::Uninstall();
 }
 
 }  // namespace

@@ -141,6 +141,39 @@ TEST(BindLifeTest, BreaksTogetherEachMemberScoring) {
   }
 }
 
+TEST(BindLifeTest, FirstMemberLeftAloneIsAPlainSquareOnItsOwnCell) {
+  // Members made with unequal lives: a hit on the first member breaks its partner (life 1)
+  // and leaves it alone with 4. From the next step-down it is a square: drawn, hit and
+  // sparkling on its own cell only, like any square.
+  struct Case {
+    BlockType type;
+    engine::Vec2 partner;  ///< the partner's cell, next to the first member's (0, 3)
+  } cases[] = {{BlockType::BindH, {1, 3}}, {BlockType::BindV, {0, 4}}};
+  for (const Case& c : cases) {
+    GroupField f;
+    BlockScript* first = f.Block(c.type, 0, 3, 5, 7);
+    f.Block(c.type, static_cast<int>(c.partner.x), static_cast<int>(c.partner.y), 1, 7);
+    BlockScript* square = f.Block(BlockType::Square, -4, 3, 5);
+    f.Start();
+    ASSERT_GT(first->bindHPos + first->bindVPos, 0) << "laid out as a group of two";
+    first->AddCurLife(-1, false, false);
+    f.Frame();  // the partner is gone at the end of the frame
+    f.StepDown(-1);
+    SCOPED_TRACE(BlockTypeName(c.type));
+    EXPECT_EQ(first->blockType, BlockType::Square);
+    EXPECT_EQ(first->GetCurLife(), 4);
+    EXPECT_FLOAT_EQ(first->bindHPos, 0);
+    EXPECT_FLOAT_EQ(first->bindVPos, 0);
+    EXPECT_EQ(first->GetNode()->LocalPosition().xy(), (engine::Vec2{0, 130}));
+    EXPECT_EQ(first->GetNode()->GetComponent<engine::Collider>()->offset, (engine::Vec2{0, 0}));
+    EXPECT_EQ(first->blockImage->size, square->blockImage->size);
+    EXPECT_EQ(first->shockParticle->LocalPosition().xy(), (engine::Vec2{0, 0}));
+    EXPECT_EQ(first->lifeText->GetNode()->LocalPosition().xy(), (engine::Vec2{0, 0}));
+    EXPECT_TRUE(BodyShown(*first));
+    EXPECT_TRUE(first->lifeText->Enabled());
+  }
+}
+
 TEST(BindLifeTest, SetCurLifeOnlyThroughTheFirstMember) {
   GroupField f;
   std::vector<BlockScript*> h = f.Row(BlockType::BindH, -2, 0, 3, 1);

@@ -31,10 +31,11 @@ namespace game::testing_items {
 
 /// The world and its containers and layers.
 struct ItemField {
-  engine::World world;
+  // The store and the services outlive the world that plays with them.
   engine::MemoryPreferenceStore store;
-  engine::PreferenceStore* previousStore = profile::GameData::StoreIfSet();
   engine::FakeServices fakes = engine::MakeFakeServices();
+  engine::World world;
+  engine::World::Scope scope{world};
   engine::Node* field = nullptr;
   BlockManager* blocks = nullptr;
   ItemManager* items = nullptr;
@@ -44,8 +45,7 @@ struct ItemField {
   SkillManager* skills = nullptr;
 
   ItemField() {
-    world.MakeCurrent();
-    profile::GameData::SetStore(&store);
+    profile::GameData::SetStore(world, &store);
     app::Platform::Install(&fakes.services, world);
     content::RegisterBallTemplates();
     content::RegisterBlockTemplates();
@@ -62,10 +62,6 @@ struct ItemField {
     overlay = root.CreateChild("Overlay")->AddComponent<ParticleManager>();
     overlay->order = ParticleManager::OVERLAY;
     audio::SFXManager::Instance().TakeRequested();
-  }
-  ~ItemField() {
-    app::Platform::Uninstall();
-    profile::GameData::SetStore(previousStore);
   }
 
   BlockScript* Block(BlockType type, int x, int y, int life = 5) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "app/MenuScript.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/field/Define.h"
@@ -16,6 +18,7 @@
 #include "game/skills/SkillManager.h"
 #include "profile/GameData.h"
 #include "support/StageJson.h"
+#include "tools/sim/Invariants.h"
 #include "tools/sim/PlaySession.h"
 
 namespace game {
@@ -42,7 +45,6 @@ ParticleShockItem* ChargeOn(int order) {
 }
 
 TEST(ItemPlayTest, BallItemGrowsTheNextVolley) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   ASSERT_TRUE(s.OpenStageText(Stage(3).Item(kBall3, 0, -2).Text()));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
@@ -55,7 +57,6 @@ TEST(ItemPlayTest, BallItemGrowsTheNextVolley) {
 }
 
 TEST(ItemPlayTest, LaserItemClearsItsRow) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   StageJson stage = Stage(3).Item(kLaserH, 0, -3).Block(0, 5, 3, -2);
   for (int x : {-5, -4, 3, 4, 5}) stage.Block(0, 2, x, -3);
@@ -72,7 +73,6 @@ TEST(ItemPlayTest, LaserItemClearsItsRow) {
 }
 
 TEST(ItemPlayTest, ShockItemChargeFallsThenFillsTheGauge) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   ASSERT_TRUE(s.OpenStageText(Stage(1).Item(kShock, 0, -1).Text()));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
@@ -101,7 +101,6 @@ TEST(ItemPlayTest, ShockItemChargeFallsThenFillsTheGauge) {
 }
 
 TEST(ItemPlayTest, CollectiblesReachingTheBottomLineAreCollected) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   StageJson stage;
   stage.Balls(1).Block(0, 99, 5, 0);  // lowest row 0: the field steps down one row
@@ -109,9 +108,14 @@ TEST(ItemPlayTest, CollectiblesReachingTheBottomLineAreCollected) {
   ASSERT_TRUE(s.OpenStageText(stage.Text()));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
   s.Fire(90);
-  ASSERT_TRUE(s.RunUntilSettled());
-  ASSERT_EQ(s.CurrentPhase(), Phase::WaitForShoot);
-  EXPECT_EQ(s.Balls()->GetTmpBall(), 2) << "the extra balls join the next volley";
+  ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
+  // The two balls collected on the bottom line make the very next volley, and the launcher
+  // shows them.
+  EXPECT_EQ(s.Balls()->GetTmpBall(), 0);
+  EXPECT_EQ(s.Balls()->GetMaxBall(), 3);
+  EXPECT_EQ(s.Balls()->GetCurBall(), 3);
+  EXPECT_EQ(s.Controller()->GetNode()->Find("Text_Count")->GetComponent<engine::Text>()->text,
+            "x3");
   s.Runner().Frames(1);
   EXPECT_EQ(s.Items()->ChildCount(), 0) << "collected or removed; the coin is on its way";
   ASSERT_NE(ChargeOn(ParticleManager::OVERLAY), nullptr);
@@ -119,6 +123,11 @@ TEST(ItemPlayTest, CollectiblesReachingTheBottomLineAreCollected) {
   EXPECT_EQ(SkillManager::instance()->specialGauge, 100);
   ASSERT_TRUE(s.Runner().RunUntil([] { return profile::GameData::Instance().Coin() == 501; }, 600))
       << "the coin lands on the counter";
+  ASSERT_TRUE(s.RunUntilSettled());
+  tools::VolleyWatch watch(s);
+  ASSERT_TRUE(s.Fire(90));
+  ASSERT_TRUE(s.RunUntilSettled(60 * 60, [&] { watch.Frame(s); }));
+  EXPECT_EQ(watch.Fired(), 3);
 }
 
 }  // namespace

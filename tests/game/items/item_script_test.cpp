@@ -198,8 +198,8 @@ TEST(WormholeTest, MissingOrRemovedExits) {
 
 TEST(WormholeTest, GeneratedExitStandsOnAFreeCellAwayFromTheEntrance) {
   for (uint64_t seed = 1; seed <= 20; ++seed) {
-    engine::Random::Global().Seed(seed);
     ItemField f;
+    f.world.Rng().Seed(seed);
     ItemScript* in = f.Item(ItemType::WormholeIn, 2, 1);
     for (int x = -5; x <= 5; ++x) f.Block(BlockType::Square, x, 3);
     f.Item(ItemType::Ball1, -5, 1);

@@ -10,6 +10,7 @@
 #include "game/field/GameController.h"
 #include "profile/GameData.h"
 #include "support/StageJson.h"
+#include "tools/sim/Bot.h"
 #include "tools/sim/PlaySession.h"
 #include "tools/sim/Simulator.h"
 
@@ -20,10 +21,10 @@ using game::Phase;
 using testing_support::StageJson;
 
 std::string Record(const std::string& stage, std::initializer_list<float> aims, int waitFrames) {
-  app::MenuScript::Overrides() = {};
-  app::MenuScript::Overrides().revive = [] {};
-  app::MenuScript::Overrides().result = [](bool) {};
   PlaySession s(42);
+  app::MenuScript::Overrides(s.World()).revive = [] {};
+  app::MenuScript::Overrides(s.World()).result = [](bool) {};
+  app::ReplayRecorder& recorder = app::ReplayRecorder::Of(s.World());
   s.OpenStageText(stage, 3);
   for (float a : aims) {
     s.RunUntilSettled();
@@ -33,10 +34,8 @@ std::string Record(const std::string& stage, std::initializer_list<float> aims, 
   }
   s.RunUntilSettled();
   auto& gd = profile::GameData::Instance();
-  app::Replay r = app::ReplayRecorder::Get().Snapshot(s.World().Time().frameCount,
-                                                      game::PhaseName(s.CurrentPhase()),
-                                                      gd.NowPoint, gd.DestroyedBlock);
-  app::MenuScript::Overrides() = {};
+  app::Replay r = recorder.Snapshot(s.World().Time().frameCount, game::PhaseName(s.CurrentPhase()),
+                                    gd.NowPoint, gd.DestroyedBlock);
   return r.ToJson();
 }
 
@@ -79,6 +78,24 @@ TEST(ReplayTest, ChangedReplayOrBadTextIsReported) {
     EXPECT_FALSE(b.matches) << bad;
     EXPECT_NE(b.difference.find("not a replay"), std::string::npos) << bad;
   }
+}
+
+TEST(ReplayTest, TheBotsCandidateCopiesLeaveTheRecordingAlone) {
+  PlaySession s(42);
+  app::MenuScript::Overrides(s.World()).revive = [] {};
+  app::ReplayRecorder& recorder = app::ReplayRecorder::Of(s.World());
+  ASSERT_TRUE(s.OpenStageText(kStage, 3));
+  ASSERT_TRUE(s.RunUntilSettled());
+  s.Fire(60);
+  ASSERT_TRUE(s.RunUntilSettled());
+  ASSERT_EQ(s.CurrentPhase(), Phase::WaitForShoot);
+  auto snapshot = [&] { return recorder.Snapshot(s.World().Time().frameCount, "", 0, 0).ToJson(); };
+  const std::string before = snapshot();
+  // Each candidate builds the stage's field on a copy and fires a volley there.
+  Bot bot(kStage, 3, {45, 120});
+  bot.Choose(s);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(recorder.Snapshot(0, "", 0, 0).volleys.size(), 1u);
 }
 
 }  // namespace

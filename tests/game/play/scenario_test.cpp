@@ -17,8 +17,7 @@ using testing_support::StageJson;
 using tools::PlaySession;
 
 TEST(ScenarioTest, SmallStageIsWonFromTouchesAndRecorded) {
-  app::MenuScript::Overrides() = {};  // the stand-in result popup returns to Splash
-  PlaySession s;
+  PlaySession s;  // the stand-in result popup returns to Splash
   ASSERT_TRUE(s.OpenStageText(
       StageJson().Balls(6).Points(20).Block(0, 3, 0, 2).Block(0, 2, 0, 4).Text(), 1));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
@@ -42,33 +41,29 @@ TEST(ScenarioTest, SmallStageIsWonFromTouchesAndRecorded) {
 }
 
 TEST(ScenarioTest, BlockReachingTheBottomLosesWhenReviveIsDeclined) {
-  app::MenuScript::Overrides() = {};
-  bool lost = false;
-  app::MenuScript::Overrides().result = [&](bool won) { lost = !won; };
   PlaySession s;
+  bool lost = false;
+  app::MenuScript::Overrides(s.World()).result = [&](bool won) { lost = !won; };
   ASSERT_TRUE(s.OpenStageText(StageJson().Balls(1).Block(0, 99, 5, -7).Text(), 1));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
   s.Fire(90);
   ASSERT_TRUE(s.RunUntilPhase(Phase::Lose, 60 * 30));
   ASSERT_TRUE(s.Runner().RunUntil([&] { return lost; }, 60 * 10));
   EXPECT_EQ(profile::GameData::Instance().GetStageScore(1), 0);
-  app::MenuScript::Overrides() = {};
 }
 
 TEST(ScenarioTest, UnusableStageFilesNeverHang) {
-  app::MenuScript::Overrides() = {};
   bool result = false;
-  app::MenuScript::Overrides().result = [&](bool) { result = true; };
   for (const char* text :
        {"definitely not json", R"({"items":[{"objectType":"Block","life":"x"}]})",
         R"({"items":[{"objectType":"Wall"}]})", "{}"}) {
     PlaySession s;
+    app::MenuScript::Overrides(s.World()).result = [&](bool) { result = true; };
     result = false;
     ASSERT_TRUE(s.OpenStageText(text, 1)) << text;
     ASSERT_TRUE(s.RunUntilPhase(Phase::Win, 120)) << text;
     ASSERT_TRUE(s.Runner().RunUntil([&] { return result; }, 60 * 5)) << text;
   }
-  app::MenuScript::Overrides() = {};
 }
 
 TEST(ScenarioTest, StageBuildAppliesTheDrawsAndLimits) {
@@ -81,7 +76,6 @@ TEST(ScenarioTest, StageBuildAppliesTheDrawsAndLimits) {
   for (int number : {3, 8}) {
     for (uint64_t seed = 1; seed <= 6; ++seed) {
       PlaySession s(seed);
-      app::MenuScript::Overrides() = {};
       ASSERT_TRUE(s.OpenStageText(stage.Text(), number));
       int coin = 0, shock = 0, light = 0, squares = 0;
       BlockManager* bm = s.Blocks();

@@ -83,6 +83,26 @@ TEST(SimulatorTest, ReviveOfferEndsTheRunUnlessAnswered) {
   EXPECT_EQ(Lines(declined.str()).back()["phase"], "Lose");
 }
 
+TEST(SimulatorTest, EveryAimIsFiredOnceTheGameTakesTouchesAgain) {
+  // A shock item on the first volley's path: its charge is still on the field when the
+  // volley is home, then flies to the special button, and the field takes no aim meanwhile.
+  // Each aim waits for that; none is used up without a volley.
+  SimOptions o;
+  o.stageText = StageJson().Balls(1).Points(100).Item(14, 0, -1).Block(0, 50, 0, 3).Text();
+  ASSERT_TRUE(ParseAims("90,90,90", o.aims));
+  std::ostringstream out;
+  SimResult r = RunSimulation(o, out);
+  EXPECT_TRUE(r.refused.empty()) << r.refused;
+  EXPECT_EQ(r.fired.size(), 3u);
+  auto lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 3u);
+  // The block, straight above the launcher, loses a life to every volley.
+  std::vector<int> lives;
+  for (auto& l : lines)
+    for (auto& b : l["blocks"]) lives.push_back(b["life"].get<int>());
+  EXPECT_EQ(lives, (std::vector<int>{49, 48, 47}));
+}
+
 TEST(SimulatorTest, AimListParsing) {
   std::vector<float> aims;
   EXPECT_TRUE(ParseAims("90,47.5,5", aims));

@@ -1,14 +1,25 @@
-// The soak and its invariant checks: a sound field passes, a broken one is caught.
+// The soak and its invariant checks: a sound field passes, a broken one is caught, and every
+// violation comes with a command line that plays the same game again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/MenuScript.h"
+#include "engine/colliders/Collider.h"
+#include "engine/core/Node.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
+#include "game/field/Define.h"
+#include "game/field/GameController.h"
 #include "support/StageJson.h"
+#include "tools/sim/FieldDump.h"
 #include "tools/sim/Invariants.h"
 #include "tools/sim/PlaySession.h"
+#include "tools/sim/Simulator.h"
 #include "tools/sim/Soak.h"
 
 namespace tools {
@@ -33,7 +44,7 @@ TEST(SoakTest, SoundStagesPassEveryCheck) {
            .Block(0, 6, 2, 4)
            .Block(0, 3, 0, 9)
            .Text(),
-       1},
+       1, ""},
       {"mixed",
        StageJson()
            .Balls(8)
@@ -42,7 +53,7 @@ TEST(SoakTest, SoundStagesPassEveryCheck) {
            .Block(7, 4, 3, 1)
            .Block(15, 1, 0, -3)
            .Text(),
-       2},
+       2, ""},
   };
   SoakOptions o;
   o.runs = 2;
@@ -55,7 +66,6 @@ TEST(SoakTest, SoundStagesPassEveryCheck) {
 }
 
 TEST(SoakTest, ChecksCatchABrokenField) {
-  app::MenuScript::Overrides() = {};
   PlaySession s;
   ASSERT_TRUE(s.OpenStageText(StageJson().Balls(5).Block(0, 5, 0, 2).Text()));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
@@ -72,6 +82,125 @@ TEST(SoakTest, ChecksCatchABrokenField) {
   // A check added later (the profile's, say) runs with the others.
   checks.Add(CheckPoint::AfterStage, "profile", [](PlaySession&) { return std::string("broken"); });
   EXPECT_TRUE(Has(checks.Run(CheckPoint::AfterStage, s), "profile"));
+}
+
+}  // namespace
+}  // namespace tools
+
+namespace tools {
+namespace {
+
+TEST(SoakTest, LaunchPointLauncherCountAndCollidersAreChecked) {
+  PlaySession s;
+  ASSERT_TRUE(s.OpenStageText(StageJson().Balls(5).Block(0, 5, 0, 2).Text()));
+  ASSERT_TRUE(s.RunUntilSettled());
+  InvariantChecker checks = InvariantChecker::FieldChecks();
+  ASSERT_TRUE(checks.Run(CheckPoint::AfterVolley, s).empty());
+  EXPECT_EQ(LauncherCount(s), 5);
+
+  s.Balls()->nxtSpawnPos.x = game::FieldGrid::LAUNCH_X_LIMIT;  // against the wall: fine
+  EXPECT_TRUE(checks.Run(CheckPoint::AfterVolley, s).empty());
+  s.Balls()->nxtSpawnPos.x = -366.58f;  // inside the wall
+  EXPECT_TRUE(Has(checks.Run(CheckPoint::AfterVolley, s), "launch point"));
+  s.Balls()->nxtSpawnPos.x = 0;
+
+  // A collider off its block's cell.
+  auto* col = s.Blocks()->GetChildScript(0)->GetNode()->GetComponent<engine::Collider>();
+  col->offset = {-32.5f, 0};
+  EXPECT_TRUE(Has(checks.Run(CheckPoint::AfterVolley, s), "colliders on their cells"));
+  col->offset = {};
+
+  // Counts that add up but a launcher that shows something else.
+  s.Balls()->curBall = s.Balls()->maxBall = 4;
+  EXPECT_TRUE(Has(checks.Run(CheckPoint::AfterVolley, s), "ball counts"));
+  s.Balls()->SetCurBall(4);
+  EXPECT_TRUE(checks.Run(CheckPoint::AfterVolley, s).empty());
+}
+
+TEST(SoakTest, VolleyWatchCountsTheBallsFired) {
+  PlaySession s;
+  ASSERT_TRUE(s.OpenStageText(StageJson().Balls(5).Block(0, 50, 0, 2).Text()));
+  ASSERT_TRUE(s.RunUntilSettled());
+  {
+    VolleyWatch watch(s);
+    ASSERT_TRUE(s.Fire(90));
+    ASSERT_TRUE(s.RunUntilSettled(60 * 60, [&] { watch.Frame(s); }));
+    EXPECT_EQ(watch.Fired(), 5);
+    EXPECT_TRUE(watch.Finish(s).empty());
+  }
+  // A launcher that promised more than the volley fired.
+  s.Balls()->RefreshCountText();
+  s.Controller()->GetNode()->Find("Text_Count")->GetComponent<engine::Text>()->text = "x9";
+  VolleyWatch watch(s);
+  ASSERT_TRUE(s.Fire(90));
+  engine::log::Error("a fault during the volley");
+  ASSERT_TRUE(s.RunUntilSettled(60 * 60, [&] { watch.Frame(s); }));
+  EXPECT_EQ(watch.Fired(), 5);
+  auto problems = watch.Finish(s);
+  EXPECT_TRUE(Has(problems, "balls fired"));
+  EXPECT_TRUE(Has(problems, "error logged: a fault during the volley"));
+}
+
+// The game's stage files: in the source tree above the build folder.
+std::filesystem::path ShippedStages() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  for (std::filesystem::path dir = exe.parent_path(); !ec && !dir.empty() && dir != dir.root_path();
+       dir = dir.parent_path())
+    if (std::filesystem::exists(dir / "assets" / "Stages" / "stage1.json"))
+      return dir / "assets" / "Stages";
+  return {};
+}
+
+// The soak plays every stage run in one world; each command line it prints must play the same
+// game in a fresh one, whatever ran in the soak's world before.
+TEST(SoakTest, PrintedCommandLinesReplayTheSameField) {
+  const std::filesystem::path root = ShippedStages();
+  ASSERT_FALSE(root.empty()) << "no assets/Stages above the test binary";
+  std::vector<SoakStage> stages;
+  for (int n : {2, 6}) {
+    std::ifstream in(root / ("stage" + std::to_string(n) + ".json"));
+    ASSERT_TRUE(in) << "stage " << n;
+    std::stringstream text;
+    text << in.rdbuf();
+    stages.push_back({"stage" + std::to_string(n), text.str(), n, "--stages " + std::to_string(n)});
+  }
+  // A probe that "fails" after every volley with the field as it stands.
+  InvariantChecker probe;
+  probe.Add(CheckPoint::AfterVolley, "probe", [](PlaySession& s) {
+    return s.CurrentPhase() == Phase::WaitForShoot ? DumpField(s) : std::string();
+  });
+  SoakOptions o;
+  o.runs = 1;
+  o.candidates = 32;
+  std::ostringstream log;
+  SoakReport r = RunSoak(stages, o, probe, log);
+  ASSERT_FALSE(r.violations.empty());
+  int replayed = 0;
+  for (const std::string& v : r.violations) {
+    const size_t at = v.find("probe: ");
+    const size_t cmd = v.find("reproduce: volley-sim --stages ");
+    ASSERT_NE(at, std::string::npos) << v;
+    ASSERT_NE(cmd, std::string::npos) << v;
+    const std::string field = v.substr(at + 7, v.find('\n') - at - 7);
+    std::istringstream words(v.substr(cmd + 31));
+    SimOptions sim;
+    std::string word, aims;
+    words >> sim.stageNumber;
+    while (words >> word) {
+      if (word == "--seed") words >> sim.seed;
+      if (word == "--aims") words >> aims;
+    }
+    sim.stageText = stages[sim.stageNumber == 2 ? 0 : 1].text;
+    ASSERT_TRUE(ParseAims(aims, sim.aims)) << v;
+    std::ostringstream out;
+    RunSimulation(sim, out);
+    std::string last, line;
+    for (std::istringstream lines(out.str()); std::getline(lines, line);) last = line;
+    EXPECT_EQ(last, field) << v;
+    ++replayed;
+  }
+  EXPECT_GT(replayed, 3);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include <cmath>
 
 #include "app/MenuScript.h"
+#include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
+#include "game/field/Define.h"
 #include "game/field/GameController.h"
 #include "game/field/GuideScript.h"
 #include "game/ui/UIManager.h"
@@ -158,6 +161,7 @@ TEST_F(TurnControllerTest, StepDownBringsTheLowestBlockToRowTwo) {
   } cases[] = {{10, 2}, {7, 2}, {5, 2}, {1, 0}};
   for (auto& c : cases) {
     PlaySession local;
+    engine::World::Scope scope(local.World());  // the calls below are into this world
     app::MenuScript::Overrides().revive = [] {};
     ASSERT_TRUE(local.OpenStageText(StageJson().Balls(1).Block(0, 99, 4, c.lowest).Text()));
     ASSERT_TRUE(local.RunUntilPhase(Phase::WaitForShoot));
@@ -202,6 +206,62 @@ TEST_F(TurnControllerTest, RedLightPausesFiringAndSwallowsFlyingBalls) {
   blocks().lightToggleTime = 0;
   session.Runner().Frames(10);
   EXPECT_LT(balls().curBall, 20 - fired) << "firing resumes where it stopped";
+}
+
+TEST_F(TurnControllerTest, RedLightOnABallAgainstASideWallLeavesTheLaunchPointInside) {
+  // Only a block waiting above the field: nothing to hit, the stage goes on.
+  Open(StageJson().Balls(1).Block(0, 5, 0, 9));
+  session.Fire(30);  // right wall, left wall, ceiling, then down onto the right wall
+  BallScript* ball = balls().GetChildScript(0);
+  ASSERT_TRUE(session.Runner().RunUntil(
+      [&] {
+        bool onWall = !ball->colList.empty() && ball->colList[0] && ball->colList[0]->tag == "Wall";
+        return onWall && ball->curSpd.x > 0 && ball->curSpd.y < 0;
+      },
+      60 * 5));
+  EXPECT_FLOAT_EQ(ball->GetPos().x, FieldGrid::LAUNCH_X_LIMIT) << "resting against the wall";
+  blocks().useRedLight = true;  // the light turns red as it rests there
+  blocks().isGreenLight = false;
+  session.Runner().Frames(1);
+  EXPECT_FALSE(ball->GetNode()->ActiveInHierarchy()) << "home at once";
+  EXPECT_LE(std::fabs(balls().nxtSpawnPos.x), FieldGrid::LAUNCH_X_LIMIT);
+  EXPECT_LE(std::fabs(ball->GetPos().x), FieldGrid::LAUNCH_X_LIMIT);
+  blocks().isGreenLight = true;
+  ASSERT_TRUE(session.RunUntilSettled());
+  EXPECT_LE(std::fabs(gc().GetNode()->LocalPosition().x), FieldGrid::LAUNCH_X_LIMIT);
+}
+
+TEST_F(TurnControllerTest, BallBroughtDownPastASideWallLandsAgainstIt) {
+  // Nothing in play puts a ball there; should anything ever do, the launch point still lies
+  // between the walls, and the fault is logged.
+  Open(StageJson().Balls(1).Block(0, 5, 0, 9));
+  std::vector<std::string> errors;
+  int sink = engine::log::AddSink([&](engine::log::Level level, std::string_view line) {
+    if (level == engine::log::Level::Error) errors.emplace_back(line);
+  });
+  session.Fire(90);
+  BallScript* ball = balls().GetChildScript(0);
+  ASSERT_TRUE(session.Runner().RunUntil([&] { return ball->GetNode()->ActiveSelf(); }, 60));
+  ball->GetNode()->SetLocalPosition(engine::Vec3{-380, Define::LAUNCH_LINE_Y - 5, 0});
+  ball->SetSpd(0.5f, -1);
+  session.Runner().Frames(1);
+  engine::log::RemoveSink(sink);
+  EXPECT_FALSE(ball->GetNode()->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(balls().nxtSpawnPos.x, -FieldGrid::LAUNCH_X_LIMIT);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(TurnControllerTest, BallSwallowedByAnOpenEyeIsHomeInTheSameFrame) {
+  Open(StageJson().Balls(1).Block(21, 5, 0, 2));  // an eye, open from the start
+  session.Fire(90);
+  BallScript* ball = balls().GetChildScript(0);
+  ASSERT_TRUE(session.Runner().RunUntil(
+      [&] { return !ball->colList.empty() && ball->colList[0]->tag == "Block"; }, 60 * 5));
+  const float x = ball->GetPos().x;
+  session.Runner().Frames(1);
+  EXPECT_FALSE(ball->GetNode()->ActiveInHierarchy()) << "not moved on from the launch point";
+  EXPECT_FLOAT_EQ(balls().nxtSpawnPos.x, x) << "the launch point is where it was swallowed";
+  EXPECT_EQ(ball->GetPos(), balls().nxtSpawnPos.xy());
 }
 
 TEST_F(TurnControllerTest, RandomShotAndFocusRedirect) {
@@ -268,6 +328,7 @@ TEST_F(TurnControllerTest, ReviveOfferForBigBlocksByTheirCentre) {
   } cases[] = {{20, -7, true}, {20, -6, false}, {23, -8, true}, {23, -7, false}, {0, -8, true}};
   for (auto& c : cases) {
     PlaySession local;
+    engine::World::Scope scope(local.World());
     int offers = 0;
     app::MenuScript::Overrides().revive = [&] { ++offers; };
     ASSERT_TRUE(local.OpenStageText(StageJson().Balls(1).Block(c.type, 50, 3, c.centreRow).Text()));
@@ -280,6 +341,7 @@ TEST_F(TurnControllerTest, ReviveOfferForBigBlocksByTheirCentre) {
 TEST_F(TurnControllerTest, LastChanceOfferedOnceFromStageEight) {
   for (int stage : {7, 8}) {
     PlaySession local;
+    engine::World::Scope scope(local.World());
     int offers = 0;
     app::MenuScript::Overrides().lastChance = [&](bool danger, bool) {
       ++offers;

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Stages played through volley-sim as a player would, each with what the field must show after
+# its volleys. Usage: sim_scenarios.sh VOLLEY_SIM SOURCE_DIR
+set -u
+SIM="$1"
+SRC="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+# scenario NAME CHECK ARGS...: runs volley-sim ARGS --dump; CHECK is a Python expression over
+# `lines` (the dumped JSON lines); volley-sim must exit 0 (no refused aim, no violation).
+scenario() {
+  local name="$1" check="$2"
+  shift 2
+  "$SIM" "$@" --dump >"$work/out" 2>"$work/err"
+  local code=$?
+  if [ $code -ne 0 ]; then
+    echo "FAIL: $name: volley-sim exited $code"; cat "$work/err"; fail=1; return
+  fi
+  if python3 - "$work/out" "$check" <<'PY'; then echo "ok: $name"; else echo "FAIL: $name"; cat "$work/err"; fail=1; fi
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+ok = eval(sys.argv[2])
+if not ok:
+    for l in lines:
+        print(json.dumps(l)[:400])
+sys.exit(0 if ok else 1)
+PY
+}
+
+# The red light catches a ball resting against a side wall: it is home at once, and the
+# launch point stays between the walls (it used to be stepped into the wall).
+within_walls='all(abs(l["launchX"]) <= 345.51 for l in lines)'
+scenario "red light on a ball at the right wall" \
+  "len(lines) == 4 and $within_walls" \
+  --stages 6 --assets "$SRC/assets" --seed 118786 --aims 159.5,72,46.2,10.2
+scenario "red light on a ball at the left wall" \
+  "len(lines) == 3 and $within_walls" \
+  --stages 6 --assets "$SRC/assets" --seed 190057 --aims 159.5,72,30.8
+
+# A ball item stepped onto the bottom line is collected there after the volley's counts were
+# settled: its balls join the very next volley (they used to wait one volley more).
+scenario "balls collected on the bottom line join the next volley" \
+  'lines[0]["maxBall"] == 26 and lines[0]["curBall"] == 26 and lines[1]["maxBall"] >= 26' \
+  --stages 7 --assets "$SRC/assets" --seed 110867 --aims 15.3,90
+
+# A bound pair made with unequal lives: the first volley breaks the right member (life 1) and
+# leaves the left one, a plain square from then on, on its own cell. A ball just right of its
+# centre hits it (its collider used to stay half a cell to the left, as for the pair).
+cat >"$work/pair.json" <<'JSON'
+{"items":[{"objectType":"MaxBall","maxBall":1},{"objectType":"MaxPoint","maxPoint":100},
+{"objectType":"Block","blockType":18,"life":5,"xPos":0,"yPos":3,"bindCode":7},
+{"objectType":"Block","blockType":18,"life":1,"xPos":1,"yPos":3,"bindCode":7}]}
+JSON
+square='[(b["type"], b["life"], b["x"], b["y"]) for b in lines[{0}]["blocks"]]'
+scenario "a bound member left alone is hit on its own cell" \
+  "${square//\{0\}/0} == [('Square', 4, 0, 2)] and ${square//\{0\}/1} == [('Square', 3, 0, 1)]" \
+  --stage-file "$work/pair.json" --aims 90,88.5
+
+# A square on the buffer row, above the ceiling (the top of row 5): three balls straight up
+# touch the ceiling right under it and must not hit it (they used to, once off the ceiling).
+cat >"$work/above.json" <<'JSON'
+{"items":[{"objectType":"MaxBall","maxBall":3},{"objectType":"MaxPoint","maxPoint":100},
+{"objectType":"Block","blockType":0,"life":9,"xPos":0,"yPos":6},
+{"objectType":"Block","blockType":0,"life":9,"xPos":-5,"yPos":-3}]}
+JSON
+scenario "a block above the ceiling is out of reach" \
+  '[(b["life"], b["y"]) for b in lines[0]["blocks"]] == [(9, 5), (9, -4)]' \
+  --stage-file "$work/above.json" --aims 90
+
+exit $fail
