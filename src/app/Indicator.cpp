@@ -1,6 +1,7 @@
 #include "app/Indicator.h"
 
 #include "engine/scene/SceneManager.h"
+#include "profile/GameData.h"
 
 namespace app {
 
@@ -8,6 +9,10 @@ void Indicator::FadeScene(const std::string& sceneName, float, float, float, flo
                           std::function<void()> callback) {
   engine::World* w = GetWorld();
   if (!w) return;
+  // Rewards still flying in are shown as arrived in the next scene.
+  profile::GameData& gd = profile::GameData::Instance();
+  gd.LastEarnedCoin = 0;
+  gd.LastEarnedSkill1 = gd.LastEarnedSkill2 = gd.LastEarnedSkill3 = gd.LastEarnedSkill4 = 0;
   w->Scenes().Load(sceneName);
   if (callback) callback();
 }

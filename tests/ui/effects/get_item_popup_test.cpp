@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/Indicator.h"
 #include "app/KestoPopup.h"
 #include "audio/AudioWorld.h"
 #include "content/Content.h"
 #include "content/ItemTemplates.h"
 #include "engine/anim/Animator.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/skills/InventoryScript.h"
 #include "profile/GameData.h"
@@ -257,6 +259,26 @@ TEST(GetItemPopupTest, NothingToShowShowsNothing) {
     EXPECT_EQ(GetItemPopup::Live(), nullptr);
     EXPECT_EQ(d.gd.LastEarnedCoin, 10);
   }
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(GetItemPopupTest, ASceneChangeShowsEveryRewardAsArrived) {
+  Display d;
+  d.world.Scenes().Register("Menu", [](engine::World&, engine::Node&) {});
+  d.gd.SetCoin(d.gd.Coin() + 4);
+  d.gd.SetSkill(2, d.gd.Skill(2) + 9);
+  ASSERT_NE(GetItemPopup::Live(), nullptr);
+  app::Indicator::Instance().FadeScene("Menu", 0, 0, 1, 0.5f);
+  EXPECT_EQ(d.gd.LastEarnedCoin, 0);
+  EXPECT_EQ(d.gd.LastEarnedSkill2, 0);
+  d.Frame();  // the scene goes, and the display with it
+  EXPECT_EQ(GetItemPopup::Live(), nullptr);
+  EXPECT_EQ(app::KestoPopup::GetPopupCount(), 0);
 }
 
 }  // namespace
