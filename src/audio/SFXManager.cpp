@@ -70,9 +70,9 @@ void SFXManager::Record(const std::string& clip, float delay, float duration, bo
 
 void SFXManager::PlayEffect(const std::string& name, float delay, float duration, bool isEditable,
                             bool isChainable) {
-  Record(name, delay, duration, isEditable, isChainable);
   auto it = audioClips.find(name);
   if (it == audioClips.end()) {
+    Record(name, delay, duration, isEditable, isChainable);
     // Said once per name: a volley would otherwise repeat it a thousand times a frame.
     if (std::find(reportedMissing_.begin(), reportedMissing_.end(), name) ==
         reportedMissing_.end()) {
@@ -87,6 +87,7 @@ void SFXManager::PlayEffect(const std::string& name, float delay, float duration
 void SFXManager::PlayEffect(const engine::ClipRef& clip, float delay, float duration,
                             bool isEditable, bool isChainable) {
   if (!clip) return;
+  Record(clip->Name(), delay, duration, isEditable, isChainable);
   engine::World* w = GetWorld();
   if (!w) return;
   pending_.push_back(

@@ -48,10 +48,11 @@ struct Display : AudioWorld {
   /// Runs frames until the display has closed; the values a label showed, in order.
   std::vector<int> RunToClose(engine::Node* bar, const char* slot, int maxFrames = 600) {
     std::vector<int> shown;
+    engine::Handle<engine::Node> watched(bar);  // the display's own counters go with it
     for (int i = 0; i < maxFrames && GetItemPopup::Live(); ++i) {
       Frame();
-      if (!engine::Handle<engine::Node>(bar) || !GetItemPopup::Live()) break;
-      const int v = std::stoi(Label(bar, slot));
+      if (!watched || !GetItemPopup::Live()) break;
+      const int v = std::stoi(Label(watched.Get(), slot));
       if (shown.empty() || shown.back() != v) shown.push_back(v);
     }
     return shown;
