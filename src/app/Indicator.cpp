@@ -1,18 +1,30 @@
 #include "app/Indicator.h"
 
+#include <vector>
+
 #include "engine/scene/SceneManager.h"
-#include "profile/GameData.h"
 
 namespace app {
+namespace {
+
+struct FadeHooks : engine::WorldExtension {
+  std::vector<std::function<void()>> hooks;
+};
+
+}  // namespace
+
+void Indicator::OnFadeScene(engine::World& world, std::function<void()> hook) {
+  world.Ext<FadeHooks>().hooks.push_back(std::move(hook));
+}
 
 void Indicator::FadeScene(const std::string& sceneName, float, float, float, float,
                           std::function<void()> callback) {
   engine::World* w = GetWorld();
   if (!w) return;
-  // Rewards still flying in are shown as arrived in the next scene.
-  profile::GameData& gd = profile::GameData::Instance();
-  gd.LastEarnedCoin = 0;
-  gd.LastEarnedSkill1 = gd.LastEarnedSkill2 = gd.LastEarnedSkill3 = gd.LastEarnedSkill4 = 0;
+  if (auto* fade = w->FindExt<FadeHooks>()) {
+    const auto hooks = fade->hooks;  // a hook may add another
+    for (const auto& hook : hooks) hook();
+  }
   w->Scenes().Load(sceneName);
   if (callback) callback();
 }

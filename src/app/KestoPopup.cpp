@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Platform.h"
 #include "app/TemplatePool.h"
-#include "audio/SFXManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
-#include "game/field/Define.h"
 
 namespace app {
 namespace {
@@ -63,7 +62,7 @@ engine::Node* KestoPopup::PopupCanvas() {
 }
 
 void KestoPopup::LogShown(const char* className) {
-  if (auto& analytics = Platform::Get().analytics)
+  if (auto& analytics = engine::Platform::Get().analytics)
     analytics->LogEvent(std::string("ShowPopup_") + className);
 }
 
@@ -85,7 +84,11 @@ void KestoPopup::Close() {
   if (KestoPopup* top = Top()) top->GetNode()->SetActive(true);
   GetNode()->SetActive(false);
   GetNode()->Destroy();
-  audio::SFXManager::Instance().PlayEffect(game::Define::SFX_BUTTON);
+  PlayButtonEffect();
+}
+
+void KestoPopup::PlayButtonEffect() {
+  if (engine::World* w = GetWorld()) engine::Audio(*w).PlayEffect(kButtonClip);
 }
 
 void KestoPopup::OnDestroy() {

@@ -50,7 +50,12 @@ class KestoPopup : public engine::Behaviour {
   /// When this popup is the top, the dimming backdrop is not shown (template setting).
   bool NoFadeBlack = false;
 
+  /// The clip of a button's click (the game's SFX_BUTTON).
+  static constexpr const char* kButtonClip = "Button";
+
   bool IsClosed() const { return isClosed_; }
+  /// Plays "Button" through the world's effects player (no delay, 0.05 s window).
+  void PlayButtonEffect();
   /// Leaves the stack, runs onClose, shows the popup below, destroys the node and clicks.
   virtual void Close();
   /// What the device's back key does to this popup.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "game/field/Define.h"
@@ -48,6 +49,11 @@ void SFXManager::OnCreate() {
   editableAudioSource.Reset(SourceOn(*first));
   SetVolume(profile::GameData::Instance().IsSoundFxOn() ? 1.0f : 0.0f);
   for (auto& [name, clip] : engine::ListClipFolder(kFolder)) audioClips[name] = clip;
+  // Code below the game asks the world's audio system for effects by name.
+  engine::Handle<SFXManager> self(this);
+  engine::Audio(*GetWorld()).SetEffectPlayer([self](const std::string& clip) {
+    if (SFXManager* sfx = self.Get()) sfx->PlayEffect(clip);
+  });
 }
 
 void SFXManager::SetVolume(float value) {

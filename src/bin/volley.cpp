@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "app/AppOptions.h"
-#include "app/VolleyApp.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/log/Log.h"
 #include "engine/openal/OpenAlDevice.h"
 #include "engine/sdl/SdlBackend.h"
+#include "program/AppOptions.h"
+#include "program/VolleyApp.h"
 
 int main(int argc, char** argv) {
   app::AppOptions options;

@@ -8,10 +8,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/OptionChecks.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/field/StageFile.h"
+#include "program/OptionChecks.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/Simulator.h"
 #include "tools/sim/Soak.h"

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/Platform.h"
+#include "app/Indicator.h"
 #include "audio/MusicManager.h"
 #include "audio/SFXManager.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -147,6 +148,20 @@ void GameData::ShowGetItem(int type, int gain) {
     display->Init(static_cast<ui::GetItemPopup::ItemType>(type), gain);
 }
 
+void GameData::OnCreate() {
+  KestoSingleton<GameData>::OnCreate();
+  if (GetNode()->IsDestroyed()) return;  // a duplicate
+  engine::Handle<GameData> self(this);
+  app::Indicator::OnFadeScene(*GetWorld(), [self] {
+    if (GameData* gd = self.Get()) gd->ClearLastEarned();
+  });
+}
+
+void GameData::ClearLastEarned() {
+  LastEarnedCoin = 0;
+  LastEarnedSkill1 = LastEarnedSkill2 = LastEarnedSkill3 = LastEarnedSkill4 = 0;
+}
+
 int* GameData::LastEarnedSkill(int skill) {
   switch (skill) {
     case 1:
@@ -198,13 +213,13 @@ void GameData::SetIsSoundFxOn(bool on) {
 
 void GameData::GetCoin(int get, const std::string& placement) {
   SetCoin(Coin() + get);
-  if (auto& analytics = app::Platform::Of(*GetWorld()).analytics)
+  if (auto& analytics = engine::Platform::Of(*GetWorld()).analytics)
     analytics->LogEvent("GetCoin", "Placement", placement);
 }
 
 void GameData::UseCoin(int use, const std::string& placement) {
   SetCoin(Coin() - use);
-  if (auto& analytics = app::Platform::Of(*GetWorld()).analytics)
+  if (auto& analytics = engine::Platform::Of(*GetWorld()).analytics)
     analytics->LogEvent("UseCoin", "Placement", placement);
 }
 

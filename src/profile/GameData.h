@@ -100,6 +100,11 @@ class GameData : public app::KestoSingleton<GameData> {
   /// Stars of a result: 3 at the target, 2 above 60 % of it, 1 for any points.
   static int StarsFor(int nowPoint, int maxPoint);
 
+  /// Also: every scene change shows rewards still flying in as arrived.
+  void OnCreate() override;
+  /// Sets the counters of rewards still flying in (LastEarnedCoin, ...Skill1..4) to 0.
+  void ClearLastEarned();
+
   const char* TypeName() const override { return kClassName; }
   std::unique_ptr<engine::Component> Clone() const override {
     return std::make_unique<GameData>(*this);

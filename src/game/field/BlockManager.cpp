@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
@@ -53,10 +54,6 @@ const char* BlockTemplateName(BlockType type) {
   return (v >= 0 && v < kBlockTypeCount) ? kTemplateNames[v] : kTemplateNames[0];
 }
 
-BlockManager* BlockManager::instance() {
-  return engine::WorldLocal<BlockManager>::Get();
-}
-
 const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
   static const std::map<BlockColorIndex, engine::Color> colors = {
       {BlockColorIndex::VeryHigh, Rgb(212, 34, 38)}, {BlockColorIndex::High, Rgb(255, 145, 48)},
@@ -67,12 +64,8 @@ const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
 }
 
 void BlockManager::OnCreate() {
-  engine::WorldLocal<BlockManager>::Set(this);
+  SceneInstance::OnCreate();
   FindWarningLine();
-}
-
-void BlockManager::OnDestroy() {
-  engine::WorldLocal<BlockManager>::Clear(this);
 }
 
 void BlockManager::FindWarningLine() {

@@ -6,8 +6,10 @@
 #include <map>
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/math/Vec.h"
 #include "game/field/BlockScript.h"
+#include "game/field/FieldGrid.h"
 
 namespace engine {
 class Image;
@@ -16,12 +18,12 @@ class Image;
 namespace game {
 
 /// The container of blocks.
-class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
+class BlockManager : public engine::SceneInstance<BlockManager> {
  public:
-  static BlockManager* instance();
-
-  static constexpr int BLOCK_PROTECT_ZONE = 6, BLOCK_MOVE_BOOST = 2, BLOCK_BORDER_LINE = -8,
-                       BLOCK_SIZE = 65;
+  static constexpr int BLOCK_PROTECT_ZONE = FieldGrid::BLOCK_PROTECT_ZONE;
+  static constexpr int BLOCK_MOVE_BOOST = FieldGrid::BLOCK_MOVE_BOOST;
+  static constexpr int BLOCK_BORDER_LINE = FieldGrid::BLOCK_BORDER_LINE;
+  static constexpr int BLOCK_SIZE = FieldGrid::BLOCK_SIZE;
   int maxBlockLife = 0;
   engine::Handle<engine::Node> warningLine;
   bool useRedLight = false;
@@ -69,7 +71,6 @@ class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
   bool Validate(std::string* problem = nullptr) const;
 
   void OnCreate() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

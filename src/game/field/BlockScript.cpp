@@ -20,6 +20,7 @@
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
 #include "game/field/BlockReflection.h"
+#include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
@@ -33,11 +34,6 @@ constexpr float kSlide = 0.1f;      // fraction of the remaining way per frame
 constexpr float kSnap = 3;          // close enough to sit on the cell
 constexpr float kFallOut = -1100;   // a flying block is gone below this height
 constexpr float kFlyGravity = 800;  // fly-off fall, field units per second squared
-
-// A move between rows a and b passes from the play area into the waiting area or back.
-bool CrossesBuffer(int a, int b) {
-  return std::min(a, b) <= kProtect && std::max(a, b) > kProtect;
-}
 
 }  // namespace
 
@@ -171,7 +167,7 @@ void BlockScript::SetPos(int tx, int ty, bool forceMove) {
 
   // Row 6 is never a resting row: a move across it travels one row further.
   bool crossed = false;
-  if (CrossesBuffer(oy, ty)) {
+  if (FieldGrid::CrossesBuffer(oy, ty)) {
     int a = dy < 0 ? -1 : 1;
     yPos = oy + a;
     ty += a;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"

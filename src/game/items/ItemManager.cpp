@@ -9,18 +9,6 @@
 
 namespace game {
 
-ItemManager* ItemManager::instance() {
-  return engine::WorldLocal<ItemManager>::Get();
-}
-
-void ItemManager::OnCreate() {
-  engine::WorldLocal<ItemManager>::Set(this);
-}
-
-void ItemManager::OnDestroy() {
-  engine::WorldLocal<ItemManager>::Clear(this);
-}
-
 ItemScript* ItemManager::CreateItem(int x, int y, ItemType type, int bindCode) {
   const engine::Node* templ = app::TemplatePool::Instance().Get(app::TemplatePool::GAME_ITEM);
   if (!templ) return nullptr;

@@ -2,15 +2,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 #include "game/items/ItemScript.h"
 
 namespace game {
 
 /// The container of items.
-class ItemManager : public engine::Cloneable<ItemManager, engine::Behaviour> {
+class ItemManager : public engine::SceneInstance<ItemManager> {
  public:
-  static ItemManager* instance();
-
   const char* TypeName() const override { return "ItemManager"; }
 
   ItemScript* CreateItem(int x, int y, ItemType type, int bindCode);
@@ -23,9 +22,6 @@ class ItemManager : public engine::Cloneable<ItemManager, engine::Behaviour> {
   void DeleteUsedItem();
   ItemScript* GetChildScript(int i) const;
   int ChildCount() const;
-
-  void OnCreate() override;
-  void OnDestroy() override;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
 #include "engine/core/FrameTime.h"
@@ -18,6 +19,7 @@
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
 #include "game/field/BlockScript.h"
+#include "game/field/FieldGrid.h"
 #include "game/items/BeamSpan.h"
 #include "game/items/ItemManager.h"
 #include "game/items/LaserRules.h"
@@ -46,11 +48,6 @@ const char* const kSprites[] = {
     "ITEM_BALL1",        "ITEM_BALL2",   "ITEM_BALL3",    "ITEM_COIN",    "ITEM_SHOCK",
 };
 static_assert(std::size(kSprites) == kItemTypeCount, "one sprite per item kind");
-
-// A move between rows a and b touches the buffer row.
-bool TouchesBuffer(int a, int b) {
-  return std::min(a, b) <= kProtect && kProtect <= std::max(a, b);
-}
 
 // Another item than self on the cell.
 bool OtherItemAt(const ItemScript* self, int x, int y) {
@@ -328,15 +325,15 @@ void ItemScript::SetPos(int tx, int ty, bool forceMove) {
   const int s = dy < 0 ? -1 : 1;
   movableCheck = true;
   // Row 6 is never a resting row: a move that touches it travels one row further.
-  if (TouchesBuffer(y0, ty)) yPos = y0 + s;
+  if (FieldGrid::TouchesBuffer(y0, ty)) yPos = y0 + s;
   const bool blocked = BlockScript::moveCheck(x0, yPos, dx, dy, forceMove);
   if (!blocked || forceMove) {
-    if (TouchesBuffer(yPos, ty)) ty += s;
+    if (FieldGrid::TouchesBuffer(yPos, ty)) ty += s;
     xPos = tx;
     yPos = ty;
     if (ty <= kProtect) SetVisible(true);
     movePos = true;
-  } else if (TouchesBuffer(yPos, ty)) {
+  } else if (FieldGrid::TouchesBuffer(yPos, ty)) {
     yPos -= s;
   }
 }

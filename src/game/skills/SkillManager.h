@@ -2,13 +2,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 
 namespace game {
 
 /// The skill bar and the special gauge.
-class SkillManager : public engine::Cloneable<SkillManager, engine::Behaviour> {
+class SkillManager : public engine::SceneInstance<SkillManager> {
  public:
-  static SkillManager* instance();
   int specialGauge = 0;
 
   const char* TypeName() const override { return "SkillManager"; }
@@ -19,9 +19,6 @@ class SkillManager : public engine::Cloneable<SkillManager, engine::Behaviour> {
   /// x = -2..-5 (left), linked to each other and to the blocks above them.
   void MakeSafetyZoneOnRight();
   void MakeSafetyZoneOnLeft();
-
-  void OnCreate() override;
-  void OnDestroy() override;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
 #include "game/field/Define.h"
+#include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
 #include "tools/sim/PlaySession.h"
 

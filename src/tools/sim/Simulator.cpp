@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/OptionChecks.h"
-#include "app/Replay.h"
 #include "engine/core/World.h"
 #include "game/field/GameController.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
+#include "program/OptionChecks.h"
+#include "program/Replay.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/FieldDump.h"
 #include "tools/sim/Invariants.h"

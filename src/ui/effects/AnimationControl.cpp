@@ -1,7 +1,7 @@
 #include "ui/effects/AnimationControl.h"
 
 #include "app/KestoPopup.h"
-#include "app/TemplatePool.h"
+#include "app/SpritePool.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"

@@ -123,10 +123,8 @@ void GetItemPopup::Update() {
   delayCurrent = std::min(FIRST_DELAY, delayCurrent + dt);
   const int busy = BusyGroups();
   if (busy == 0) {
-    profile::GameData& gd = profile::GameData::Instance();
     // Whatever rounding left over is dropped: the counters show the stored amounts.
-    gd.LastEarnedCoin = 0;
-    gd.LastEarnedSkill1 = gd.LastEarnedSkill2 = gd.LastEarnedSkill3 = gd.LastEarnedSkill4 = 0;
+    profile::GameData::Instance().ClearLastEarned();
     if (IsClosing()) return;
     endTimer -= dt;
     if (endTimer > 0) return;

@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "app/MenuScript.h"
-#include "app/Replay.h"
 #include "engine/core/World.h"
 #include "game/field/GameController.h"
 #include "profile/GameData.h"
+#include "program/Replay.h"
 #include "support/StageJson.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/PlaySession.h"

@@ -1,4 +1,4 @@
-#include "app/Replay.h"
+#include "program/Replay.h"
 
 #include <chrono>
 #include <filesystem>

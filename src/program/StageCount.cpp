@@ -1,4 +1,4 @@
-#include "app/StageCount.h"
+#include "program/StageCount.h"
 
 #include "engine/resources/Resources.h"
 #include "game/field/StageFile.h"

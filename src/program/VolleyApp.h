@@ -2,7 +2,7 @@
 // random draws and scenes, opens the first scene and runs the frame loop.
 #pragma once
 
-#include "app/AppOptions.h"
+#include "program/AppOptions.h"
 
 namespace engine {
 class Backend;

@@ -1,9 +1,9 @@
-#include "app/ReplayKey.h"
+#include "program/ReplayKey.h"
 
-#include "app/ProfileStore.h"
-#include "app/Replay.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "program/ProfileStore.h"
+#include "program/Replay.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/AppOptions.h"
+#include "program/AppOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/OptionChecks.h"
-#include "app/StageCount.h"
 #include "engine/resources/Resources.h"
+#include "program/OptionChecks.h"
+#include "program/StageCount.h"
 
 namespace app {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/ProfileStore.h"
+#include "program/ProfileStore.h"
 
 #include "engine/core/FrameTime.h"
 #include "engine/core/World.h"

@@ -5,9 +5,9 @@ namespace engine {
 class World;
 }
 
-namespace app {
+namespace content {
 
 /// Registers "Splash", "Menu", "Game" and "Maker" with simple stand-in content.
 void RegisterPlaceholderScenes(engine::World& world);
 
-}  // namespace app
+}  // namespace content

@@ -1,10 +1,5 @@
-#include "app/VolleyApp.h"
+#include "program/VolleyApp.h"
 
-#include "app/Platform.h"
-#include "app/ProfileStore.h"
-#include "app/Replay.h"
-#include "app/ReplayKey.h"
-#include "app/StageCount.h"
 #include "audio/MusicManager.h"
 #include "audio/SFXManager.h"
 #include "content/Content.h"
@@ -17,8 +12,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/DesktopServices.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
+#include "program/ProfileStore.h"
+#include "program/Replay.h"
+#include "program/ReplayKey.h"
+#include "program/StageCount.h"
 
 namespace app {
 
@@ -40,7 +40,8 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
-  Platform::Install(std::make_unique<engine::Services>(engine::MakeDesktopServices(config)), world);
+  engine::Platform::Install(std::make_unique<engine::Services>(engine::MakeDesktopServices(config)),
+                            world);
   // The stages played here are recorded, so that F5 can save the one being played.
   ReplayRecorder::Of(world);
   world.PersistentRoot().CreateChild("ReplayKey")->AddComponent<ReplayKey>()->dataFolder =

@@ -1,4 +1,4 @@
-#include "app/scenes/PlaceholderScenes.h"
+#include "content/scenes/PlaceholderScenes.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "profile/GameData.h"
 
-namespace app {
+namespace content {
 namespace {
 
 using content::AddLabel;
@@ -42,7 +42,7 @@ void BuildStandIn(engine::World& world, Node& root, const std::string& scene) {
     while (stage + 1 < gd.MaxStage && gd.GetStageScore(stage) > 0) ++stage;
     if (stage < gd.MaxStage) {
       gd.NowStage = stage;
-      Indicator::Instance().FadeScene("Game", 0, 0, 1, 0.5f);
+      app::Indicator::Instance().FadeScene("Game", 0, 0, 1, 0.5f);
     }
   });
   (void)world;
@@ -58,4 +58,4 @@ void RegisterPlaceholderScenes(engine::World& world) {
   }
 }
 
-}  // namespace app
+}  // namespace content

@@ -1,4 +1,4 @@
-#include "app/OptionChecks.h"
+#include "program/OptionChecks.h"
 
 #include <charconv>
 #include <cmath>
