@@ -146,6 +146,11 @@ def audio(key=None):
     return b[key] if key else ns(b) / 1e3
 
 
+def build(n, items=False):
+    name = "BM_BuildFieldWithItems" if items else "BM_BuildField"
+    return ns(median(game, f"{name}/{n}/manual_time")) / 1e6
+
+
 def startup_in_process():
     return ns(median(game, "BM_StartupToFirstGameFrame/manual_time")) / 1e6
 
@@ -192,6 +197,8 @@ details(lambda: f"audio with 1,000 balls in flight: {audio('requests_per_frame')
         f"block hits), {audio('plays_per_frame'):.2f} plays a frame, "
         f"{audio('plays_inside_window'):.0f} inside a repeat window, worst frame "
         f"{audio('worst_us'):.0f} us, {'OpenAL Soft' if audio('openal') else 'silent device'}")
+details(lambda: "field build: " + ", ".join(
+    f"{n} blocks {build(n):.2f} ms ({build(n, True):.2f} ms with items)" for n in (250, 1000, 4000)))
 details(lambda: f"start-up to the first Game-scene frame: in process "
         f"{startup_in_process():.2f} ms, the program {startup_program:.1f} ms (median)")
 print()
@@ -202,6 +209,8 @@ line("frame with 1,000 balls", lambda: frame(1000), 16.7 / 8, " ms", False)
 line("frame cost growth 100 to 1,000 balls", lambda: frame(1000) / frame(100), 10, "x", False)
 line("audio calls of a frame with 1,000 balls", audio, 16.7e3 / 50, " us", False)
 line("replay", lambda: replay()["sim_seconds_per_second"], 1000, " sim s/s", True, "{:.0f}")
+line("field build growth 1,000 to 4,000 blocks (linear: 4)", lambda: build(4000) / build(1000), 5,
+     "x", False)
 line("preference write p99", lambda: prefs_op("BM_PrefsWriteInt")["p99_us"], 100, " us", False)
 line("start-up to first Game frame (in process)", startup_in_process, 150, " ms", False)
 line("start-up to first Game frame (program)", lambda: startup_program, 150, " ms", False)

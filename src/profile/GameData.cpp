@@ -5,6 +5,7 @@
 #include "app/Indicator.h"
 #include "audio/MusicManager.h"
 #include "audio/SFXManager.h"
+#include "engine/log/Log.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 
@@ -28,8 +29,13 @@ struct WorldStore : engine::WorldExtension {
 
 const char* const kScoreKeys[3] = {"SCORE1_STAGE", "SCORE2_STAGE", "SCORE3_STAGE"};
 
+// A stored list; a value that cannot be read counts as empty (and is said in the log).
 std::vector<int> ReadList(const engine::PreferenceStore& store, const char* key) {
-  return util::JsonToList<int>(store.GetString(key, "{}"));
+  util::JsonReadReport report;
+  std::vector<int> list = util::JsonToList<int>(store.GetString(key, "{}"), &report);
+  if (!report.error.empty())
+    engine::log::Error(std::string("Profile list ") + key + ": " + report.error);
+  return list;
 }
 
 }  // namespace
@@ -65,7 +71,7 @@ engine::PreferenceStore& GameData::Store() const {
   return StoreOf(*GetWorld());
 }
 
-std::vector<game::ObjectData> GameData::GetStageData() const {
+game::StageRead GameData::GetStageData() const {
   return game::LoadStage(NowStage);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/KestoSingleton.h"
-#include "game/field/ObjectData.h"
+#include "game/field/StageFile.h"
 
 namespace engine {
 class PreferenceStore;
@@ -54,8 +54,8 @@ class GameData : public app::KestoSingleton<GameData> {
   /// LastEarnedSkill1..4 by skill number; nullptr for another number.
   int* LastEarnedSkill(int skill);
 
-  /// The records of the stage file of NowStage, in file order.
-  std::vector<game::ObjectData> GetStageData() const;
+  /// The stage file of NowStage: its records in file order, or why it cannot be played.
+  game::StageRead GetStageData() const;
   /// Back to the start of a stage: every play field but NowStage and MaxStage.
   void ResetStage();
   /// Scores one destroyed block: points by the combo, special gauge, and (unless noBonus) a

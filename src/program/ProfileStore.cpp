@@ -1,5 +1,7 @@
 #include "program/ProfileStore.h"
 
+#include "app/Notice.h"
+
 #include "engine/core/FrameTime.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -46,32 +48,11 @@ OpenedProfile OpenProfile(const std::string& dataDir) {
 }
 
 namespace {
-// Removes the notice after a while, in real time (the game may be paused).
-class NoticeTimer : public engine::Cloneable<NoticeTimer, engine::Behaviour> {
- public:
-  float left = 8;
-  void Update() override {
-    left -= GetWorld()->UnscaledDeltaTime();
-    if (left <= 0) GetNode()->Destroy();
-  }
-};
-
 constexpr const char* kNotSavedNode = "Notice_NotSaved";
 }  // namespace
 
 void ShowProfileNotice(engine::World& world, const std::string& notice) {
-  if (notice.empty()) return;
-  engine::Node* n = world.PersistentRoot().CreateChild("Notice_Profile");
-  n->SetLocalPosition(0, 420);
-  auto* bg = n->AddComponent<engine::Image>();
-  bg->size = {680, 220};
-  bg->color = {0.5f, 0.08f, 0.08f, 0.92f};
-  bg->shape = engine::ImageShape::RoundedRect;
-  auto* t = n->AddComponent<engine::Text>();
-  t->text = notice;
-  t->fontSize = 28;
-  t->outline = true;
-  n->AddComponent<NoticeTimer>();
+  ShowNotice(world, "Notice_Profile", notice);
 }
 
 bool ProfileKeeper::TryNow() {

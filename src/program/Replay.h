@@ -27,6 +27,11 @@ struct ReplayVolley {
 
 /// A recorded stage.
 struct Replay {
+  /// Limits of what a replay file may hold: stage numbers, and frames played (a day at 60
+  /// frames a second), so that playing one back always ends.
+  static constexpr int kMaxStageNumber = 100000;
+  static constexpr uint64_t kMaxFrames = 60ull * 60 * 60 * 24;
+
   int stageNumber = 1;
   std::string stageText;
   std::array<uint32_t, 4> rng{};
@@ -39,7 +44,8 @@ struct Replay {
   int destroyedBlock = 0;
 
   std::string ToJson() const;
-  /// Reads a replay; nothing (and a reason) when the text is not one.
+  /// Reads a replay; nothing (and a reason) when the text is not one: a member missing or of
+  /// the wrong kind, a count out of range, volleys out of order or after the last frame.
   static std::optional<Replay> FromJson(const std::string& text, std::string* error = nullptr);
 };
 

@@ -7,10 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "util/JsonParse.h"
 
 namespace util {
 
@@ -18,19 +23,42 @@ using json = nlohmann::json;
 
 /// What a read found, besides the items.
 struct JsonReadReport {
-  bool parsed = true;  ///< the text was valid JSON
-  int skipped = 0;     ///< elements that could not be used
-  std::string error;   ///< first problem met, for the log
+  bool parsed = true;    ///< the text was valid JSON, nested no deeper than kMaxJsonDepth
+  bool envelope = true;  ///< ... and an object whose "items", if there, is an array
+  int skipped = 0;       ///< elements that could not be used
+  std::string error;     ///< first problem met, for the log
 };
 
+/// A whole number that fits an int: 5 and 5.0 read as 5; 5.5, 1e10 and "5" do not read.
 inline bool ReadJson(const json& j, int& out) {
-  if (!j.is_number_integer() && !j.is_number_unsigned()) return false;
-  out = j.get<int>();
-  return true;
+  constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  if (j.is_number_unsigned()) {
+    const uint64_t v = j.get<uint64_t>();
+    if (v > static_cast<uint64_t>(hi)) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    if (v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (j.is_number_float()) {
+    const double v = j.get<double>();
+    if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi)) || v != std::trunc(v))
+      return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  return false;
 }
+/// A number within the range of a float.
 inline bool ReadJson(const json& j, float& out) {
   if (!j.is_number()) return false;
-  out = j.get<float>();
+  const double v = j.get<double>();
+  if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  out = static_cast<float>(v);
   return true;
 }
 inline bool ReadJson(const json& j, std::string& out) {
@@ -54,19 +82,21 @@ std::vector<T> JsonToList(std::string_view text, JsonReadReport* report = nullpt
   std::vector<T> out;
   JsonReadReport local;
   JsonReadReport& r = report ? *report : local;
-  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    r.parsed = false;
-    r.error = "not valid JSON";
+  std::optional<json> parsed = ParseJson(text, &r.error);
+  if (!parsed) {
+    r.parsed = r.envelope = false;
     return out;
   }
+  const json& doc = *parsed;
   if (!doc.is_object()) {
+    r.envelope = false;
     r.error = "not a JSON object";
     return out;
   }
   auto it = doc.find("items");
   if (it == doc.end()) return out;
   if (!it->is_array()) {
+    r.envelope = false;
     r.error = "\"items\" is not an array";
     return out;
   }
@@ -75,7 +105,12 @@ std::vector<T> JsonToList(std::string_view text, JsonReadReport* report = nullpt
     if (ReadJson(e, value)) {
       out.push_back(std::move(value));
     } else {
-      if (r.skipped == 0 && r.error.empty()) r.error = "unusable record " + e.dump();
+      if (r.skipped == 0 && r.error.empty()) {
+        // Enough of the record to find it in the file; a long one is cut.
+        std::string shown = e.dump(-1, ' ', false, json::error_handler_t::replace);
+        if (shown.size() > 200) shown = shown.substr(0, 200) + "...";
+        r.error = "unusable record " + shown;
+      }
       ++r.skipped;
     }
   }

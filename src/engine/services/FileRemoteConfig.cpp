@@ -1,11 +1,13 @@
 #include "engine/services/FileRemoteConfig.h"
 
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "util/JsonParse.h"
 
 namespace engine {
 namespace {
@@ -15,13 +17,16 @@ std::optional<ConfigMap> ReadOverrides(const std::filesystem::path& file, std::s
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return ConfigMap{};
   std::ifstream in(file);
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::optional<nlohmann::json> doc = util::ParseJson(text.str(), &error);
+  if (!doc) return std::nullopt;
+  if (!doc->is_object()) {
     error = "not a JSON object";
     return std::nullopt;
   }
   ConfigMap values;
-  for (const auto& [key, v] : doc.items()) {
+  for (const auto& [key, v] : doc->items()) {
     if (v.is_boolean())
       values[key] = v.get<bool>();
     else if (v.is_number_integer())

@@ -262,7 +262,7 @@ void BlockScript::Skill_MoveUp() {
     return;
   }
   if (yPos < 5) {
-    yPos += 1;
+    PlaceAt(xPos, yPos + 1);
     movePos = true;
     return;
   }

@@ -8,6 +8,7 @@
 #include "app/Indicator.h"
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
+#include "app/Notice.h"
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
 #include "engine/colliders/PhysicsScene.h"
@@ -97,10 +98,21 @@ void GameController::BuildField() {
   }
 
   gd.ResetStage();
+  StageRead stage = gd.GetStageData();
+  if (!stage.Playable()) {
+    // Nothing is built and nothing can be won or recorded: the player is told (the reason is
+    // in the log) and goes back.
+    app::ShowNotice(*GetWorld(), "Notice_Stage",
+                    "Stage " + std::to_string(gd.NowStage) +
+                        " could not be loaded:\nits file is damaged or missing.");
+    engine::log::Info("Stage " + std::to_string(gd.NowStage) + " not played: back to Splash");
+    app::Indicator::Instance().FadeScene("Splash", 0, 0, 1, 0.5f);
+    return;
+  }
   // What a replay needs to build this field again: the stage and the random draws to come.
   engine::World& world = *GetWorld();
   TurnHooks::RaiseStageBuilt(world, {gd.NowStage, world.Rng().State(), world.Time().frameCount});
-  std::vector<ObjectData> records = gd.GetStageData();
+  const std::vector<ObjectData>& records = stage.records;
 
   for (engine::Component* c : std::initializer_list<engine::Component*>{blocks, items, balls}) {
     if (!c) continue;
