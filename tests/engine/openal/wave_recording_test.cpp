@@ -1,7 +1,8 @@
 // Real playback through OpenAL Soft, recorded by its wave-file backend: an effect played on
 // the editable source sounds at its pitch, and after SetPitch(1.5) the same clip sounds a
 // fifth higher. A machine without sound output opens no device, quickly and quietly.
-// Each test runs in its own process (OpenAL reads its configuration once per process).
+// OpenAL reads its configuration once per process: the recording is the only test that opens
+// a device in this process, the other opens one in a process of its own.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -137,13 +138,19 @@ TEST(WaveRecordingTest, TheEditableSourcesPitchIsHeard) {
   EXPECT_NEAR(ratio, 2.0 / 3.0, 0.12);
 }
 
-TEST(WaveRecordingTest, NoOutputDeviceMeansNoDeviceQuickly) {
-  // No backend that exists: opening fails instead of hanging, and says why.
-  ::setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
-  ::setenv("ALSOFT_CONF", "/nonexistent/alsoft.conf", 1);
-  std::string why;
-  EXPECT_EQ(engine::OpenOpenAlDevice(&why), nullptr);
-  EXPECT_FALSE(why.empty());
+TEST(WaveRecordingTest, NoOutputDeviceMeansNoDevice) {
+  // In a fresh process of its own (OpenAL reads its settings once per process): with no
+  // backend that exists, opening fails instead of hanging, and says why.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
+        ::setenv("ALSOFT_CONF", "/nonexistent/alsoft.conf", 1);
+        std::string why;
+        const bool none = !engine::OpenOpenAlDevice(&why) && !why.empty();
+        std::exit(none ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
