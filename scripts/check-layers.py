@@ -2,8 +2,8 @@
 """Checks that the sources include only their own layer and the layers below it.
 
 The layers, lowest first, each a CMake target (or a group of them) of src/CMakeLists.txt:
-the utilities (reading JSON from outside), engine (core, then physics, preferences, services,
-sound and the SDL backend beside each other, OpenAL Soft over sound),
+engine (core, then physics, preferences, services, sound and the SDL backend beside each
+other, OpenAL Soft over sound),
 the frame, the game, content, the program, the tools, and the programs' main files.
 Prints every upward include with its file and line and exits 1 when there is one.
 """
@@ -22,7 +22,7 @@ LAYER_OF = {
     "engine/audio": "engine_audio",
     "engine/openal": "engine_openal",
     "app": "frame",
-    "util": "util",
+    "util": "frame",
     "game": "game",
     "profile": "game",
     "audio": "game",
@@ -36,17 +36,15 @@ LAYER_OF = {
 }
 
 # What each layer may include besides itself.
-ENGINE = {"util", "engine_core", "engine_physics", "engine_prefs", "engine_services",
-          "engine_audio"}
+ENGINE = {"engine_core", "engine_physics", "engine_prefs", "engine_services", "engine_audio"}
 MAY_INCLUDE = {
-    "util": set(),
-    "engine_core": {"util"},
-    "engine_physics": {"util", "engine_core"},
-    "engine_prefs": {"util", "engine_core"},
-    "engine_services": {"util", "engine_core"},
-    "engine_sdl": {"util", "engine_core"},
-    "engine_audio": {"util", "engine_core"},
-    "engine_openal": {"util", "engine_core", "engine_audio"},
+    "engine_core": set(),
+    "engine_physics": {"engine_core"},
+    "engine_prefs": {"engine_core"},
+    "engine_services": {"engine_core"},
+    "engine_sdl": {"engine_core"},
+    "engine_audio": {"engine_core"},
+    "engine_openal": {"engine_core", "engine_audio"},
     "frame": ENGINE,
     "game": ENGINE | {"frame"},
     "content": ENGINE | {"frame", "game"},

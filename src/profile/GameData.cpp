@@ -15,6 +15,7 @@
 #include "game/field/StageFile.h"
 #include "game/skills/InventoryScript.h"
 #include "game/skills/SkillManager.h"
+#include "services/GameCenterManager.h"
 #include "ui/effects/GetItemPopup.h"
 #include "util/JsonHelper.h"
 
@@ -36,6 +37,13 @@ std::vector<int> ReadList(const engine::PreferenceStore& store, const char* key)
   if (!report.error.empty())
     engine::log::Error(std::string("Profile list ") + key + ": " + report.error);
   return list;
+}
+
+// The leaderboard ranks players by their stages with stars; a manager that does not exist
+// yet has no signed-in player to report for.
+void ReportProgress(int clearStage) {
+  if (auto* leaderboard = services::GameCenterManager::Live())
+    leaderboard->ReportLeaderboardScore(clearStage);
 }
 
 }  // namespace
@@ -114,6 +122,7 @@ void GameData::SetStageScore(int stage) {
   int before = GetStageScore(stage);
   if (stars <= before) {
     LastEarnedBonus = 0;
+    ReportProgress(ClearStage());
     return;
   }
   // A stage stands in the list of its best only: move it there.
@@ -128,6 +137,7 @@ void GameData::SetStageScore(int stage) {
   SetClearStage(static_cast<int>(total));
   Store().SetInt("BONUS_STACK", std::max(0, Store().GetInt("BONUS_STACK", 0) + stars - before));
   LastEarnedBonus = stars - before;
+  ReportProgress(ClearStage());
 }
 
 int GameData::Coin() const {

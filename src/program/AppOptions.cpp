@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "engine/resources/Resources.h"
+#include "engine/services/HttpUrl.h"
 #include "program/OptionChecks.h"
 #include "program/StageCount.h"
 
@@ -52,6 +53,19 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   // Options of the window have no meaning without one.
   for (CLI::Option* windowOnly : {screenshot, vsync, hidden})
     windowOnly->excludes(cli.get_option("--headless"));
+
+  // A server address: http(s) with a host, or empty for none.
+  const CLI::Validator serverAddress(
+      [](std::string& url) {
+        return url.empty() || engine::IsHttpUrl(url) ? std::string()
+                                                     : "not an http:// or https:// address";
+      },
+      "URL");
+  cli.add_option("--log-url", o.logUrl, "Game-log server address (\"\": send no game log)")
+      ->check(serverAddress);
+  cli.add_option("--config-url", o.configUrl,
+                 "Remote-configuration address (\"\": the data folder's remote_config.json)")
+      ->check(serverAddress);
 
   auto usageError = [&](const std::string& message) {
     std::cerr << "volley: " << message << "\n" << cli.help();

@@ -21,7 +21,9 @@ struct AppOptions {
   std::optional<int> stage;      ///< open this stage directly
   std::optional<uint64_t> seed;  ///< fixes the random draws
   bool vsync = true;
-  bool hiddenWindow = false;  ///< render offscreen (screenshots without a display)
+  bool hiddenWindow = false;             ///< render offscreen (screenshots without a display)
+  std::optional<std::string> logUrl;     ///< game-log server (default: the build's; "": off)
+  std::optional<std::string> configUrl;  ///< remote configuration (default: the build's)
 };
 
 /// Parses argv and checks every value: numbers in decimal and in range, a --stage that has a

@@ -49,7 +49,7 @@ std::optional<Replay> Replay::FromJson(const std::string& text, std::string* err
     return std::nullopt;
   };
   std::string why;
-  std::optional<nlohmann::json> doc = util::ParseJson(text, &why);
+  std::optional<nlohmann::json> doc = engine::ParseJson(text, &why);
   if (!doc) return fail(why);
   const nlohmann::json& j = *doc;
   if (!j.is_object()) return fail("not a JSON object");

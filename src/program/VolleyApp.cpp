@@ -1,5 +1,7 @@
 #include "program/VolleyApp.h"
 
+#include "BuildSettings.h"
+
 #include "audio/MusicManager.h"
 #include "audio/SFXManager.h"
 #include "content/Content.h"
@@ -19,6 +21,7 @@
 #include "program/Replay.h"
 #include "program/ReplayKey.h"
 #include "program/StageCount.h"
+#include "services/ServiceSettings.h"
 
 namespace app {
 
@@ -40,6 +43,16 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
+  config.applicationId = build_settings::kBundleId;
+  config.applicationVersion = build_settings::kAppVersion;
+  config.remoteConfigUrl = options.configUrl.value_or(build_settings::kConfigUrl);
+  auto& settings = world.Ext<services::ServiceSettings>();
+  settings.logServerUrl = options.logUrl.value_or(build_settings::kLogServerUrl);
+  settings.dataFolder = config.dataFolder;
+  settings.desktopIsPlayerDevice = true;
+#ifndef NDEBUG
+  settings.development = true;
+#endif
   engine::Platform::Install(std::make_unique<engine::Services>(engine::MakeDesktopServices(config)),
                             world);
   // The stages played here are recorded, so that F5 can save the one being played.
@@ -60,7 +73,11 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
 
 int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& options) {
   // The window steps the game at exactly 1/60 s, as headless play and replays do.
+  // Captures and the clipboard go through the window while it is open.
+  engine::INativeBridge& native = *engine::Platform::Get().native;
+  native.AttachWindow(&backend);
   engine::RunLoop(world, backend, options.frames, options.headless ? 0.0 : 1.0 / 60);
+  native.AttachWindow(nullptr);
   // A profile still held by another copy gets a last try, so what was played is saved.
   if (engine::Node* n = world.PersistentRoot().Find("ProfileKeeper")) {
     if (auto* keeper = n->GetComponent<ProfileKeeper>(); keeper && !keeper->TryNow())

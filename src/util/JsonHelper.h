@@ -7,15 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "util/JsonParse.h"
+#include "engine/json/JsonParse.h"
 
 namespace util {
 
@@ -66,6 +68,30 @@ inline bool ReadJson(const json& j, std::string& out) {
   out = j.get<std::string>();
   return true;
 }
+inline bool ReadJson(const json& j, bool& out) {
+  if (!j.is_boolean()) return false;
+  out = j.get<bool>();
+  return true;
+}
+inline bool ReadJson(const json& j, long long& out) {
+  if (!j.is_number_integer() && !j.is_number_unsigned()) return false;
+  out = j.get<long long>();
+  return true;
+}
+inline bool ReadJson(const json& j, double& out) {
+  if (!j.is_number()) return false;
+  out = j.get<double>();
+  return true;
+}
+inline void WriteJson(json& j, bool v) {
+  j = v;
+}
+inline void WriteJson(json& j, long long v) {
+  j = v;
+}
+inline void WriteJson(json& j, double v) {
+  j = v;
+}
 inline void WriteJson(json& j, int v) {
   j = v;
 }
@@ -82,7 +108,7 @@ std::vector<T> JsonToList(std::string_view text, JsonReadReport* report = nullpt
   std::vector<T> out;
   JsonReadReport local;
   JsonReadReport& r = report ? *report : local;
-  std::optional<json> parsed = ParseJson(text, &r.error);
+  std::optional<json> parsed = engine::ParseJson(text, &r.error);
   if (!parsed) {
     r.parsed = r.envelope = false;
     return out;
@@ -129,6 +155,53 @@ std::string ToJson(const std::vector<T>& items, bool prettyPrint = false) {
   json doc = json::object();
   doc["items"] = std::move(arr);
   return prettyPrint ? doc.dump(4) : doc.dump();
+}
+
+/// Reads the "items" of a fixed array's envelope (the same form as a list's).
+template <class T>
+std::vector<T> JsonToArray(std::string_view text, JsonReadReport* report = nullptr) {
+  return JsonToList<T>(text, report);
+}
+
+/// The envelope of a map: {"keys":[...],"items":[...]}, index i of "keys" naming index i
+/// of "items", in key order.
+template <class K, class V>
+std::string ToJson(const std::map<K, V>& map, bool prettyPrint = false) {
+  json keys = json::array();
+  json items = json::array();
+  for (const auto& [k, v] : map) {
+    json jk;
+    json jv;
+    WriteJson(jk, k);
+    WriteJson(jv, v);
+    keys.push_back(std::move(jk));
+    items.push_back(std::move(jv));
+  }
+  json doc = json::object();
+  doc["keys"] = std::move(keys);
+  doc["items"] = std::move(items);
+  return prettyPrint ? doc.dump(4) : doc.dump();
+}
+
+/// Reads a map's envelope: pairs whose key or value cannot be read are skipped, and so are
+/// keys or values without a partner; a later duplicate key wins.
+template <class K, class V>
+std::map<K, V> JsonToDict(std::string_view text) {
+  std::map<K, V> out;
+  std::optional<json> parsed = engine::ParseJson(text);
+  if (!parsed || !parsed->is_object()) return out;
+  const json& doc = *parsed;
+  auto keys = doc.find("keys");
+  auto items = doc.find("items");
+  if (keys == doc.end() || items == doc.end() || !keys->is_array() || !items->is_array())
+    return out;
+  const std::size_t n = std::min(keys->size(), items->size());
+  for (std::size_t i = 0; i < n; ++i) {
+    K k{};
+    V v{};
+    if (ReadJson((*keys)[i], k) && ReadJson((*items)[i], v)) out[std::move(k)] = std::move(v);
+  }
+  return out;
 }
 
 /// Reads an optional member of a record: absent keeps the default; present with the wrong

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/json/JsonParse.h"
 #include "util/JsonHelper.h"
-#include "util/JsonParse.h"
 
-namespace util {
+namespace engine {
 namespace {
 
 std::string Nested(int depth, const std::string& inner = "") {
@@ -77,8 +77,8 @@ TEST(JsonParseTest, ListsOfNumbersReadWholeNumbersInRange) {
        8},
   };
   for (const Case& c : cases) {
-    JsonReadReport report;
-    EXPECT_EQ(JsonToList<int>(c.text, &report), c.items) << c.text;
+    util::JsonReadReport report;
+    EXPECT_EQ(util::JsonToList<int>(c.text, &report), c.items) << c.text;
     EXPECT_EQ(report.skipped, c.skipped) << c.text;
   }
 }
@@ -86,12 +86,12 @@ TEST(JsonParseTest, ListsOfNumbersReadWholeNumbersInRange) {
 TEST(JsonParseTest, DeepListIsRefusedWhole) {
   for (const std::string& text :
        {"{\"items\":[" + Nested(100000) + "]}", "{\"items\":[1,2," + Nested(63) + "]}"}) {
-    JsonReadReport report;
-    EXPECT_TRUE(JsonToList<int>(text, &report).empty());
+    util::JsonReadReport report;
+    EXPECT_TRUE(util::JsonToList<int>(text, &report).empty());
     EXPECT_FALSE(report.parsed);
     EXPECT_EQ(report.error, "nested deeper than 64 levels");
   }
 }
 
 }  // namespace
-}  // namespace util
+}  // namespace engine

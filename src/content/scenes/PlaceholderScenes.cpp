@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "profile/GameData.h"
+#include "services/StartUpServices.h"
 
 namespace content {
 namespace {
@@ -46,6 +47,8 @@ void BuildStandIn(engine::World& world, Node& root, const std::string& scene) {
     }
   });
   (void)world;
+  // The services' part of the start-up runs when the Splash scene starts.
+  if (scene == "Splash") root.CreateChild("StartUp")->AddComponent<services::StartUpServices>();
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/json/JsonParse.h"
 #include "engine/log/Log.h"
-#include "util/JsonParse.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,7 @@ LocalizationTable LoadTable(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   std::string error;
-  if (const auto doc = util::ParseJson<nlohmann::ordered_json>(text.str(), &error))
+  if (const auto doc = engine::ParseJson<nlohmann::ordered_json>(text.str(), &error))
     if (auto table = LocalizationTable::FromJson(*doc, &error)) return std::move(*table);
   log::Error("Localization: " + file.string() + ": " + error);
   return {};

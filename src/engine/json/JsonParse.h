@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace util {
+namespace engine {
 
 /// The deepest nesting of arrays and objects any input may have. The game's own files need
 /// 3 levels (an envelope, its array, a record); 64 leaves room for every reasonable writer.
@@ -70,4 +70,4 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error = nullpt
   return doc;
 }
 
-}  // namespace util
+}  // namespace engine
