@@ -284,3 +284,24 @@ TEST(GetItemPopupTest, ASceneChangeShowsEveryRewardAsArrived) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(GetItemPopupTest, NothingToShowOnAnOpenDisplayPutsTheCountersBack) {
+  Display d;
+  engine::Node* hud = d.world.SceneRoot().CreateChild("HUD");
+  engine::Handle<engine::Node> bar(SceneBar(*hud));
+  d.gd.SetCoin(d.gd.Coin() + 3);
+  GetItemPopup* popup = d.Open();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(bar->Parent(), popup->Image_Black.Get());
+  popup->Init(GetItemPopup::ItemType::Coin, 0);
+  EXPECT_TRUE(popup->GetNode()->IsDestroyed());
+  d.Frame();
+  ASSERT_TRUE(bar) << "the player's counters are not destroyed with the display";
+  EXPECT_EQ(bar->Parent(), hud);
+}
+
+}  // namespace
+}  // namespace ui
