@@ -26,20 +26,10 @@ ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave SDL_VIDEODRIVER=x11 timeout 
   >"$work/stdout" 2>&1 &
 pid=$!
 
-WID=$(timeout 30 xdotool search --sync --name '^Volley$' 2>/dev/null | head -n 1)
-if [ -z "$WID" ]; then
-  echo "FAIL: no window named Volley appeared"
+if ! find_window; then
   fail=1
 else
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-  sleep 1.5  # the field settles before the first turn
-  read -r x1 y1 < <(to_window 420 800)
-  read -r x2 y2 < <(to_window 440 760)
-  xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
-  sleep 0.3
-  xdotool mousemove --window "$WID" "$x2" "$y2"
-  sleep 0.3
-  xdotool mouseup 1
+  drag_volley
   echo "ok: fired a volley"
 fi
 
