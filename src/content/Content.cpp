@@ -18,6 +18,7 @@ void RegisterAll(engine::World& world) {
   RegisterBallTemplates();
   RegisterBlockTemplates();
   RegisterItemTemplates();
+  RegisterEffectTemplates();
   RegisterScenes(world);
 }
 

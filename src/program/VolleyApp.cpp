@@ -5,6 +5,8 @@
 
 #include "BuildSettings.h"
 
+#include "audio/MusicManager.h"
+#include "audio/SFXManager.h"
 #include "content/Content.h"
 #include "content/scenes/MakerScene.h"
 #include "engine/core/World.h"
@@ -88,6 +90,9 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   world.PersistentRoot().CreateChild("ReplayKey")->AddComponent<ReplayKey>()->dataFolder =
       config.dataFolder.string();
   content::RegisterAll(world);
+  // The sound players, in start-up order; with a log file they also log what they play.
+  audio::MusicManager::Instance().logPlays = !options.logFile.empty();
+  audio::SFXManager::Instance().logPlays = !options.logFile.empty();
   CountStages();
   // The stage maker saves into the data folder: maker/stage1.json, stage2.json, …
   world.Ext<content::MakerSaving>().save = [folder = config.dataFolder](const std::string& text,
