@@ -100,6 +100,12 @@ void BlockScript::BecomeSquare() {
   }
   if (engine::Node* p = shockParticle.Get()) p->SetLocalPosition(0, 0);
   if (engine::Text* t = lifeText.Get()) t->GetNode()->SetLocalPosition(0, 0);
+  // One that did not move (something below held it) still stands at the group's centre: it
+  // slides back onto its own cell.
+  const engine::Vec3 at = GetNode()->LocalPosition();
+  if (at.x != static_cast<float>(BlockManager::BLOCK_SIZE * xPos) ||
+      at.y != static_cast<float>(BlockManager::BLOCK_SIZE * yPos))
+    movePos = true;
 }
 
 void BlockScript::LayOutBindGroup() {

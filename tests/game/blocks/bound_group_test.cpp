@@ -174,6 +174,25 @@ TEST(BindLifeTest, FirstMemberLeftAloneIsAPlainSquareOnItsOwnCell) {
   }
 }
 
+TEST(BindLifeTest, AFirstMemberLeftAloneWhereItCannotMoveGoesBackOntoItsCell) {
+  // As above, but a fixed block under the group holds it: the step-down leaves the first
+  // member where it stood, drawn at the group's centre; as a square it slides back onto its
+  // own cell, its image and collider where balls meet it.
+  GroupField f;
+  BlockScript* first = f.Block(BlockType::BindH, 0, 3, 5, 7);
+  f.Block(BlockType::BindH, 1, 3, 1, 7);
+  f.Block(BlockType::Fixed, 0, 2, 9);
+  f.Start();
+  ASSERT_FLOAT_EQ(first->bindHPos, 32.5f);
+  first->AddCurLife(-1, false, false);
+  f.Frame();
+  f.StepDown(-1);
+  EXPECT_EQ(first->blockType, BlockType::Square);
+  EXPECT_EQ(first->yPos, 3);  // held by the fixed block
+  EXPECT_EQ(first->GetNode()->LocalPosition().xy(), (engine::Vec2{0, 195}));
+  f.ExpectValid();
+}
+
 TEST(BindLifeTest, SetCurLifeOnlyThroughTheFirstMember) {
   GroupField f;
   std::vector<BlockScript*> h = f.Row(BlockType::BindH, -2, 0, 3, 1);
