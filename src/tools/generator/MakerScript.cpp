@@ -273,15 +273,9 @@ int MakerScript::CheckMirror() {
     blocks->CreateBlock(life, curX, curY, MirrorOf(type), -1);
     return 1;
   }
-  if (type == BlockType::BindH || type == BlockType::BindV) {
-    // The copy joins its neighbours of the same kind with the twin's life.
-    if (game::BlockScript* left = blocks->GetBlockByPos(curX - 1, curY);
-        left && left->blockType == BlockType::BindH)
-      left->SetCurLife(life, false);
-    if (game::BlockScript* down = blocks->GetBlockByPos(curX, curY - 1);
-        down && down->blockType == BlockType::BindV)
-      down->SetCurLife(life, false);
-  }
+  // A copied bound block joins the copied group beside it (a BindH the one to its left, a
+  // BindV the one below) with the twin's life: its twin's group shares one life.
+  if (type == BlockType::BindH || type == BlockType::BindV) SetGroupLife(type, life);
   blocks->CreateBlock(life, curX, curY, type, twin->GetBindCode());
   return 1;
 }
@@ -498,6 +492,20 @@ void MakerScript::CheckStage() {
   GateByLevel(currentChanceOfItems, stageLevel);
 }
 
+void MakerScript::SetGroupLife(BlockType type, int life) {
+  // The group made so far: the same kind from the cell leftward (BindH) or downward (BindV).
+  // Each member is set, not only the next one: a group left with two lives would break
+  // member by member.
+  game::BlockManager* blocks = Blocks();
+  if (!blocks) return;
+  const int dx = type == BlockType::BindH ? -1 : 0, dy = type == BlockType::BindV ? -1 : 0;
+  for (int x = curX + dx, y = curY + dy;; x += dx, y += dy) {
+    game::BlockScript* b = blocks->GetBlockByPos(x, y);
+    if (!b || b->blockType != type) return;
+    b->SetCurLife(life, true);
+  }
+}
+
 bool MakerScript::CreateBlock() {
   game::BlockManager* blocks = Blocks();
   if (!blocks) return false;
@@ -508,15 +516,16 @@ bool MakerScript::CreateBlock() {
   BlockType type = BlockType::Square;
   if (!Draw(currentChanceOfBlocks, rng, type)) return false;
   int life = 0;
-  // A bound pair shares its life: both take 80 % of the neighbour's and of the row's.
-  auto pair = [&](int dx, int dy, BlockType kind) {
-    const Neighbour* n = At(dx, dy);
-    if (!n || !n->block || n->block->blockType != kind) return;
-    life = engine::RoundToInt(n->block->GetCurLife() * 0.8 + currentLife * 0.8);
-    n->block->SetCurLife(life, false);
-  };
-  if (type == BlockType::BindH) pair(-1, 0, BlockType::BindH);
-  if (type == BlockType::BindV) pair(0, -1, BlockType::BindV);
+  // A bound block joining a group shares its life: 80 % of the group's and of the row's,
+  // which the group then takes too.
+  if (type == BlockType::BindH || type == BlockType::BindV) {
+    const bool h = type == BlockType::BindH;
+    const Neighbour* n = At(h ? -1 : 0, h ? 0 : -1);
+    if (n && n->block && n->block->blockType == type) {
+      life = engine::RoundToInt(n->block->GetCurLife() * 0.8 + currentLife * 0.8);
+      SetGroupLife(type, life);
+    }
+  }
   blocks->CreateBlock(life > 0 ? life : currentLife, curX, curY, type, 1);
   return true;
 }

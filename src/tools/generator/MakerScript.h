@@ -93,6 +93,9 @@ class MakerScript : public engine::Cloneable<MakerScript, engine::Behaviour> {
   void NoSquare();
   /// Kinds drawn as a full square cell.
   static bool GetIsSquare(BlockType type);
+  /// Sets the life of the bound group the cell joins: the blocks of `type` (BindH or BindV)
+  /// next to each other from the cell's left (BindH) or lower (BindV) neighbour on.
+  void SetGroupLife(BlockType type, int life);
 
   /// The weight of a kind in the current table, or -1 when it is not there.
   int BlockWeight(BlockType type) const;

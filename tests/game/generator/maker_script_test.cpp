@@ -274,6 +274,30 @@ TEST(MakerScriptTest, TrianglesAreMirroredAndTheMirrorFadesOutWithTheLevel) {
   EXPECT_GT(unmatched, 20);  // from level 200 the right half is generated on its own
 }
 
+// Up to level 100 the right half is the left half's mirror: the same kinds (triangles turned)
+// with the same lives, bound groups too (a copied group takes its twin's life, and a copy of
+// one kind leaves a neighbouring group of the other kind alone).
+TEST(MakerScriptTest, TheRightHalfMirrorsKindsAndLivesUpToLevel100) {
+  int bound = 0;
+  for (uint64_t seed = 1; seed <= 30; ++seed)
+    for (int level : {25, 60, 100}) {
+      const Cells blocks = BlocksOf(Layout(level, 20, seed));
+      for (const auto& [cell, r] : blocks) {
+        if (cell.first <= 0) continue;
+        SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed) + " cell " +
+                     std::to_string(cell.first) + "," + std::to_string(cell.second));
+        auto twin = blocks.find({-cell.first, cell.second});
+        ASSERT_NE(twin, blocks.end());
+        EXPECT_EQ(r.life, twin->second.life);
+        if (!IsTriangle(TypeOf(r))) {
+          EXPECT_EQ(r.blockType, twin->second.blockType);
+        }
+        bound += TypeOf(r) == BlockType::BindH || TypeOf(r) == BlockType::BindV;
+      }
+    }
+  EXPECT_GT(bound, 50);
+}
+
 TEST(MakerScriptTest, BoundPairsShareTheirLife) {
   for (BlockType kind : {BlockType::BindH, BlockType::BindV}) {
     MakerWorld w;
