@@ -206,9 +206,13 @@ void BallScript::Sweep(engine::Vec2 p, float dt) {
   engine::World* world = GetWorld();
   engine::Node* node = GetNode();
   engine::PhysicsScene& physics = engine::PhysicsScene::Of(*world);
+  // 1.2 frame-steps of a unit-length direction, and never less than the ball's own step: a
+  // ball faster than that (a straight shot sped up to the minimum speed has length 1.35)
+  // would otherwise move past what the cast looked at, into a wall or a block.
+  const float reach = std::max(1.2f, curSpd.Length());
   const std::vector<engine::CastHit>& hits =
       physics.CircleCastAll(p, Define::BALL_SIZE * SCALE_DIFF, curSpd,
-                            SCALE_DIFF * Define::BALL_SPD * dt * 1.2f, physics.LayerBit("Object"));
+                            SCALE_DIFF * Define::BALL_SPD * dt * reach, physics.LayerBit("Object"));
   engine::Collider* nearest = nullptr;
   engine::Vec2 nearestAt{};
   float nearestDist = 0;
