@@ -4,14 +4,16 @@
 # game's target as "name: measured / target = ratio (PASS|MISS)". A miss never fails the
 # script: it exits non-zero only when something cannot be built or run.
 # Usage: scripts/bench.sh          (BENCH_BUILD_DIR=<dir> uses that build tree instead of the
-#                                   preset's build/release; the JSON reports stay in it)
+#                                   preset's build/release; the JSON reports stay in it;
+#                                   BENCH_STAGEGEN=1 also times stagegen remaking the 300
+#                                   stages with 20 runs each on every core, several minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 
 command -v python3 >/dev/null || { echo "bench: python3 is needed to read the reports" >&2; exit 2; }
 
-targets=(bench_physics bench_sweep_reference sweep_agreement bench_game bench_prefs volley)
+targets=(bench_physics bench_sweep_reference sweep_agreement bench_game bench_prefs volley stagegen)
 if [ -n "${BENCH_BUILD_DIR:-}" ]; then
   build="$BENCH_BUILD_DIR"
   cmake --preset release -B "$build" -G Ninja >/dev/null
@@ -65,6 +67,17 @@ else
   done
   sort -n "$out/startup_ns.txt" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] / 1e6 }' \
     >"$out/startup_ms.txt"
+fi
+
+rm -f "$out/stagegen_s.txt"
+if [ "${BENCH_STAGEGEN:-}" = 1 ]; then
+  echo "bench: stagegen remaking stages 8-307 on $(nproc) threads" >&2
+  made="$scratch/stages"
+  mkdir -p "$made"
+  start=$(date +%s%N)
+  "$build/src/stagegen" --stages 8-307 --runs 20 --out "$made" >&2
+  end=$(date +%s%N)
+  echo "$(( (end - start) / 1000000 ))" | awk '{ print $1 / 1000 }' >"$out/stagegen_s.txt"
 fi
 
 python3 - "$out" <<'EOF'
@@ -217,6 +230,10 @@ line("audio calls of a frame with 1,000 balls", audio, 16.7e3 / 50, " us", False
 line("replay", lambda: replay()["sim_seconds_per_second"], 1000, " sim s/s", True, "{:.0f}")
 line("bot run (32 candidates), stages 1-7, one core", lambda: bot()["sim_seconds_per_second"],
      400, "x real time", True, "{:.0f}")
+if os.path.exists(os.path.join(out, "stagegen_s.txt")):
+    stagegen_min = float(open(os.path.join(out, "stagegen_s.txt")).read()) / 60
+    line(f"stagegen, 300 stages of 20 runs on {os.cpu_count()} cores", lambda: stagegen_min, 15,
+         " min", False)
 line("field build growth 1,000 to 4,000 blocks (linear: 4)", lambda: build(4000) / build(1000), 5,
      "x", False)
 line("preference write p99", lambda: prefs_op("BM_PrefsWriteInt")["p99_us"], 100, " us", False)

@@ -100,6 +100,18 @@ class GameData : public app::KestoSingleton<GameData> {
   /// Stars of a result: 3 at the target, 2 above 60 % of it, 1 for any points.
   static int StarsFor(int nowPoint, int maxPoint);
 
+  /// A special stage the menu's event button offers: a stage file like any other, offered
+  /// once ClearStage reaches noticeNo, with a prize on its first clear.
+  struct EventStage {
+    int stageNo = 0;
+    int noticeNo = 0;
+    std::string stageType;  ///< the event button's picture (a sprite name)
+    int prizeCoin = 0;
+    int prizeSkill1 = 0, prizeSkill2 = 0, prizeSkill3 = 0, prizeSkill4 = 0;
+  };
+  /// The event stages, in the order the event button offers them (content, EventStages.cpp).
+  static const std::vector<EventStage> EventStages;
+
   /// Also: every scene change shows rewards still flying in as arrived.
   void OnCreate() override;
   /// Sets the counters of rewards still flying in (LastEarnedCoin, ...Skill1..4) to 0.

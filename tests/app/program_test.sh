@@ -22,7 +22,7 @@ trap cleanup EXIT
 
 "$VOLLEY" --headless --frames 30 --data-dir "$data/d" >/dev/null 2>&1; check "headless 30 frames" 0 $?
 "$VOLLEY" --headless --stage 1 --frames 300 --data-dir "$data/d" >/dev/null 2>&1; check "headless stage 1" 0 $?
-"$VOLLEY" --headless --stage 010 --frames 1 --data-dir "$data/d" >/dev/null 2>&1; check "--stage 010 is stage ten, not eight" 2 $?
+"$VOLLEY" --headless --stage 0400 --frames 1 --data-dir "$data/d" >/dev/null 2>&1; check "--stage 0400 is stage four hundred, not 256" 2 $?
 out=$("$VOLLEY" --bogus 2>&1); echo "$out" | grep -q -- "--bogus" || { echo "FAIL: unknown option not named"; fail=1; }
 # Without any display the window cannot open: a plain message, not a crash.
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$VOLLEY" --frames 5 --data-dir "$data/d" >/dev/null 2>"$data/err"
@@ -43,7 +43,8 @@ volley|--seed|--headless --frames 1 --seed -1
 volley|--seed|--headless --frames 1 --seed 18446744073709551616
 volley|--seed|--headless --frames 1 --seed 0x10
 volley|no such stage|--headless --frames 1 --stage 99999
-volley|no such stage|--headless --frames 1 --stage 8
+volley|no such stage|--headless --frames 1 --stage 308
+volley|--maker|--headless --frames 1 --maker --stage 3
 volley|--stage|--headless --frames 1 --stage 0
 volley|--stage|--headless --frames 1 --stage 2147483648
 volley|--data-dir|--headless --frames 1 --data-dir ''
@@ -70,7 +71,8 @@ volley-sim|--replay|--replay $data/none.json
 volley-sim|--stages|--stages 3-7x --aims 90
 volley-sim|--stages|--stages 0 --aims 90
 volley-sim|--stages|--stages 7-3 --aims 90
-volley-sim|no stage 99|--stages 99 --aims 90
+volley-sim|no stage 999|--stages 999 --aims 90
+volley-sim|--threads|--stages 2 --bot --threads 2
 volley-sim|--assets|--stages 1 --assets $data/none --aims 90
 volley-sim|--assets|$S --assets $data --aims 90
 volley-sim|--seed|$S --aims 90 --seed -1

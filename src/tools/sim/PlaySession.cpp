@@ -104,12 +104,26 @@ bool PlaySession::Settled() {
 }
 
 bool PlaySession::RunUntilSettled(uint64_t maxFrames, const std::function<void()>& eachFrame) {
+  uint64_t frames = 0;
   return runner_.RunUntil(
       [&] {
         if (eachFrame) eachFrame();
+        if (frames++ == LONG_VOLLEY_FRAMES) EndVolley();
         return Settled();
       },
       maxFrames);
+}
+
+bool PlaySession::EndVolley() {
+  engine::World::Scope scope(World());
+  game::GameController* gc = Controller();
+  game::BallManager* bm = Balls();
+  if (!gc || !bm) return false;
+  const Phase p = gc->GetPhase();
+  if (p != Phase::WaitForMove && p != Phase::WaitForGroup) return false;
+  gc->SetPhase(Phase::WaitForGroup);
+  bm->EndMove();
+  return true;
 }
 
 void PlaySession::PressAt(float angleDegrees) {

@@ -62,8 +62,15 @@ class PlaySession {
   /// The field waits for the player and would take a touch, or the stage is over.
   bool Settled();
   /// Runs frames until the field is settled. eachFrame, when given, looks at the game before
-  /// every check: once before the first frame, then after each frame.
+  /// every check: once before the first frame, then after each frame. A volley still in flight
+  /// after LONG_VOLLEY_FRAMES is ended with End-move, as a player ends it.
   bool RunUntilSettled(uint64_t maxFrames = 60 * 600, const std::function<void()>& eachFrame = {});
+  /// A volley in flight this long (in frames, over five minutes) is one a player ends: its
+  /// balls bounce on and on (flat between the walls, where nothing brings them down).
+  static constexpr uint64_t LONG_VOLLEY_FRAMES = 20000;
+  /// Presses End-move, as the HUD's button does: every ball heads home. False (and nothing
+  /// done) when no volley is in flight.
+  bool EndVolley();
   /// Touches the field in the direction `angle` from the launcher (one frame down).
   void PressAt(float angleDegrees);
   /// Touch down, then release on the next frame: a volley at `angle`. False when the game

@@ -84,6 +84,9 @@ bool Simulation::Step() {
         result_.stuck = true;
         Finish();
       } else {
+        // A volley that goes on and on is ended as a player ends it.
+        if (options_.maxFramesPerVolley - framesLeft_ == PlaySession::LONG_VOLLEY_FRAMES)
+          session.EndVolley();
         --framesLeft_;
         session.Runner().Frames(1);
       }

@@ -12,10 +12,12 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
+#include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
 #include "game/field/Define.h"
 #include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
+#include "profile/GameData.h"
 #include "support/StageJson.h"
 #include "tools/sim/FieldDump.h"
 #include "tools/sim/Invariants.h"
@@ -64,6 +66,44 @@ TEST(SoakTest, SoundStagesPassEveryCheck) {
   EXPECT_EQ(r.stageRuns, 4);
   EXPECT_GT(r.volleys, 0);
   EXPECT_TRUE(r.violations.empty()) << r.violations.front();
+}
+
+// On several threads each stage plays its runs in a world of its own; the log, the counts and
+// the violations come out as one thread in one world tells them, on any number of threads.
+TEST(SoakTest, OnSeveralThreadsTheSoakTellsTheSame) {
+  std::vector<SoakStage> stages;
+  for (int n = 1; n <= 7; ++n) {
+    std::ifstream in(std::filesystem::path(VOLLEY_SOURCE_DIR) / "assets" / "Stages" /
+                     ("stage" + std::to_string(n) + ".json"));
+    std::ostringstream text;
+    text << in.rdbuf();
+    stages.push_back({"stage" + std::to_string(n), text.str(), n + 5, ""});
+  }
+  // A stage that always fails a check, so that the violations' order is compared too.
+  stages.push_back({"outside", StageJson().Balls(3).Points(10).Block(0, 2, 0, 2).Text(), 9, ""});
+  InvariantChecker checker = InvariantChecker::FieldChecks();
+  checker.Add(CheckPoint::AfterStage, "always", [](PlaySession& s) {
+    return "stage " + std::to_string(profile::GameData::LiveIn(s.World())->NowStage) + " checked";
+  });
+  std::string first;
+  for (int threads : {1, 2, 5}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    SoakOptions o;
+    o.runs = 2;
+    o.seed = 3;
+    o.candidates = 4;
+    o.threads = threads;
+    std::ostringstream log;
+    const SoakReport r = RunSoak(stages, o, checker, log);
+    log << r.stageRuns << " stage runs, " << r.volleys << " volleys\n";
+    for (const std::string& v : r.violations) log << v << "\n";
+    EXPECT_EQ(r.stageRuns, 16);
+    EXPECT_EQ(r.violations.size(), 16u);
+    if (first.empty())
+      first = log.str();
+    else
+      EXPECT_EQ(log.str(), first);
+  }
 }
 
 TEST(SoakTest, ChecksCatchABrokenField) {
@@ -202,6 +242,42 @@ TEST(SoakTest, PrintedCommandLinesReplayTheSameField) {
     ++replayed;
   }
   EXPECT_GT(replayed, 3);
+}
+
+}  // namespace
+}  // namespace tools
+
+namespace tools {
+namespace {
+
+// Balls bouncing flat between the walls never come down: after LONG_VOLLEY_FRAMES the tools
+// press End-move, as a player would, and the stage goes on.
+TEST(LongVolleyTest, AVolleyThatNeverComesDownIsEndedAsAPlayerEndsIt) {
+  PlaySession s(2);
+  ClosedOffers closed(s.World());
+  s.OpenStageText(testing_support::StageJson().Balls(3).Points(10).Block(0, 50, 0, 5).Text(), 1);
+  ASSERT_TRUE(s.RunUntilSettled());
+  ASSERT_TRUE(s.Fire(90));
+  s.Runner().Frames(20);  // every ball fired
+  int flat = 0;
+  {
+    engine::World::Scope scope(s.World());
+    game::BallManager* bm = s.Balls();
+    for (int i = 0; i < bm->BallNodeCount(); ++i) {
+      game::BallScript* b = bm->GetChildScript(i);
+      if (!b || !b->isMove) continue;
+      b->GetNode()->SetLocalPosition(0, 100);
+      b->curSpd = b->nxtSpd = {1.35f, 0};
+      ++flat;
+    }
+  }
+  ASSERT_EQ(flat, 3);
+  EXPECT_FALSE(s.RunUntilSettled(PlaySession::LONG_VOLLEY_FRAMES - 100));
+  EXPECT_EQ(s.CurrentPhase(), Phase::WaitForGroup) << "the balls were still in flight";
+  EXPECT_TRUE(s.RunUntilSettled(PlaySession::LONG_VOLLEY_FRAMES + 2000));
+  EXPECT_EQ(s.CurrentPhase(), Phase::WaitForShoot);
+  EXPECT_EQ(s.Balls()->GetCurBall(), 3);  // every ball home for the next volley
+  EXPECT_FALSE(s.EndVolley());            // no volley in flight: nothing to end
 }
 
 }  // namespace
