@@ -154,6 +154,16 @@ class World {
   /// Runs fn once per frame after the sequences and tweens (main-thread callback queues).
   void AddFrameHook(std::function<void()> fn) { frameHooks_.push_back(std::move(fn)); }
 
+  /// The button a touch at this scene point would press (the topmost interactable one not
+  /// hidden by a mask or covered by a blocker), or nullptr.
+  Button* ButtonAt(Vec2 scenePoint);
+  /// Whether a blocker drawn above `target` takes touches at this scene point.
+  bool CoveredAt(const Node& target, Vec2 scenePoint) const;
+  /// The button pressed by the touch now down, or nullptr.
+  Button* PressedButton() const;
+  /// Forgets the pressed button: releasing the touch clicks nothing (a drag that scrolls).
+  void CancelPress();
+
   /// Runs one whole frame of realDt seconds with the given input.
   void RunFrame(double realDt, const InputFrame& input);
 

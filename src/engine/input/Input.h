@@ -15,6 +15,7 @@ struct InputFrame {
   bool backPressed = false;  ///< Escape or the Android back key was pressed this frame
   bool quit = false;         ///< the window was closed
   int keyPressed = 0;        ///< a printable/special key code pressed this frame (tools), 0 if none
+  float wheel = 0;  ///< mouse-wheel notches turned this frame (positive: away from the user)
 };
 
 /// Key codes of InputFrame::keyPressed for the keys the game uses (SDL's numbering).

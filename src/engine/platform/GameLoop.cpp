@@ -15,6 +15,7 @@ void Merge(InputFrame& pending, const InputFrame& in) {
   pending.backPressed |= in.backPressed;
   pending.quit |= in.quit;
   if (in.keyPressed) pending.keyPressed = in.keyPressed;
+  pending.wheel += in.wheel;
 }
 
 constexpr int kMaxStepsPerFrame = 4;
