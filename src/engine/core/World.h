@@ -151,6 +151,10 @@ class World {
     if (slot < locals_.size() && locals_[slot].Get() == t) locals_[slot].Reset();
   }
 
+  /// Asks the program to end after this frame (the game's own quit, as closing the window).
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
   /// Runs fn once per frame after the sequences and tweens (main-thread callback queues).
   void AddFrameHook(std::function<void()> fn) { frameHooks_.push_back(std::move(fn)); }
 
@@ -214,6 +218,7 @@ class World {
   std::vector<Component*> scratch_;
   Handle<Button> pressedButton_;
   bool inFrame_ = false;
+  bool quitRequested_ = false;
   uint64_t colliderEpoch_ = 1;
 };
 

@@ -38,6 +38,7 @@ uint64_t RunLoop(World& world, Backend& backend, uint64_t maxFrames, double fixe
       int steps = 0;
       while (carried + 1e-9 >= fixedStep && steps < kMaxStepsPerFrame) {
         world.RunFrame(fixedStep, pending);
+        if (world.QuitRequested()) break;
         // Only the first step sees the presses; later ones keep the touch held.
         InputFrame held;
         held.touchHeld = pending.touchHeld;
@@ -50,7 +51,7 @@ uint64_t RunLoop(World& world, Backend& backend, uint64_t maxFrames, double fixe
     }
     backend.Present(world);
     ++frames;
-    if (input.quit) break;
+    if (input.quit || world.QuitRequested()) break;
   }
   return frames;
 }
