@@ -5,6 +5,7 @@
 
 #include "app/Indicator.h"
 #include "app/TemplatePool.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
@@ -125,8 +126,12 @@ void KestoPopup::SetButtonEffect(engine::World& world, std::function<void()> eff
 
 void KestoPopup::PlayButtonEffect() {
   engine::World* w = GetWorld();
-  PopupStack* s = w ? w->FindExt<PopupStack>() : nullptr;
-  if (s && s->buttonEffect) s->buttonEffect();
+  if (!w) return;
+  PopupStack* s = w->FindExt<PopupStack>();
+  if (s && s->buttonEffect)
+    s->buttonEffect();
+  else
+    engine::Audio(*w).PlayEffect(kButtonClip);
 }
 
 void KestoPopup::Start() {

@@ -68,16 +68,20 @@ class KestoPopup : public engine::Behaviour {
     return popup;
   }
 
+  /// The clip of a button's click (the game's SFX_BUTTON).
+  static constexpr const char* kButtonClip = "Button";
+
   bool IsClosed() const { return isClosed_; }
-  /// Plays the button sound (what the world set as its button effect).
+  /// Plays the button sound: "Button" through the world's effects player, unless the world
+  /// was given another button effect.
   void PlayButtonEffect();
   /// Leaves the stack, runs onClose, gives the time back, shows the popup below and
   /// destroys the node, with the button sound. Acts once.
   virtual void Close();
   /// What the device's back key does to this popup.
-  virtual void OnBackButtonPressed() = 0;
+  virtual void OnBackButtonPressed() {}
 
-  /// Sets what PlayButtonEffect plays in a world (the sound layer's button click).
+  /// Sets what PlayButtonEffect plays in a world instead of the "Button" clip.
   static void SetButtonEffect(engine::World& world, std::function<void()> effect);
 
   void Start() override;
