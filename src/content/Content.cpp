@@ -1,7 +1,10 @@
 #include "content/Content.h"
 
 #include "content/GameScene.h"
+#include "content/MenuTemplates.h"
+#include "content/scenes/MenuLayout.h"
 #include "content/scenes/PlaceholderScenes.h"
+#include "content/scenes/SplashLayout.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 
@@ -9,6 +12,8 @@ namespace content {
 
 void RegisterScenes(engine::World& world) {
   RegisterPlaceholderScenes(world);
+  world.Scenes().Register("Splash", BuildSplashScene);
+  world.Scenes().Register("Menu", BuildMenuScene);
   world.Scenes().Register("Game", BuildGameScene);
 }
 
@@ -17,6 +22,7 @@ void RegisterAll(engine::World& world) {
   RegisterBlockTemplates();
   RegisterItemTemplates();
   RegisterEffectTemplates();
+  RegisterMenuTemplates();
   RegisterScenes(world);
 }
 

@@ -20,7 +20,7 @@ void RegisterBlockTemplates();
 void RegisterItemTemplates();
 /// The sound players' templates and the reward display.
 void RegisterEffectTemplates();
-/// The scene builders ("Game" and the stand-ins for the others).
+/// The scene builders ("Splash", "Menu", "Game", and the stand-in of "Maker").
 void RegisterScenes(engine::World& world);
 
 }  // namespace content

@@ -117,6 +117,15 @@ int GameData::GetStageScore(int stage) const {
   return 0;
 }
 
+std::vector<int> GameData::StageScores(int count) const {
+  std::vector<int> scores(static_cast<size_t>(std::max(count, 0)), 0);
+  // Lower lists first: a stage in two lists counts with its best, as GetStageScore reads it.
+  for (int stars = 1; stars <= 3; ++stars)
+    for (int stage : ReadList(Store(), kScoreKeys[stars - 1]))
+      if (stage >= 1 && stage < count) scores[static_cast<size_t>(stage)] = stars;
+  return scores;
+}
+
 void GameData::SetStageScore(int stage) {
   int stars = StarsFor(NowPoint, MaxPoint);
   int before = GetStageScore(stage);
@@ -225,6 +234,13 @@ bool GameData::IsSoundFxOn() const {
 void GameData::SetIsSoundFxOn(bool on) {
   Store().SetInt("IsSoundFxOn", on ? 1 : 0);
   audio::SFXManager::Instance().SetVolume(on ? 1.0f : 0.0f);
+}
+
+bool GameData::IsNotificationOn() const {
+  return Store().GetInt("isNotificationOn", 0) == 1;
+}
+void GameData::SetIsNotificationOn(bool on) {
+  Store().SetInt("isNotificationOn", on ? 1 : 0);
 }
 
 void GameData::GetCoin(int get, const std::string& placement) {

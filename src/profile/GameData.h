@@ -74,6 +74,8 @@ class GameData : public app::KestoSingleton<GameData> {
   void UseCoin(int use, const std::string& placement);
   /// Best stars of a stage, 0..3, from the three star lists.
   int GetStageScore(int stage) const;
+  /// Best stars of stages 0 .. count - 1 (0 for stage 0), from one reading of the lists.
+  std::vector<int> StageScores(int count) const;
   /// Records the stars of the current stage's result if better than before.
   void SetStageScore(int stage);
   /// Stock of skill 1..4 ("SKILL1".."SKILL4"; 2 each on a fresh profile; 0 for another n).
@@ -87,6 +89,9 @@ class GameData : public app::KestoSingleton<GameData> {
   /// Effects setting ("IsSoundFxOn"); the setter acts on the effects at once.
   bool IsSoundFxOn() const;
   void SetIsSoundFxOn(bool on);
+  /// Push setting ("isNotificationOn", off unless stored as 1).
+  bool IsNotificationOn() const;
+  void SetIsNotificationOn(bool on);
   int TotalPlayCount() const;
   void SetTotalPlayCount(int value);
   int ClearStage() const;

@@ -4,6 +4,7 @@
 
 #include "app/MenuScript.h"
 #include "content/Content.h"
+#include "content/GameScene.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -28,6 +29,8 @@ PlaySession::PlaySession(uint64_t seed) : services_(engine::MakeFakeServices()) 
   profile::GameData::SetStore(world, &store_);
   engine::Platform::Install(&services_.services, world);
   content::RegisterAll(world);
+  // The field without the menu: no popup opens but those the session answers.
+  world.Scenes().Register("Game", content::BuildFieldScene);
 }
 
 PlaySession::~PlaySession() = default;

@@ -24,7 +24,9 @@ using testing_support::StageJson;
 using tools::PlaySession;
 
 TEST(ScenarioTest, SmallStageIsWonFromTouchesAndRecorded) {
-  PlaySession s;  // the stand-in result popup returns to Splash
+  PlaySession s;
+  bool resultOpened = false;
+  app::MenuScript::Overrides(s.World()).result = [&](bool won) { resultOpened = won; };
   ASSERT_TRUE(s.OpenStageText(
       StageJson().Balls(6).Points(20).Block(0, 3, 0, 2).Block(0, 2, 0, 4).Text(), 1));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
@@ -42,15 +44,15 @@ TEST(ScenarioTest, SmallStageIsWonFromTouchesAndRecorded) {
   EXPECT_EQ(gd.GetStageScore(1), 3);
   EXPECT_EQ(gd.TotalPlayCount(), 1);
   EXPECT_EQ(s.Store().GetString("SCORE3_STAGE"), R"({"items":[1]})");
-  // Once every ball is home the result opens by itself, and play leaves the Game scene.
-  ASSERT_TRUE(
-      s.Runner().RunUntil([&] { return s.World().Scenes().ActiveName() == "Splash"; }, 60 * 10));
+  // Once every ball is home the win popup opens by itself.
+  ASSERT_TRUE(s.Runner().RunUntil([&] { return resultOpened; }, 60 * 10));
 }
 
 TEST(ScenarioTest, BlockReachingTheBottomLosesWhenReviveIsDeclined) {
   PlaySession s;
   bool lost = false;
   app::MenuScript::Overrides(s.World()).result = [&](bool won) { lost = !won; };
+  app::MenuScript::Overrides(s.World()).revive = [&] { s.Controller()->EndMove(false); };
   ASSERT_TRUE(s.OpenStageText(StageJson().Balls(1).Block(0, 99, 5, -7).Text(), 1));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
   s.Fire(90);
@@ -99,9 +101,9 @@ TEST(ScenarioTest, StageFileThatCannotBeReadIsNotPlayed) {
       app::MenuScript::Overrides(s.World()).result = [&](bool) { result = true; };
       result = false;
       s.OpenStageText(c.text, 2);
-      // Back to the start, with the player told on screen.
+      // Back to the start behind the fade, with the player told on screen.
       ASSERT_TRUE(
-          s.Runner().RunUntil([&] { return s.World().Scenes().ActiveName() == "Splash"; }, 60))
+          s.Runner().RunUntil([&] { return s.World().Scenes().ActiveName() == "Splash"; }, 120))
           << shown;
       engine::Node* notice = s.World().PersistentRoot().Find("Notice_Stage");
       ASSERT_NE(notice, nullptr) << shown;
