@@ -89,15 +89,20 @@ engine::Sequence Indicator::Fade(std::string sceneName, float fadeFrom, float fa
     cover->color.a = fadeFrom;
     cover->GetNode()->SetActive(true);
   }
+  // Awaiters that hold captures are named: GCC 12 destroys a temporary one twice.
   std::shared_ptr<bool> covered = FadeCover(fadeTo, duration);
-  co_await engine::WaitUntil([covered] { return *covered; });
+  auto coveredWait = engine::WaitUntil([covered] { return *covered; });
+  co_await coveredWait;
   co_await engine::WaitSeconds(duration);
   // The scene loads at the end of the frame; the singletons survive it.
   const uint64_t loads = world.Scenes().LoadCount();
-  if (world.Scenes().Load(sceneName))
-    co_await engine::WaitUntil([&world, loads] { return world.Scenes().LoadCount() > loads; });
+  if (world.Scenes().Load(sceneName)) {
+    auto loaded = engine::WaitUntil([&world, loads] { return world.Scenes().LoadCount() > loads; });
+    co_await loaded;
+  }
   std::shared_ptr<bool> uncovered = FadeCover(0, duration);
-  co_await engine::WaitUntil([uncovered] { return *uncovered; });
+  auto uncoveredWait = engine::WaitUntil([uncovered] { return *uncovered; });
+  co_await uncoveredWait;
   if (engine::Image* cover = cgFade.Get()) cover->GetNode()->SetActive(false);
   if (callback) callback();
   isFade = false;
