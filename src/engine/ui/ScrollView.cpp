@@ -31,6 +31,7 @@ void ScrollView::Place() {
     content->SetLocalPosition(
         Vec3{contentRest.x + contentPosition_.x, contentRest.y + contentPosition_.y, lp.z});
   }
+  if (onMoved) onMoved();
 }
 
 void ScrollView::OnEnable() {

@@ -7,6 +7,7 @@
 // It runs in real time, so it scrolls while the game's time is stopped.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -26,6 +27,8 @@ class ScrollView : public Cloneable<ScrollView> {
   float decelerationRate = 0.135f;  ///< share of the glide speed kept after one second
   float wheelStep = 150;            ///< content units one wheel notch glides
   float dragThreshold = 12;         ///< screen pixels a press moves before it is a drag
+  /// Runs each time the content has moved (lists that show only what is near the view).
+  std::function<void()> onMoved;
 
   /// The content's scrolled distance: y > 0 has moved it up (the view shows lower rows),
   /// x < 0 has moved it left.

@@ -136,11 +136,16 @@ void StageScript::LoadScenes() {
     if (plays && button) button->Bind("SelectStage", [n] { PlayStage(n); });
   }
 
+  lastYLevel = -1;
   if (scroll) {
     scroll->contentSize = {scroll->contentSize.x, ContentHeight(gd.MaxStage, CanvasHeight())};
     scroll->SetContentPosition({at.x, a - SCROLL_TO});
+    // Culled as the content moves, in the same frame.
+    engine::Handle<StageScript> self(this);
+    scroll->onMoved = [self] {
+      if (StageScript* s = self.Get()) s->Cull(false);
+    };
   }
-  lastYLevel = -1;
   Cull(true);
 }
 
