@@ -35,6 +35,7 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   profile::GameData::SetStore(world, std::move(opened.store));
   ShowProfileNotice(world, opened.notice);
   if (!store.Saving()) KeepProfile(world, store);
+  KeepProfileTidy(world, store);
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
@@ -60,6 +61,8 @@ int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& opt
     if (auto* keeper = n->GetComponent<ProfileKeeper>(); keeper && !keeper->TryNow())
       engine::log::Error("The profile could not be taken: this session's progress is not saved");
   }
+  if (engine::Node* n = world.PersistentRoot().Find("ProfileUpkeep"))
+    if (auto* upkeep = n->GetComponent<ProfileUpkeep>()) upkeep->Now();
   if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) {
     engine::log::Error("Could not save the screenshot to " + options.screenshot);
     return 1;
