@@ -518,9 +518,7 @@ void GameController::EndMove(bool isWin) {
                     std::to_string(gd.NowPoint) + " points");
   if (isWin) {
     CurPhase = Phase::Win;
-    gd.SetStageScore(gd.NowStage);
-    audio::SFXManager::PlayEffect("StageWin");
-    gd.SetTotalPlayCount(gd.TotalPlayCount() + 1);
+    gd.ReportWin();
   } else {
     CurPhase = Phase::Lose;
     audio::SFXManager::PlayEffect("StageLose");
