@@ -1,6 +1,7 @@
 // Fuzzes the stage-file reader with arbitrary bytes: it must never crash, throw or read out of
-// bounds, and every record it returns must write back and read again unchanged (what the
-// level tools and rewind snapshots rely on).
+// bounds; what it returns keeps the stage limits (no records from a file that cannot be
+// played, at most MAX_RECORDS, ball counts within bounds); and every record it returns must
+// write back and read again unchanged (what the level tools and rewind snapshots rely on).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (engine::log::SetConsole(false), true);
   (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::vector<game::ObjectData> records = game::ParseStageText(text, "Stages/fuzz");
+  const game::StageRead read = game::ReadStageText(text);
+  const std::vector<game::ObjectData>& records = read.records;
+  if (!read.Playable() && !records.empty()) std::abort();
+  if (records.size() > static_cast<size_t>(game::StageLimits::MAX_RECORDS)) std::abort();
+  for (const game::ObjectData& r : records)
+    if (r.objectType == "MaxBall" &&
+        (r.maxBall < game::StageLimits::MIN_BALLS || r.maxBall > game::StageLimits::MAX_BALLS))
+      std::abort();
+  if (game::ParseStageText(text, "Stages/fuzz").size() != records.size()) std::abort();
 
   const std::string again = util::ToJson(records);
   const std::vector<game::ObjectData> reread = game::ParseStageText(again, "Stages/fuzz-again");

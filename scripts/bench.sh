@@ -141,6 +141,11 @@ def replay():
     return median(game, "BM_ReplayStage/real_time")
 
 
+def build(n, items=False):
+    name = "BM_BuildFieldWithItems" if items else "BM_BuildField"
+    return ns(median(game, f"{name}/{n}/manual_time")) / 1e6
+
+
 def startup_in_process():
     return ns(median(game, "BM_StartupToFirstGameFrame/manual_time")) / 1e6
 
@@ -190,6 +195,8 @@ details(lambda: f"preferences: 100,000 writes with a scene change every 1,000: p
         f"write that filled it (max {prefs_writes('BM_PrefsWritesWithoutSceneChanges')['max_us'] / 1000:.1f} ms); "
         f"read p50 {prefs_op('BM_PrefsReadInt')['p50_us']:.1f} us, p99 "
         f"{prefs_op('BM_PrefsReadInt')['p99_us']:.1f} us")
+details(lambda: "field build: " + ", ".join(
+    f"{n} blocks {build(n):.2f} ms ({build(n, True):.2f} ms with items)" for n in (250, 1000, 4000)))
 details(lambda: f"start-up to the first Game-scene frame: in process "
         f"{startup_in_process():.2f} ms, the program {startup_program:.1f} ms (median)")
 print()
@@ -199,6 +206,8 @@ line("sweep same nearest collider as Box2D", agreement, 99.99, " %", True, "{:.4
 line("frame with 1,000 balls", lambda: frame(1000), 16.7 / 8, " ms", False)
 line("frame cost growth 100 to 1,000 balls", lambda: frame(1000) / frame(100), 10, "x", False)
 line("replay", lambda: replay()["sim_seconds_per_second"], 1000, " sim s/s", True, "{:.0f}")
+line("field build growth 1,000 to 4,000 blocks (linear: 4)", lambda: build(4000) / build(1000), 5,
+     "x", False)
 line("preference write p99", lambda: prefs_writes()["p99_us"], 50, " us", False)
 line("preference write max", lambda: prefs_writes()["max_us"], 1000, " us", False)
 # The store's bound on its log: SqlitePreferenceStore::kFoldAtPages pages of 4 KiB and a header.

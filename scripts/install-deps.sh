@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   fontconfig libfontconfig-dev fonts-noto-cjk
   libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev
-  libcurl4-openssl-dev libopenal-dev
+  libcurl4-openssl-dev libssl-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   xvfb xauth xdotool python3
   clang clang-format libclang-rt-dev

@@ -1,54 +1,62 @@
 #include "app/MenuScript.h"
 
-#include "app/Indicator.h"
 #include "engine/core/World.h"
-#include "game/field/GameController.h"
 
 namespace app {
 namespace {
+
 struct WorldAnswers : engine::WorldExtension {
-  MenuScript::Answers answers;
+  MenuScript::Answers overrides;
+  MenuScript::Answers openers;
 };
+
+WorldAnswers& Of(engine::World& world) {
+  return world.Ext<WorldAnswers>();
+}
+
+// The tool's answer when it gave one, else the scene's opener, else nothing.
+template <class Member, class... Args>
+void Launch(Member member, Args... args) {
+  engine::World* w = engine::World::Current();
+  if (!w) return;
+  WorldAnswers& a = Of(*w);
+  if (auto& f = a.overrides.*member) {
+    f(args...);
+  } else if (auto& g = a.openers.*member) {
+    g(args...);
+  }
+}
+
 }  // namespace
 
 MenuScript::Answers& MenuScript::Overrides() {
   return Overrides(*engine::World::Current());
 }
 MenuScript::Answers& MenuScript::Overrides(engine::World& world) {
-  return world.Ext<WorldAnswers>().answers;
+  return Of(world).overrides;
+}
+MenuScript::Answers& MenuScript::Openers(engine::World& world) {
+  return Of(world).openers;
 }
 
 void MenuScript::CallRevivePopup() {
-  if (Overrides().revive) {
-    Overrides().revive();
-    return;
-  }
-  // No revive offer yet: the player declines.
-  if (auto* gc = game::GameController::instance()) gc->EndMove(false);
+  Launch(&Answers::revive);
 }
 
 void MenuScript::CallLastChanceButtonPopup(bool isDanger, bool isLast) {
-  if (Overrides().lastChance) Overrides().lastChance(isDanger, isLast);
+  Launch(&Answers::lastChance, isDanger, isLast);
 }
 
 void MenuScript::CallWinPopup() {
-  if (Overrides().result) {
-    Overrides().result(true);
-    return;
-  }
-  Indicator::Instance().FadeScene("Splash", 0, 0, 1, 0.5f);
+  Launch(&Answers::result, true);
 }
 
 void MenuScript::CallLosePopup() {
-  if (Overrides().result) {
-    Overrides().result(false);
-    return;
-  }
-  Indicator::Instance().FadeScene("Splash", 0, 0, 1, 0.5f);
+  Launch(&Answers::result, false);
 }
 
 void MenuScript::CallStartBonusPopup() {
-  if (Overrides().startBonus) Overrides().startBonus();
+  Launch(&Answers::startBonus);
 }
 
 }  // namespace app

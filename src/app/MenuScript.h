@@ -1,6 +1,6 @@
-// Launchers of the popups the play field opens. The popups themselves come later; until
-// they exist the result of each offer is decided here: a won or lost stage returns to the
-// Splash scene and the revive offer is declined. Tools and tests may answer them instead.
+// Launchers of the popups the play field opens. The game calls them by name; what each one
+// opens is set per world by the layer that owns the popups (the scene's openers), and tools
+// and tests may answer an offer themselves instead (their answers come first).
 #pragma once
 
 #include <functional>
@@ -20,17 +20,19 @@ class MenuScript {
   static void CallLosePopup();
   static void CallStartBonusPopup();
 
-  /// Answers for the stand-in offers of a world (the simulator and tests set these).
+  /// What each launcher does.
   struct Answers {
     std::function<void()> revive;                ///< the revive offer was opened
     std::function<void(bool, bool)> lastChance;  ///< the last-chance offer was opened
     std::function<void(bool)> result;            ///< the win (true) or lose popup was opened
     std::function<void()> startBonus;            ///< the start-bonus offer was opened
   };
-  /// The answers of the current world.
+  /// Answers of tools and tests for the current world (they come before the openers).
   static Answers& Overrides();
-  /// The answers of a world.
+  /// Answers of tools and tests for a world.
   static Answers& Overrides(engine::World& world);
+  /// What the launchers of a world open: set by the scene that owns the popups.
+  static Answers& Openers(engine::World& world);
 };
 
 }  // namespace app

@@ -53,9 +53,4 @@ class TemplatePool : public KestoSingleton<TemplatePool> {
   std::map<std::string, std::unique_ptr<engine::Node>> built_;
 };
 
-/// Sprite names by field name; the game's sprites are painted by code under the same names.
-struct SpritePool {
-  static const std::string& Get(const std::string& field) { return field; }
-};
-
 }  // namespace app

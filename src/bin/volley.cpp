@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/AppOptions.h"
-#include "app/VolleyApp.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
+#include "program/AppOptions.h"
+#include "program/VolleyApp.h"
 
 int main(int argc, char** argv) {
   app::AppOptions options;

@@ -4,14 +4,16 @@
 #include <CLI/CLI.hpp>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "app/OptionChecks.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/field/StageFile.h"
+#include "program/OptionChecks.h"
+#include "program/Replay.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/Simulator.h"
 #include "tools/sim/Soak.h"
@@ -37,12 +39,22 @@ std::string ShellWord(const std::string& w) {
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;
   ss << in.rdbuf();
   text = ss.str();
-  return true;
+  return !in.bad();
+}
+
+// A stage the game would refuse to play is refused here too, with the reason.
+bool Playable(const std::string& name, const std::string& text) {
+  const game::StageRead read = game::ReadStageText(text);
+  if (read.Playable()) return true;
+  std::cerr << "volley-sim: cannot play " << name << ": " << read.error << "\n";
+  return false;
 }
 
 }  // namespace
@@ -120,7 +132,13 @@ int main(int argc, char** argv) {
       std::cerr << "volley-sim: cannot read " << replayFile << "\n";
       return 2;
     }
-    tools::ReplayResult r = tools::RunReplay(text, std::cout, dump);
+    std::string why;
+    const std::optional<app::Replay> replay = app::Replay::FromJson(text, &why);
+    if (!replay) {
+      std::cerr << "volley-sim: " << replayFile << " is not a usable replay: " << why << "\n";
+      return 2;
+    }
+    tools::ReplayResult r = tools::RunReplay(*replay, std::cout, dump);
     if (json) std::cout << tools::ReportLine(replayFile, 0, 0, r.sim) << "\n";
     if (!r.matches) {
       std::cerr << "volley-sim: the replay did not end as recorded: " << r.difference << "\n";
@@ -132,9 +150,10 @@ int main(int argc, char** argv) {
   for (const std::string& f : stageFiles) {
     Stage s{f, "", 1, "--stage-file " + ShellWord(f)};
     if (!ReadFile(f, s.text)) {
-      std::cerr << "volley-sim: cannot read " << f << "\n";
+      std::cerr << "volley-sim: cannot read " << f << " (missing, not a file, or not readable)\n";
       return 2;
     }
+    if (!Playable(f, s.text)) return 2;
     stages.push_back(std::move(s));
   }
   if (!stageRange.empty()) {
@@ -160,6 +179,7 @@ int main(int argc, char** argv) {
         std::cerr << "volley-sim: no stage " << n << " in " << engine::Resources::Root() << "\n";
         return 2;
       }
+      if (!Playable(game::StagePath(n), *text)) return 2;
       stages.push_back(Stage{game::StagePath(n), *text, n,
                              "--stages " + std::to_string(n) + " --assets " +
                                  ShellWord(assets.empty() ? engine::Resources::Root() : assets)});

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "content/BlockSprites.h"
 #include "engine/colliders/Collider.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/field/BlockManager.h"
 #include "game/field/BlockScript.h"
+#include "game/field/FieldGrid.h"
 
 namespace content {
 namespace {
@@ -22,7 +24,7 @@ using engine::Color;
 using engine::ImageShape;
 using game::BlockType;
 
-constexpr float kCell = 65;
+constexpr float kCell = game::FieldGrid::BLOCK_SIZE;
 constexpr float kGap = 3;  // space left between neighbouring blocks
 
 // How the kind symbol of a block is drawn: a painted sprite (the shape is its stand-in while

@@ -1,14 +1,14 @@
 #include "content/Content.h"
 
-#include "app/scenes/PlaceholderScenes.h"
 #include "content/GameScene.h"
+#include "content/scenes/PlaceholderScenes.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 
 namespace content {
 
 void RegisterScenes(engine::World& world) {
-  app::RegisterPlaceholderScenes(world);
+  RegisterPlaceholderScenes(world);
   world.Scenes().Register("Game", BuildGameScene);
 }
 

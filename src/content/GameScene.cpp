@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/Indicator.h"
+#include "app/MenuScript.h"
 #include "content/Content.h"
 #include "content/NodeKit.h"
 #include "engine/colliders/Collider.h"
@@ -10,7 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
+#include "game/field/ClearScript.h"
 #include "game/field/Define.h"
+#include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
 #include "game/field/GuideScript.h"
 #include "game/field/WallScript.h"
@@ -27,7 +31,7 @@ using engine::Color;
 using engine::Node;
 using engine::Vec2;
 
-constexpr float kFieldTop = 357.5f;      // top of row 5: the ceiling's inner face
+constexpr float kFieldTop = game::FieldGrid::CEILING_Y;
 constexpr float kFieldBottom = -620.0f;  // down to the bottom bar, below the launch line
 
 void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 size) {
@@ -41,7 +45,15 @@ void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 s
 
 }  // namespace
 
-void BuildGameScene(engine::World&, Node& root) {
+void BuildGameScene(engine::World& world, Node& root) {
+  // The offers' stand-ins until their popups exist: the revive offer is declined, and a
+  // finished stage returns to the Splash scene.
+  app::MenuScript::Answers& open = app::MenuScript::Openers(world);
+  open.revive = [] {
+    if (auto* gc = game::GameController::instance()) gc->EndMove(false);
+  };
+  open.result = [](bool) { app::Indicator::Instance().FadeScene("Splash", 0, 0, 1, 0.5f); };
+
   AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
 
   Node* field = root.CreateChild("Field");
@@ -63,8 +75,10 @@ void BuildGameScene(engine::World&, Node& root) {
   AddWall(*field, "Wall_Ceil", game::WallType::Ceil, {0, kFieldTop + 20}, {795, 40});
 
   Node* warning = field->CreateChild("WarningLine");
-  Node* marker =
-      AddPanel(*warning, "Marker", {0, -7.5f * 65}, {715, 4}, Color{1, 0.2f, 0.2f, 0.8f});
+  Node* marker = AddPanel(*warning, "Marker",
+                          {0, game::FieldGrid::CellCentre(game::FieldGrid::BLOCK_BORDER_LINE) +
+                                  game::FieldGrid::HALF_CELL},
+                          {715, 4}, Color{1, 0.2f, 0.2f, 0.8f});
   marker->SetActive(false);
 
   field->CreateChild("BlockManager")->AddComponent<game::BlockManager>();

@@ -4,7 +4,6 @@
 #include <climits>
 #include <map>
 
-#include "app/Platform.h"
 #include "audio/SFXManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -12,11 +11,13 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "game/field/Define.h"
 #include "game/field/StageFile.h"
 #include "game/skills/SkillManager.h"
 #include "profile/Moments.h"
+#include "services/GameCenterManager.h"
 #include "util/JsonHelper.h"
 
 namespace profile {
@@ -45,8 +46,20 @@ const char* const kRewardTimeKeys[5] = {
     Define::KEY_REWARD_TIME_SKILL1, Define::KEY_REWARD_TIME_SKILL2, Define::KEY_REWARD_TIME_SKILL3,
     Define::KEY_REWARD_TIME_SKILL4, Define::KEY_REWARD_TIME_COIN};
 
+// A stored list; a value that cannot be read counts as empty (and is said in the log).
 std::vector<int> ReadList(const engine::PreferenceStore& store, const char* key) {
-  return util::JsonToList<int>(store.GetString(key, "{}"));
+  util::JsonReadReport report;
+  std::vector<int> list = util::JsonToList<int>(store.GetString(key, "{}"), &report);
+  if (!report.error.empty())
+    engine::log::Error(std::string("Profile list ") + key + ": " + report.error);
+  return list;
+}
+
+// The leaderboard ranks players by their stages with stars; a manager that does not exist
+// yet has no signed-in player to report for.
+void ReportProgress(int clearStage) {
+  if (auto* leaderboard = services::GameCenterManager::Live())
+    leaderboard->ReportLeaderboardScore(clearStage);
 }
 
 int Clamp(long long v) {
@@ -138,7 +151,7 @@ void GameData::ClearLastEarned() {
 
 // --- stage files and scoring -------------------------------------------------------------------
 
-std::vector<game::ObjectData> GameData::GetStageData() const {
+game::StageRead GameData::GetStageData() const {
   return game::LoadStage(NowStage);
 }
 
@@ -205,7 +218,7 @@ void GameData::SetStageScore(int stage) {
   } else {
     LastEarnedBonus = 0;
   }
-  if (auto& report = Hooks(WorldOf(*this)).reportScore) report(ClearStage());
+  ReportProgress(ClearStage());
 }
 
 void GameData::ReportWin() {
@@ -301,13 +314,13 @@ void GameData::SetCoin(int value) {
 
 void GameData::GetCoin(int get, const std::string& placement) {
   SetCoin(Clamp(static_cast<long long>(Coin()) + get));
-  if (auto& analytics = app::Platform::Of(WorldOf(*this)).analytics)
+  if (auto& analytics = engine::Platform::Of(WorldOf(*this)).analytics)
     analytics->LogEvent("GetCoin", "Placement", placement);
 }
 
 void GameData::UseCoin(int use, const std::string& placement) {
   SetCoin(Clamp(static_cast<long long>(Coin()) - use));
-  if (auto& analytics = app::Platform::Of(WorldOf(*this)).analytics)
+  if (auto& analytics = engine::Platform::Of(WorldOf(*this)).analytics)
     analytics->LogEvent("UseCoin", "Placement", placement);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/KestoSingleton.h"
-#include "game/field/ObjectData.h"
+#include "game/field/StageFile.h"
 #include "profile/ProfileRecords.h"
 #include "profile/Ticks.h"
 
@@ -21,8 +21,8 @@ class World;
 
 namespace profile {
 
-/// What the profile tells the rest of the game: the screens that show its values and the
-/// leaderboard. Each fills its slot while it exists; an empty slot is one that is not there.
+/// What the profile tells the screens that show its values. Each screen fills its slot while
+/// it exists; an empty slot is a screen that is not there.
 struct ProfileHooks {
   std::function<void()> refreshInventory;  ///< the coin and skill labels (InventoryScript)
   /// The reward display's flight of icons: item 0 for coins, 1..4 for a skill.
@@ -33,8 +33,6 @@ struct ProfileHooks {
   std::function<void(float)> setMusicVolume;      ///< the music player (0 or 1)
   std::function<void(float)> setEffectsVolume;    ///< the sound-effect player (0 or 1)
   std::function<void()> refreshScoreBoard;        ///< the in-game score board
-  /// The leaderboard: the number of stages with stars, reported as the player's score.
-  std::function<void(int clearStage)> reportScore;
 };
 
 /// An event stage with a one-time prize (configured content, not stored).
@@ -102,8 +100,8 @@ class GameData : public app::KestoSingleton<GameData> {
   std::vector<Achievement_Progress> achievement_progress;  ///< six once started up
 
   // --- stage files --------------------------------------------------------------------
-  /// The records of the stage file of NowStage, in file order.
-  std::vector<game::ObjectData> GetStageData() const;
+  /// The stage file of NowStage: its records in file order, or why it cannot be played.
+  game::StageRead GetStageData() const;
 
   // --- scoring ---------------------------------------------------------------------------
   /// Back to the start of a stage: every play field but NowStage and MaxStage.

@@ -1,14 +1,14 @@
 // The volley program's command line: every bad value is refused with a message naming the
 // option (exit code 2), numbers are read in decimal, and a --stage must have a stage file.
-#include "app/AppOptions.h"
+#include "program/AppOptions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/OptionChecks.h"
 #include "engine/prefs/TempDir.h"
+#include "program/OptionChecks.h"
 
 namespace app {
 namespace {

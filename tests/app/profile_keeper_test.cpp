@@ -5,12 +5,12 @@
 
 #include <chrono>
 
-#include "app/ProfileStore.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/TempDir.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "program/ProfileStore.h"
 
 namespace app {
 namespace {

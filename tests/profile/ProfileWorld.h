@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Platform.h"
 #include "audio/SFXManager.h"
 #include "engine/core/World.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/FakeServices.h"
+#include "engine/services/Platform.h"
 #include "profile/GameData.h"
 #include "profile/Moments.h"
 
@@ -27,13 +27,13 @@ class ProfileWorld {
  public:
   ProfileWorld() : services_(engine::MakeFakeServices()), scope_(world_) {
     GameData::SetStore(world_, &store_);
-    app::Platform::Install(&services_.services, world_);
+    engine::Platform::Install(&services_.services, world_);
     ProfileClock::Of(world_).SetFixed(kNowUtc, kOffset);
     for (const char* name : {"Splash", "Menu", "Game"})
       world_.Scenes().Register(name, [](engine::World&, engine::Node&) {});
     audio::SFXManager::TakePlayed();
   }
-  ~ProfileWorld() { app::Platform::Uninstall(world_); }
+  ~ProfileWorld() { engine::Platform::Uninstall(world_); }
 
   engine::World& World() { return world_; }
   engine::MemoryPreferenceStore& Store() { return store_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileWorld.h"
+#include "services/GameCenterManager.h"
 
 namespace profile {
 namespace {
@@ -80,13 +81,16 @@ TEST(ScoringTest, BestResultsOnlyImproveAndMoveBetweenTheLists) {
 // ClearStage is reported to the leaderboard after every win, improved or not.
 TEST(ScoringTest, EveryWinReportsTheStagesWithStars) {
   ProfileWorld w;
-  std::vector<int> reported;
-  w.Hooks().reportScore = [&](int clearStage) { reported.push_back(clearStage); };
+  services::GameCenterManager::Instance();
+  w.Services().leaderboard->SetSignedIn(true);
   Win(w.Data(), 1, 1000);
   Win(w.Data(), 1, 1000);
   Win(w.Data(), 2, 0);
   Win(w.Data(), 3, 5);
-  EXPECT_EQ(reported, (std::vector<int>{1, 1, 1, 2}));
+  std::vector<int64_t> reported;
+  for (const engine::ScoreReport& r : w.Services().leaderboard->Reports())
+    reported.push_back(r.value);
+  EXPECT_EQ(reported, (std::vector<int64_t>{1, 1, 1, 2}));
 }
 
 TEST(ScoringTest, AnEventStagesPrizeIsPaidOnceOnItsFirstWinWithAStar) {

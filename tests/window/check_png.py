@@ -1,6 +1,14 @@
 #!/usr/bin/env python3
 # Checks a screenshot: a 720 x 1280 PNG that is not a single colour (no imaging library needed).
+# Optional arguments "x,y=r,g,b" also require the pixel at (x, y) (y down) to have about that
+# colour (each channel within 24).
 import struct, sys, zlib
+
+expected = []
+for arg in sys.argv[2:]:
+    at, rgb = arg.split("=")
+    expected.append((tuple(map(int, at.split(","))), tuple(map(int, rgb.split(",")))))
+pixels = {}
 
 data = open(sys.argv[1], "rb").read()
 if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -39,7 +47,15 @@ for y in range(height):
             line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
     if y % 8 == 0:
         colours.update(bytes(line[x:x + channels]) for x in range(0, stride, channels * 8))
+    for (px, py), _ in expected:
+        if py == y:
+            pixels[(px, py)] = tuple(line[px * channels:px * channels + 3])
     prev = line
 if len(colours) < 2:
     sys.exit("FAIL: the screenshot is a single colour")
+for at, rgb in expected:
+    got = pixels.get(at)
+    if got is None or any(abs(g - e) > 24 for g, e in zip(got, rgb)):
+        sys.exit(f"FAIL: the pixel at {at} is {got}, expected about {rgb}")
+    print(f"ok: the pixel at {at} is {got}")
 print(f"ok: screenshot 720x1280 with {len(colours)} sampled colours")

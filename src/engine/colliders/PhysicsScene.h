@@ -54,6 +54,9 @@ class PhysicsScene : public WorldExtension {
   void Unregister(Collider& c);
   void Update(Collider& c);
 
+  /// Checks the collision world agrees with itself (the soak and tests); names what is wrong.
+  bool Validate(std::string* problem = nullptr) const { return world2d_.Validate(problem); }
+
  private:
   void RefreshIfMoved();
   Collider* ColliderOf(ColliderId id) const;

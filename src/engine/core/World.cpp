@@ -11,9 +11,6 @@
 
 namespace engine {
 namespace {
-// The world game code on this thread talks to (see World::Current).
-thread_local World* t_current = nullptr;
-
 size_t CountNodes(const Node& n) {
   size_t total = 1;
   for (auto& c : n.Children()) total += CountNodes(*c);
@@ -57,11 +54,6 @@ Button* FindButton(Node& n, Vec2 scenePoint) {
 }
 }  // namespace
 
-size_t detail::NextWorldSlot() {
-  static std::atomic<size_t> next{0};
-  return next.fetch_add(1, std::memory_order_relaxed);
-}
-
 World::World()
     : persistentRoot_(std::make_unique<Node>("Persistent")),
       sceneRoot_(std::make_unique<Node>("Scene")),
@@ -70,7 +62,7 @@ World::World()
   persistentRoot_->world_ = this;
   sceneRoot_->world_ = this;
   // A lone world (the program's, a unit test's) is current without ceremony.
-  if (!t_current) t_current = this;
+  detail::AdoptIfNoneCurrent(*this);
 }
 
 World::~World() {
@@ -91,18 +83,7 @@ World::~World() {
       last.extension.reset();
     }
   }
-  if (t_current == this) t_current = nullptr;
-}
-
-World* World::Current() {
-  return t_current;
-}
-
-World::Scope::Scope(World& world) : previous_(t_current) {
-  t_current = &world;
-}
-World::Scope::~Scope() {
-  t_current = previous_;
+  detail::ForgetIfCurrent(*this);
 }
 
 void World::RunFrame(double realDt, const InputFrame& input) {

@@ -34,6 +34,7 @@
 namespace engine {
 
 class Button;
+class World;
 class TweenRunner;
 class SceneManager;
 
@@ -47,6 +48,10 @@ namespace detail {
 /// A number per class, drawn on first use: the slot of its instance or extension in every
 /// world. The numbering is fixed once drawn and holds no game state.
 size_t NextWorldSlot();
+/// The world becomes this thread's current one if it has none (a lone world needs no scope).
+void AdoptIfNoneCurrent(engine::World& world);
+/// The world is no longer this thread's current one.
+void ForgetIfCurrent(engine::World& world);
 template <class T>
 size_t WorldSlot() {
   static const size_t slot = NextWorldSlot();

@@ -4,6 +4,7 @@
 // instance() answers for the world current on the calling thread.
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -27,6 +28,19 @@ class WorldLocal {
   }
   /// The instance of a given world, or nullptr.
   static T* Of(const World& world) { return world.Local<T>(); }
+};
+
+/// A behaviour that is the instance of its class in its world from its creation to its
+/// destruction: the managers of a scene, reached through `instance()`. A class that has more
+/// to do on creation or destruction calls these first.
+template <class Derived, class Base = Behaviour>
+class SceneInstance : public Cloneable<Derived, Base> {
+ public:
+  using Cloneable<Derived, Base>::Cloneable;
+  /// The instance of the current world, or nullptr.
+  static Derived* instance() { return WorldLocal<Derived>::Get(); }
+  void OnCreate() override { WorldLocal<Derived>::Set(static_cast<Derived*>(this)); }
+  void OnDestroy() override { WorldLocal<Derived>::Clear(static_cast<Derived*>(this)); }
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/platform/RgbImage.h"
 
 namespace engine {
 
@@ -23,6 +24,12 @@ class Backend {
   virtual void Present(World& world) = 0;
   /// Saves the last presented frame as a PNG; false when there is nothing to save.
   virtual bool SaveScreenshot(const std::string& /*path*/) { return false; }
+  /// Copies the last presented frame at its logical size; false when there is none.
+  virtual bool CaptureFrame(RgbImage& /*out*/) { return false; }
+  /// Writes an image as a JPEG file (the encoder's default quality); false on failure.
+  virtual bool SaveJpeg(const RgbImage& /*image*/, const std::string& /*path*/) { return false; }
+  /// Puts a text on the system clipboard; false when there is no clipboard.
+  virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
 };
 
 }  // namespace engine

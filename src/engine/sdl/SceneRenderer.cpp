@@ -65,7 +65,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
 
 void SceneRenderer::Draw(const World& world) {
-  // What outlives the scenes (notices, the fader) lies over the scene.
+  // What outlives the scenes (notices, the fader's cover) is drawn over every scene.
   DrawTree(world.SceneRoot(), world.GetCamera());
   DrawTree(world.PersistentRoot(), world.GetCamera());
 }

@@ -192,4 +192,36 @@ bool SdlWindowBackend::SaveScreenshot(const std::string& path) {
   return ok;
 }
 
+bool SdlWindowBackend::CaptureFrame(RgbImage& out) {
+  if (!presented_) return false;
+  RgbImage image;
+  image.width = options_.logicalWidth;
+  image.height = options_.logicalHeight;
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+  SDL_SetRenderTarget(renderer_, target_);
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24,
+                                       image.pixels.data(), image.width * 3) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (ok) out = std::move(image);
+  return ok;
+}
+
+bool SdlWindowBackend::SaveJpeg(const RgbImage& image, const std::string& path) {
+  if (image.Empty() ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 3)
+    return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(image.pixels.data()), image.width, image.height, 24,
+      image.width * 3, SDL_PIXELFORMAT_RGB24);
+  if (!surface) return false;
+  constexpr int kDefaultQuality = 75;
+  const bool ok = IMG_SaveJPG(surface, path.c_str(), kDefaultQuality) == 0;
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool SdlWindowBackend::SetClipboardText(const std::string& text) {
+  return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 }  // namespace engine

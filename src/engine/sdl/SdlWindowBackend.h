@@ -31,6 +31,9 @@ class SdlWindowBackend : public Backend {
   double FrameSeconds() override { return frameSeconds_; }
   void Present(World& world) override;
   bool SaveScreenshot(const std::string& path) override;
+  bool CaptureFrame(RgbImage& out) override;
+  bool SaveJpeg(const RgbImage& image, const std::string& path) override;
+  bool SetClipboardText(const std::string& text) override;
 
   SDL_Window* Window() const { return window_; }
   SDL_Renderer* Renderer() const { return renderer_; }

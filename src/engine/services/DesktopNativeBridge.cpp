@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/log/Log.h"
+#include "engine/platform/Backend.h"
 #include "engine/services/DesktopLocale.h"
 
 namespace engine {
@@ -53,8 +54,29 @@ DeviceInfo MakeDesktopDeviceInfo(const std::string& applicationId,
   return d;
 }
 
+DesktopNativeBridge::DesktopNativeBridge(MainThreadQueue& queue, DeviceInfo device,
+                                         LaunchProgram launch)
+    : poster_(queue), device_(std::move(device)), launch_(std::move(launch)) {
+  if (!launch_) {
+    launcher_ = std::make_shared<ProcessLauncher>();
+    launch_ = [launcher = launcher_](const std::vector<std::string>& argv) {
+      return launcher->Launch(argv);
+    };
+  }
+}
+
 bool DesktopNativeBridge::IsAppInstalled(const std::string& /*packageId*/) const {
   return false;  // no phone apps on a desktop
+}
+
+std::optional<RgbImage> DesktopNativeBridge::CaptureScreen(int width, int height) {
+  RgbImage frame;
+  if (!window_ || width <= 0 || height <= 0 || !window_->CaptureFrame(frame)) return std::nullopt;
+  return ScaleNearest(frame, width, height);
+}
+
+bool DesktopNativeBridge::SaveJpeg(const RgbImage& image, const std::string& path) {
+  return window_ && window_->SaveJpeg(image, path);
 }
 
 void DesktopNativeBridge::RequestAdvertisingId(std::function<void(const std::string&)> done) {
@@ -62,22 +84,56 @@ void DesktopNativeBridge::RequestAdvertisingId(std::function<void(const std::str
 }
 
 void DesktopNativeBridge::RequestReview(std::function<void(bool)> done) {
-  log::Info("Native: would open the store's review sheet");
-  if (done) poster_.Post([done] { done(true); });
+  log::Info("Native: there is no store review sheet on the desktop");
+  if (done) poster_.Post([done] { done(false); });
 }
 
-void DesktopNativeBridge::ShareText(const std::string& text) {
-  log::Info("Native: would share \"" + text + "\"");
+bool DesktopNativeBridge::ShareText(const std::string& text) {
+  if (window_ && window_->SetClipboardText(text)) {
+    log::Info("Native: the shared text is on the clipboard");
+    return true;
+  }
+  log::Info("Native: no clipboard to share to");
+  return false;
 }
 
-void DesktopNativeBridge::ShareImage(const std::string& text, const std::string& path) {
-  log::Info("Native: would share \"" + text + "\" with " + path);
+bool DesktopNativeBridge::ShareImage(const std::string& text, const std::string& path) {
+  return ShareText(text.empty() ? path : text + " " + path);
 }
 
-void DesktopNativeBridge::ComposeEmail(const std::string& recipient, const std::string& subject,
+bool DesktopNativeBridge::ComposeEmail(const std::string& recipient, const std::string& subject,
                                        const std::string& body) {
-  log::Info("Native: would write an e-mail to " + recipient + ", subject \"" + subject +
-            "\", body \"" + body + "\"");
+  const std::string uri = MailtoUri(recipient, subject, body);
+  if (uri.empty()) {
+    log::Error("Native: not an e-mail address: \"" + recipient + "\"");
+    return false;
+  }
+  if (!launch_({"xdg-open", uri})) {
+    log::Error("Native: the mail handler could not be opened (xdg-open)");
+    return false;
+  }
+  log::Info("Native: opened the mail handler for " + recipient);
+  return true;
+}
+
+RgbImage ScaleNearest(const RgbImage& image, int width, int height) {
+  RgbImage out;
+  if (image.Empty() || width <= 0 || height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 3)
+    return out;
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    const int sy = static_cast<int>(static_cast<std::int64_t>(y) * image.height / height);
+    for (int x = 0; x < width; ++x) {
+      const int sx = static_cast<int>(static_cast<std::int64_t>(x) * image.width / width);
+      const std::size_t from = (static_cast<std::size_t>(sy) * image.width + sx) * 3;
+      const std::size_t to = (static_cast<std::size_t>(y) * width + x) * 3;
+      for (int c = 0; c < 3; ++c) out.pixels[to + c] = image.pixels[from + c];
+    }
+  }
+  return out;
 }
 
 }  // namespace engine

@@ -1,10 +1,16 @@
-// Desktop stand-in for the device's operating system: the device is described by a
-// DeviceInfo (built from the environment by MakeDesktopDeviceInfo), and the review sheet,
-// share sheet and e-mail composer write what they would do to the log.
+// Desktop forms of the device's operating system: the device is described by a DeviceInfo
+// (built from the environment by MakeDesktopDeviceInfo); the screen is the game's window
+// (captures and the clipboard need one: headless there is none); sharing copies the text
+// to the clipboard; the e-mail composer is the desktop's mail handler, opened with a
+// mailto: address through xdg-open (never a shell); there is no store, so the review sheet
+// reports that it was not launched.
 #pragma once
+
+#include <memory>
 
 #include "engine/services/INativeBridge.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/ProcessLauncher.h"
 
 namespace engine {
 
@@ -16,8 +22,8 @@ DeviceInfo MakeDesktopDeviceInfo(const std::string& applicationId,
 /// Native bridge of the desktop build.
 class DesktopNativeBridge : public INativeBridge {
  public:
-  DesktopNativeBridge(MainThreadQueue& queue, DeviceInfo device)
-      : poster_(queue), device_(std::move(device)) {}
+  /// `launch` starts other programs (default: a ProcessLauncher of its own).
+  DesktopNativeBridge(MainThreadQueue& queue, DeviceInfo device, LaunchProgram launch = {});
 
   std::string LocaleCountryCode() const override { return device_.localeCountryCode; }
   std::string SystemLanguage() const override { return device_.systemLanguage; }
@@ -29,17 +35,28 @@ class DesktopNativeBridge : public INativeBridge {
   bool IsMobile() const override { return device_.isMobile; }
   bool IsNetworkReachable() const override { return device_.networkReachable; }
   bool IsAppInstalled(const std::string& packageId) const override;
+  DisplayArea Display() const override { return device_.display; }
+
+  void AttachWindow(Backend* window) override { window_ = window; }
+  std::optional<RgbImage> CaptureScreen(int width, int height) override;
+  bool SaveJpeg(const RgbImage& image, const std::string& path) override;
 
   void RequestAdvertisingId(std::function<void(const std::string&)> done) override;
   void RequestReview(std::function<void(bool)> done) override;
-  void ShareText(const std::string& text) override;
-  void ShareImage(const std::string& text, const std::string& path) override;
-  void ComposeEmail(const std::string& recipient, const std::string& subject,
+  bool ShareText(const std::string& text) override;
+  bool ShareImage(const std::string& text, const std::string& path) override;
+  bool ComposeEmail(const std::string& recipient, const std::string& subject,
                     const std::string& body) override;
 
  private:
   ScopedPoster poster_;
   DeviceInfo device_;
+  std::shared_ptr<ProcessLauncher> launcher_;
+  LaunchProgram launch_;
+  Backend* window_ = nullptr;
 };
+
+/// Scales an image to width × height by picking the nearest pixel.
+RgbImage ScaleNearest(const RgbImage& image, int width, int height);
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-void FakeHttpClient::PostForm(const HttpRequest& request,
-                              std::function<void(const HttpResponse&)> done) {
+void FakeHttpClient::Send(const HttpRequest& request,
+                          std::function<void(const HttpResponse&)> done) {
   requests_.push_back(request);
   if (hold_) {
     held_.push_back(std::move(done));

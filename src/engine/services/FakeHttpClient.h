@@ -16,7 +16,7 @@ class FakeHttpClient : public IHttpClient {
  public:
   explicit FakeHttpClient(MainThreadQueue& queue) : poster_(queue) {}
 
-  void PostForm(const HttpRequest& request, std::function<void(const HttpResponse&)> done) override;
+  void Send(const HttpRequest& request, std::function<void(const HttpResponse&)> done) override;
 
   // Scripting.
   /// The response later requests get (default status 200, empty body).

@@ -2,6 +2,7 @@
 // sheet answers as scripted, and shares, e-mails and review requests are recorded.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,13 +39,23 @@ class FakeNativeBridge : public INativeBridge {
 
   void RequestAdvertisingId(std::function<void(const std::string&)> done) override;
   void RequestReview(std::function<void(bool)> done) override;
-  void ShareText(const std::string& text) override { shares_.push_back(text); }
-  void ShareImage(const std::string& text, const std::string& path) override {
-    shares_.push_back(text + " " + path);
+  DisplayArea Display() const override { return device_.display; }
+
+  std::optional<RgbImage> CaptureScreen(int width, int height) override;
+  bool SaveJpeg(const RgbImage& image, const std::string& path) override;
+
+  bool ShareText(const std::string& text) override {
+    shares_.push_back(text);
+    return shareResult_;
   }
-  void ComposeEmail(const std::string& recipient, const std::string& subject,
+  bool ShareImage(const std::string& text, const std::string& path) override {
+    shares_.push_back(text + " " + path);
+    return shareResult_;
+  }
+  bool ComposeEmail(const std::string& recipient, const std::string& subject,
                     const std::string& body) override {
     emails_.push_back({recipient, subject, body});
+    return emailResult_;
   }
 
   // Scripting.
@@ -54,6 +65,12 @@ class FakeNativeBridge : public INativeBridge {
   void SetInstalled(const std::string& packageId) { installed_.insert(packageId); }
   /// What later review requests answer (default true).
   void SetReviewResult(bool launched) { reviewResult_ = launched; }
+  /// What later shares answer (default true).
+  void SetShareResult(bool shared) { shareResult_ = shared; }
+  /// What later e-mails answer (default true).
+  void SetEmailResult(bool opened) { emailResult_ = opened; }
+  /// The screen captures show (none: no screen, the default).
+  void SetScreen(std::optional<RgbImage> screen) { screen_ = std::move(screen); }
   /// The advertising identifier reported.
   void SetAdvertisingId(std::string id) { advertisingId_ = std::move(id); }
 
@@ -62,6 +79,8 @@ class FakeNativeBridge : public INativeBridge {
   const std::vector<std::string>& Shares() const { return shares_; }
   /// E-mails composed.
   const std::vector<ComposedEmail>& Emails() const { return emails_; }
+  /// Paths of the JPEG files asked for, in order.
+  const std::vector<std::string>& SavedImages() const { return savedImages_; }
   /// Number of review requests.
   int ReviewRequests() const { return reviewRequests_; }
 
@@ -71,6 +90,10 @@ class FakeNativeBridge : public INativeBridge {
   std::set<std::string> installed_;
   std::string advertisingId_ = "fake-advertising-id";
   bool reviewResult_ = true;
+  bool shareResult_ = true;
+  bool emailResult_ = true;
+  std::optional<RgbImage> screen_;
+  std::vector<std::string> savedImages_;
   int reviewRequests_ = 0;
   std::vector<std::string> shares_;
   std::vector<ComposedEmail> emails_;

@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "engine/json/JsonParse.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -16,10 +18,11 @@ LocalizationTable LoadTable(const std::filesystem::path& file) {
     log::Error("Localization: cannot open " + file.string());
     return {};
   }
-  const auto doc = nlohmann::ordered_json::parse(in, nullptr, false);
-  std::string error = "not valid JSON";
-  if (!doc.is_discarded())
-    if (auto table = LocalizationTable::FromJson(doc, &error)) return std::move(*table);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (const auto doc = engine::ParseJson<nlohmann::ordered_json>(text.str(), &error))
+    if (auto table = LocalizationTable::FromJson(*doc, &error)) return std::move(*table);
   log::Error("Localization: " + file.string() + ": " + error);
   return {};
 }

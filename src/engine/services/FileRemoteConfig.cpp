@@ -1,11 +1,11 @@
 #include "engine/services/FileRemoteConfig.h"
 
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/log/Log.h"
+#include "engine/services/RemoteConfigDocument.h"
 
 namespace engine {
 namespace {
@@ -14,26 +14,9 @@ namespace {
 std::optional<ConfigMap> ReadOverrides(const std::filesystem::path& file, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return ConfigMap{};
-  std::ifstream in(file);
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = "not a JSON object";
-    return std::nullopt;
-  }
-  ConfigMap values;
-  for (const auto& [key, v] : doc.items()) {
-    if (v.is_boolean())
-      values[key] = v.get<bool>();
-    else if (v.is_number_integer())
-      values[key] = v.get<std::int64_t>();
-    else if (v.is_number())
-      values[key] = v.get<double>();
-    else if (v.is_string())
-      values[key] = v.get<std::string>();
-    else
-      values[key] = v.dump();  // arrays and objects travel as JSON text, as on a server
-  }
-  return values;
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ParseConfigDocument(text, error);
 }
 
 }  // namespace

@@ -16,16 +16,6 @@
 
 namespace game {
 
-BallManager* BallManager::instance() {
-  return engine::WorldLocal<BallManager>::Get();
-}
-void BallManager::OnCreate() {
-  engine::WorldLocal<BallManager>::Set(this);
-}
-void BallManager::OnDestroy() {
-  engine::WorldLocal<BallManager>::Clear(this);
-}
-
 BallScript* BallManager::GetChildScript(int i) const {
   engine::Node* c = GetNode()->Child(static_cast<size_t>(i));
   return c ? c->GetComponent<BallScript>() : nullptr;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/math/Vec.h"
 #include "engine/seq/Sequence.h"
+#include "game/field/Define.h"
 #include "game/field/FieldTypes.h"
 
 namespace engine {
@@ -17,10 +19,8 @@ namespace game {
 class BallScript;
 
 /// The container of balls.
-class BallManager : public engine::Cloneable<BallManager, engine::Behaviour> {
+class BallManager : public engine::SceneInstance<BallManager> {
  public:
-  static BallManager* instance();
-
   BallType ballType = BallType::Normal;
   int maxBall = 35;
   int curBall = 35;
@@ -29,8 +29,8 @@ class BallManager : public engine::Cloneable<BallManager, engine::Behaviour> {
   engine::SequenceId spawnSequence;
   float spawnAngle = 90;
   static constexpr float SPAWN_TIME = 0.04f;
-  engine::Vec3 curSpawnPos{0, -541.5f, 0};
-  engine::Vec3 nxtSpawnPos{0, -541.5f, 0};
+  engine::Vec3 curSpawnPos{0, Define::LAUNCH_LINE_Y, 0};
+  engine::Vec3 nxtSpawnPos{0, Define::LAUNCH_LINE_Y, 0};
   int curIdx = 0;
 
   const char* TypeName() const override { return "BallManager"; }
@@ -65,9 +65,6 @@ class BallManager : public engine::Cloneable<BallManager, engine::Behaviour> {
   void CreateBalls(int n);
   /// Refreshes the launcher's count text.
   void RefreshCountText();
-
-  void OnCreate() override;
-  void OnDestroy() override;
 
  private:
   engine::Sequence Spawn();

@@ -16,6 +16,7 @@
 #include "game/field/BlockManager.h"
 #include "game/field/BlockScript.h"
 #include "game/field/Define.h"
+#include "game/field/FieldGrid.h"
 #include "game/field/WallScript.h"
 #include "game/items/ItemScript.h"
 #include "game/items/ParticleManager.h"

@@ -3,12 +3,14 @@
 #include "game/field/BlockManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
@@ -53,10 +55,6 @@ const char* BlockTemplateName(BlockType type) {
   return (v >= 0 && v < kBlockTypeCount) ? kTemplateNames[v] : kTemplateNames[0];
 }
 
-BlockManager* BlockManager::instance() {
-  return engine::WorldLocal<BlockManager>::Get();
-}
-
 const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
   static const std::map<BlockColorIndex, engine::Color> colors = {
       {BlockColorIndex::VeryHigh, Rgb(212, 34, 38)}, {BlockColorIndex::High, Rgb(255, 145, 48)},
@@ -67,12 +65,8 @@ const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
 }
 
 void BlockManager::OnCreate() {
-  engine::WorldLocal<BlockManager>::Set(this);
+  SceneInstance::OnCreate();
   FindWarningLine();
-}
-
-void BlockManager::OnDestroy() {
-  engine::WorldLocal<BlockManager>::Clear(this);
 }
 
 void BlockManager::FindWarningLine() {
@@ -115,14 +109,82 @@ int BlockManager::ChildCount() const {
   return static_cast<int>(GetNode()->ChildCount());
 }
 
-BlockScript* BlockManager::GetBlockByPos(int x, int y) const {
-  for (int i = 0; i < ChildCount(); ++i) {
-    BlockScript* b = GetChildScript(i);
-    if (!b) continue;
-    if (b->xPos == x && b->yPos == y) return b;
-    if (b->IsBigBlock() && std::abs(b->xPos - x) < 2 && std::abs(b->yPos - y) < 2) return b;
+uint64_t BlockManager::CellKey(int64_t x, int64_t y) {
+  return (static_cast<uint64_t>(x) << 32) ^ static_cast<uint32_t>(y);
+}
+
+void BlockManager::Insert(CellIndex& index, uint64_t key, CellEntry entry) {
+  std::vector<CellEntry>& list = index[key];
+  auto at = std::upper_bound(list.begin(), list.end(), entry.order,
+                             [](uint64_t order, const CellEntry& e) { return order < e.order; });
+  list.insert(at, entry);
+}
+
+void BlockManager::Erase(CellIndex& index, uint64_t key, const BlockScript* block) {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  std::erase_if(it->second, [&](const CellEntry& e) { return e.block == block; });
+  if (it->second.empty()) index.erase(it);
+}
+
+void BlockManager::FileBlock(BlockScript& b) {
+  if (b.filed_) {
+    if (b.filedX_ == b.xPos && b.filedY_ == b.yPos) return;
+    Erase(cells_, CellKey(b.filedX_, b.filedY_), &b);
+    if (b.filedBig_) Erase(bigCentres_, CellKey(b.filedX_, b.filedY_), &b);
+  } else {
+    b.fileOrder_ = nextOrder_++;  // a new child comes last
   }
-  return nullptr;
+  b.filed_ = true;
+  b.filedIn_.Reset(this);
+  b.filedBig_ = b.IsBigBlock();
+  b.filedX_ = b.xPos;
+  b.filedY_ = b.yPos;
+  Insert(cells_, CellKey(b.xPos, b.yPos), {&b, b.fileOrder_});
+  if (b.filedBig_) Insert(bigCentres_, CellKey(b.xPos, b.yPos), {&b, b.fileOrder_});
+}
+
+void BlockManager::UnfileBlock(BlockScript& b) {
+  if (!b.filed_ || b.filedIn_.Get() != this) return;
+  Erase(cells_, CellKey(b.filedX_, b.filedY_), &b);
+  if (b.filedBig_) Erase(bigCentres_, CellKey(b.filedX_, b.filedY_), &b);
+  b.filed_ = false;
+  b.filedIn_.Reset();
+}
+
+void BlockManager::RebuildCellIndex() {
+  cells_.clear();
+  bigCentres_.clear();
+  nextOrder_ = 0;
+  for (int i = 0; i < ChildCount(); ++i) {
+    if (BlockScript* b = GetChildScript(i)) {
+      b->filed_ = false;
+      FileBlock(*b);
+    }
+  }
+}
+
+std::vector<BlockScript*> BlockManager::BlocksOnCell(int x, int y) const {
+  std::vector<BlockScript*> out;
+  if (auto it = cells_.find(CellKey(x, y)); it != cells_.end())
+    for (const CellEntry& e : it->second) out.push_back(e.block);
+  return out;
+}
+
+BlockScript* BlockManager::GetBlockByPos(int x, int y) const {
+  // The first in the container's order among the blocks on the cell and the big blocks
+  // centred next to it.
+  const CellEntry* first = nullptr;
+  auto consider = [&](const CellIndex& index, int64_t cx, int64_t cy) {
+    auto it = index.find(CellKey(cx, cy));
+    if (it == index.end() || it->second.empty()) return;
+    const CellEntry& e = it->second.front();
+    if (!first || e.order < first->order) first = &e;
+  };
+  consider(cells_, x, y);
+  for (int64_t dx = -1; dx <= 1; ++dx)
+    for (int64_t dy = -1; dy <= 1; ++dy) consider(bigCentres_, x + dx, y + dy);
+  return first ? first->block : nullptr;
 }
 
 int BlockManager::CountBlock() const {
@@ -138,6 +200,7 @@ void BlockManager::CheckEnd() {
 }
 
 void BlockManager::MoveBlocks(int x, int y, bool force) {
+  RebuildCellIndex();
   for (int i = 0; i < ChildCount(); ++i)
     if (BlockScript* b = GetChildScript(i)) b->UncheckBind();
 
@@ -250,6 +313,45 @@ bool BlockManager::Validate(std::string* problem) const {
     if (problem) *problem = std::move(why);
     return false;
   };
+  // The cell index holds every block of the container once, under its cell, in order.
+  size_t filed = 0, filedBig = 0;
+  uint64_t lastOrder = 0;
+  for (int i = 0; i < ChildCount(); ++i) {
+    const BlockScript* b = GetChildScript(i);
+    if (!b) continue;
+    const std::string which = std::string(BlockTypeName(b->blockType)) + " at (" +
+                              std::to_string(b->xPos) + ", " + std::to_string(b->yPos) + ")";
+    if (!b->filed_ || b->filedX_ != b->xPos || b->filedY_ != b->yPos ||
+        b->filedBig_ != b->IsBigBlock())
+      return fail(which + " is not filed under its cell");
+    if (filed > 0 && b->fileOrder_ <= lastOrder)
+      return fail(which + " is filed out of the container's order");
+    lastOrder = b->fileOrder_;
+    for (const CellIndex* index : {&cells_, &bigCentres_}) {
+      if (index == &bigCentres_ && !b->filedBig_) continue;
+      auto it = index->find(CellKey(b->xPos, b->yPos));
+      if (it == index->end() ||
+          std::count_if(it->second.begin(), it->second.end(), [&](const CellEntry& e) {
+            return e.block == b && e.order == b->fileOrder_;
+          }) != 1)
+        return fail(which + " is missing from the cell index");
+    }
+    ++filed;
+    filedBig += b->filedBig_;
+  }
+  auto entries = [](const CellIndex& index) {
+    size_t n = 0;
+    for (const auto& [key, list] : index) {
+      n += list.size();
+      if (list.empty() || !std::is_sorted(list.begin(), list.end(),
+                                          [](auto& a, auto& c) { return a.order < c.order; }))
+        return SIZE_MAX;
+    }
+    return n;
+  };
+  if (entries(cells_) != filed || entries(bigCentres_) != filedBig)
+    return fail("the cell index holds blocks that are not in the container");
+
   std::set<std::pair<int, int>> taken;
   for (int i = 0; i < ChildCount(); ++i) {
     const BlockScript* b = GetChildScript(i);

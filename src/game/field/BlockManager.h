@@ -3,11 +3,16 @@
 // life, drives the red/green light and sends them flying at the end of the stage.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/math/Vec.h"
 #include "game/field/BlockScript.h"
+#include "game/field/FieldGrid.h"
 
 namespace engine {
 class Image;
@@ -16,12 +21,12 @@ class Image;
 namespace game {
 
 /// The container of blocks.
-class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
+class BlockManager : public engine::SceneInstance<BlockManager> {
  public:
-  static BlockManager* instance();
-
-  static constexpr int BLOCK_PROTECT_ZONE = 6, BLOCK_MOVE_BOOST = 2, BLOCK_BORDER_LINE = -8,
-                       BLOCK_SIZE = 65;
+  static constexpr int BLOCK_PROTECT_ZONE = FieldGrid::BLOCK_PROTECT_ZONE;
+  static constexpr int BLOCK_MOVE_BOOST = FieldGrid::BLOCK_MOVE_BOOST;
+  static constexpr int BLOCK_BORDER_LINE = FieldGrid::BLOCK_BORDER_LINE;
+  static constexpr int BLOCK_SIZE = FieldGrid::BLOCK_SIZE;
   int maxBlockLife = 0;
   engine::Handle<engine::Node> warningLine;
   bool useRedLight = false;
@@ -40,8 +45,12 @@ class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
   /// The block of the i-th child (nullptr if it has none).
   BlockScript* GetChildScript(int i) const;
   int ChildCount() const;
-  /// The first block on (x, y), or a big block whose 3 × 3 footprint covers it.
+  /// The first block on (x, y), or a big block whose 3 × 3 footprint covers it, in the
+  /// container's order (blocks destroyed this frame included until they are gone).
   BlockScript* GetBlockByPos(int x, int y) const;
+  /// The blocks whose own cell is (x, y) (a big block by its centre only), in the
+  /// container's order.
+  std::vector<BlockScript*> BlocksOnCell(int x, int y) const;
   /// Live blocks that can be broken.
   int CountBlock() const;
   /// Ends the stage as won once no breakable block is left.
@@ -65,11 +74,17 @@ class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
   /// The light is red: firing pauses and flying balls vanish.
   bool IsRedLight() const { return useRedLight && !isGreenLight; }
 
-  /// Checks the container's invariants: no two live blocks on one cell (tests).
+  /// Checks the container's invariants: no two live blocks on one cell, each block drawn on
+  /// its cell, and the cell index holding exactly the container's blocks (tests).
   bool Validate(std::string* problem = nullptr) const;
 
+  /// The cell index, kept in step by the blocks: a block joined the container or changed
+  /// its cell (BlockScript calls these; nothing else needs to).
+  void FileBlock(BlockScript& block);
+  /// A block left the container.
+  void UnfileBlock(BlockScript& block);
+
   void OnCreate() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:
@@ -79,6 +94,24 @@ class BlockManager : public engine::Cloneable<BlockManager, engine::Behaviour> {
   engine::Sequence DangerEcho();
   bool warningOn_ = false;
   bool steppingDown_ = false;
+
+  // The cell index: the blocks by their own cell, and the big blocks again by their centre,
+  // so that a cell lookup reads a few entries instead of every block. Each list is in the
+  // container's order (the order in which the blocks joined it, which is their child order:
+  // blocks are only ever appended and removed). Rebuilt from the children at every
+  // step-down and kept in step by every block move in between.
+  struct CellEntry {
+    BlockScript* block;
+    uint64_t order;
+  };
+  using CellIndex = std::unordered_map<uint64_t, std::vector<CellEntry>>;
+  static uint64_t CellKey(int64_t x, int64_t y);
+  static void Insert(CellIndex& index, uint64_t key, CellEntry entry);
+  static void Erase(CellIndex& index, uint64_t key, const BlockScript* block);
+  void RebuildCellIndex();
+  CellIndex cells_;
+  CellIndex bigCentres_;
+  uint64_t nextOrder_ = 0;
 };
 
 /// Template name of a block type ("BLOCK_SQUARE" for values outside the enumeration).

@@ -1,6 +1,7 @@
 // Block reflection rules: face and corner classification by the angle from the cell centre,
 // cover tests against flush neighbours, and the four ways of turning the ball.
 #include "game/field/BlockReflection.h"
+#include "game/field/FieldGrid.h"
 
 #include <cmath>
 

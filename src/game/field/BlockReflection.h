@@ -11,6 +11,7 @@
 
 #include "engine/math/Vec.h"
 #include "game/field/Define.h"
+#include "game/field/FieldGrid.h"
 #include "game/field/FieldTypes.h"
 
 namespace game {
@@ -20,7 +21,7 @@ struct ReflectGeometry {
   static constexpr float UR = 45, UL = 135, DR = -45, DL = -135;  ///< the diagonals
   static constexpr float EDGE = 14.5f;  ///< half-width of a corner zone around a diagonal
   /// Offset of a rounded corner's point from the cell centre, per axis (26.5).
-  static constexpr float CORNER = 32.5f - Define::BALL_SIZE / 2;
+  static constexpr float CORNER = FieldGrid::HALF_CELL - Define::BALL_SIZE / 2;
   static constexpr float MIN_LENGTH = 0.00001f;  ///< shorter vectors normalise to zero
 };
 

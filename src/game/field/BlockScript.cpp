@@ -20,6 +20,7 @@
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
 #include "game/field/BlockReflection.h"
+#include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
@@ -33,11 +34,6 @@ constexpr float kSlide = 0.1f;      // fraction of the remaining way per frame
 constexpr float kSnap = 3;          // close enough to sit on the cell
 constexpr float kFallOut = -1100;   // a flying block is gone below this height
 constexpr float kFlyGravity = 800;  // fly-off fall, field units per second squared
-
-// A move between rows a and b passes from the play area into the waiting area or back.
-bool CrossesBuffer(int a, int b) {
-  return std::min(a, b) <= kProtect && std::max(a, b) > kProtect;
-}
 
 }  // namespace
 
@@ -105,13 +101,29 @@ bool BlockScript::IsBindBlock() const {
   return blockType == BlockType::BindH || blockType == BlockType::BindV;
 }
 
-bool BlockScript::InContainer() const {
+BlockManager* BlockScript::Container() const {
   const engine::Node* parent = GetNode()->Parent();
-  return parent && parent->GetComponent<BlockManager>() != nullptr;
+  return parent ? parent->GetComponent<BlockManager>() : nullptr;
+}
+
+bool BlockScript::InContainer() const {
+  return Container() != nullptr;
+}
+
+void BlockScript::PlaceAt(int x, int y) {
+  xPos = x;
+  yPos = y;
+  if (BlockManager* c = Container()) c->FileBlock(*this);
 }
 
 void BlockScript::OnCreate() {
+  filed_ = false;  // a copy of a filed block is not filed yet
   FindParts();
+  if (BlockManager* c = Container()) c->FileBlock(*this);
+}
+
+void BlockScript::OnDestroy() {
+  if (BlockManager* c = filedIn_.Get()) c->UnfileBlock(*this);
 }
 
 void BlockScript::FindParts() {
@@ -143,8 +155,7 @@ void BlockScript::Init(int life, int x, int y, int b) {
   FindParts();
   curLife = lastLife = life;
   bindCode = b;
-  xPos = x;
-  yPos = y;
+  PlaceAt(x, y);
   if (blockType == BlockType::ToggleOff || blockType == BlockType::EyeOn) toggleBreakable = false;
   GetNode()->SetLocalPosition(static_cast<float>(kSize * x), static_cast<float>(kSize * y));
   ShowLife();
@@ -171,9 +182,9 @@ void BlockScript::SetPos(int tx, int ty, bool forceMove) {
 
   // Row 6 is never a resting row: a move across it travels one row further.
   bool crossed = false;
-  if (CrossesBuffer(oy, ty)) {
+  if (FieldGrid::CrossesBuffer(oy, ty)) {
     int a = dy < 0 ? -1 : 1;
-    yPos = oy + a;
+    PlaceAt(xPos, oy + a);
     ty += a;
     crossed = true;
   }
@@ -205,7 +216,7 @@ void BlockScript::SetPos(int tx, int ty, bool forceMove) {
     }
     if (closed) {
       movePos = false;
-      if (crossed) yPos = oy;
+      if (crossed) PlaceAt(xPos, oy);
       // Held where it is: a block held in the waiting area stays hidden there.
       SetVisible(visibleOn(oy), toggleBreakable);
       return;
@@ -213,8 +224,7 @@ void BlockScript::SetPos(int tx, int ty, bool forceMove) {
   }
 
   LayOutBindGroup();
-  xPos = tx;
-  yPos = ty;
+  PlaceAt(tx, ty);
   if (blockType == BlockType::BindV && !bindD) PlaceBindLifeText();
   isImmovable = false;
 }
@@ -286,24 +296,20 @@ void BlockScript::BindCheck(std::vector<BlockScript*>& checkedList) {
     checkedList.push_back(this);
   BlockManager* blocks = BlockManager::instance();
   if (!blocks) return;
-  // Exact cells only: a big block is a neighbour by its own cell.
-  for (int i = 0; i < blocks->ChildCount(); ++i) {
-    BlockScript* o = blocks->GetChildScript(i);
-    if (!o || o == this || o->GetNode()->IsDestroyed()) continue;
-    if (o->yPos == yPos && o->xPos == xPos - 1) {
-      blockL.Reset(o);
-      o->blockR.Reset(this);
-    } else if (o->yPos == yPos && o->xPos == xPos + 1) {
-      blockR.Reset(o);
-      o->blockL.Reset(this);
-    } else if (o->xPos == xPos && o->yPos == yPos + 1) {
-      blockU.Reset(o);
-      o->blockD.Reset(this);
-    } else if (o->xPos == xPos && o->yPos == yPos - 1) {
-      blockD.Reset(o);
-      o->blockU.Reset(this);
+  // Exact cells only: a big block is a neighbour by its own cell. Where a cell holds more
+  // than one block, each links back here and the last in the container's order stays.
+  using Slot = engine::Handle<BlockScript> BlockScript::*;
+  auto link = [&](int x, int y, Slot mine, Slot theirs) {
+    for (BlockScript* o : blocks->BlocksOnCell(x, y)) {
+      if (o == this || o->GetNode()->IsDestroyed()) continue;
+      (this->*mine).Reset(o);
+      (o->*theirs).Reset(this);
     }
-  }
+  };
+  link(xPos - 1, yPos, &BlockScript::blockL, &BlockScript::blockR);
+  link(xPos + 1, yPos, &BlockScript::blockR, &BlockScript::blockL);
+  link(xPos, yPos + 1, &BlockScript::blockU, &BlockScript::blockD);
+  link(xPos, yPos - 1, &BlockScript::blockD, &BlockScript::blockU);
   LinkPartners(checkedList);
 }
 

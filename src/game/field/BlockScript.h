@@ -6,6 +6,7 @@
 // groups: BlockScriptBind.cpp.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,7 @@ class Collider;
 namespace game {
 
 class BallScript;
+class BlockManager;
 
 /// The behaviour of a block.
 class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
@@ -123,9 +125,16 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
   static bool moveCheck(int x, int y, int dx, int dy, bool forceMove);
 
   void OnCreate() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:
+  friend class BlockManager;  // keeps the cell it has this block filed under
+
+  /// The block container this block is a child of, if any.
+  BlockManager* Container() const;
+  /// Sets the block's cell (xPos, yPos) and tells the container's cell index.
+  void PlaceAt(int x, int y);
   void FindParts();
   void ShowLife();
   void SetColliderOn(bool on);
@@ -161,6 +170,14 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
   void BecomeSquare();
 
   engine::Vec2 bodySize_{};  ///< the body's size as made, before a group stretches it
+
+  // Where a container's cell index has this block (BlockManager keeps these). The container
+  // is held weakly: the block is taken out of its index when destroyed, wherever it is then.
+  engine::Handle<BlockManager> filedIn_;
+  bool filed_ = false;
+  bool filedBig_ = false;
+  int filedX_ = 0, filedY_ = 0;
+  uint64_t fileOrder_ = 0;
 };
 
 /// Types that never take damage: iron and skill blocks.

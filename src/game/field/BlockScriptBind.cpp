@@ -71,12 +71,12 @@ void BlockScript::LinkPartners(std::vector<BlockScript*>& checkedList) {
 void BlockScript::AlignVerticalGroup() {
   // Crossing the buffer row moves the lower members one row further than the upper ones.
   if (BlockScript* up = bindU.Get(); up && up->yPos != yPos + 1) {
-    up->yPos = yPos + 1;
+    up->PlaceAt(up->xPos, yPos + 1);
     up->movePos = true;
     SetColliderOn(InBallReach());
   }
   if (BlockScript* down = bindD.Get(); down && down->yPos != yPos - 1) {
-    yPos = down->yPos + 1;
+    PlaceAt(xPos, down->yPos + 1);
     movePos = true;
     SetColliderOn(InBallReach());
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
@@ -259,7 +260,7 @@ void BlockScript::Skill_MoveUp() {
     return;
   }
   if (yPos < 5) {
-    yPos += 1;
+    PlaceAt(xPos, yPos + 1);
     movePos = true;
     return;
   }

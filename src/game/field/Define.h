@@ -74,19 +74,4 @@ struct Define {
   static constexpr const char* KEY_GAME_CENTER_FAIL = "GameCenterFail";
 };
 
-/// Cell geometry of the field.
-struct FieldGrid {
-  static constexpr int BLOCK_SIZE = 65;
-  static constexpr int BLOCK_BORDER_LINE = -8;
-  static constexpr int BLOCK_PROTECT_ZONE = 6;
-  static constexpr int BLOCK_MOVE_BOOST = 2;
-  static constexpr int MIN_COLUMN = -5;
-  static constexpr int MAX_COLUMN = 5;
-  static constexpr int WALL_COLUMN = 6;
-  static constexpr float WALL_INNER_X = 357.5f;
-  /// Farthest a ball's centre gets from the middle: resting against a side wall. The launch
-  /// point always lies within it.
-  static constexpr float LAUNCH_X_LIMIT = WALL_INNER_X - Define::BALL_SIZE;
-};
-
 }  // namespace game

@@ -1,10 +1,14 @@
 #include "game/field/GameController.h"
 
+#include "game/field/ClearScript.h"
+#include "game/field/FieldTouch.h"
+
 #include <cmath>
 
 #include "app/Indicator.h"
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
+#include "app/Notice.h"
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
 #include "engine/colliders/PhysicsScene.h"
@@ -28,37 +32,16 @@
 #include "profile/GameData.h"
 
 namespace game {
-namespace {
 using profile::GameData;
-
-bool IsFieldTag(const std::string& tag) {
-  return tag == "Object" || tag == "Wall" || tag == "Block" || tag == "Item";
-}
-
-// The collider under a touch, as a short ray from the touch point would find it.
-engine::Collider* ColliderUnderTouch(engine::World& world) {
-  engine::Vec2 p = world.GetCamera().ScreenToScene(world.Input().touchPosition);
-  return engine::PhysicsScene::Of(world).OverlapPoint(p);
-}
-
-}  // namespace
-
-GameController* GameController::instance() {
-  return engine::WorldLocal<GameController>::Get();
-}
 
 void GameController::SetEngineTimeScale(float s) {
   if (engine::World* w = GetWorld()) w->SetTimeScale(s);
 }
 
 void GameController::OnCreate() {
-  engine::WorldLocal<GameController>::Set(this);
+  SceneInstance::OnCreate();
   ballParticle.Reset(GetNode()->Find("BallParticle"));
   if (engine::Node* g = GetNode()->Find("Guide")) guide.Reset(g->GetComponent<GuideScript>());
-}
-
-void GameController::OnDestroy() {
-  engine::WorldLocal<GameController>::Clear(this);
 }
 
 void GameController::OnEnable() {
@@ -115,10 +98,21 @@ void GameController::BuildField() {
   }
 
   gd.ResetStage();
+  StageRead stage = gd.GetStageData();
+  if (!stage.Playable()) {
+    // Nothing is built and nothing can be won or recorded: the player is told (the reason is
+    // in the log) and goes back.
+    app::ShowNotice(*GetWorld(), "Notice_Stage",
+                    "Stage " + std::to_string(gd.NowStage) +
+                        " could not be loaded:\nits file is damaged or missing.");
+    engine::log::Info("Stage " + std::to_string(gd.NowStage) + " not played: back to Splash");
+    app::Indicator::Instance().FadeScene("Splash", 0, 0, 1, 0.5f);
+    return;
+  }
   // What a replay needs to build this field again: the stage and the random draws to come.
   engine::World& world = *GetWorld();
   TurnHooks::RaiseStageBuilt(world, {gd.NowStage, world.Rng().State(), world.Time().frameCount});
-  std::vector<ObjectData> records = gd.GetStageData();
+  const std::vector<ObjectData>& records = stage.records;
 
   for (engine::Component* c : std::initializer_list<engine::Component*>{blocks, items, balls}) {
     if (!c) continue;
@@ -427,87 +421,6 @@ void GameController::TickWaitForBlock() {
   if (UIManager* ui = UIManager::instance()) ui->EnableSkillUI();
 }
 
-void GameController::SpeedControl() {
-  if (!useTimeScale || app::KestoPopup::GetPopupCount() > 0) return;
-  float dt = GetWorld()->UnscaledDeltaTime();
-  if (timeScale < 3 && GetWorld()->TimeScale() >= 0.5f) {
-    if (waitTime > 0)
-      waitTime -= dt;
-    else
-      FasterTimeScale();
-  } else if (waitTime > 0) {
-    waitTime -= dt;
-    if (waitTime <= 0)
-      if (UIManager* ui = UIManager::instance()) ui->HighlightEndmove();
-  }
-}
-
-void GameController::FasterTimeScale() {
-  if (timeScale >= 3) return;
-  if (isFocusTime) ChangeFocusTime();
-  timeScale += 1;
-  waitTime = DEFAULT_WAIT_TIME;
-  if (UIManager* ui = UIManager::instance()) {
-    ui->EnableGameUI();
-    ui->PlayFasterAnimation();
-  }
-  SetEngineTimeScale(timeScale);
-  if (timeScale >= 3) waitTime = 12;
-}
-
-void GameController::SlowerTimeScale() {
-  if (timeScale <= 1) return;
-  if (isFocusTime) ChangeFocusTime();
-  timeScale -= 1;
-  waitTime = DEFAULT_WAIT_TIME;
-  if (UIManager* ui = UIManager::instance()) {
-    ui->EnableGameUI();
-    ui->PlaySlowerAnimation();
-  }
-  SetEngineTimeScale(timeScale);
-}
-
-bool GameController::ChangeFocusTime() {
-  if (!isFocusTime) {
-    lastTimeScale = GetWorld()->TimeScale();
-    SetEngineTimeScale(0.1f);
-  } else {
-    SetEngineTimeScale(lastTimeScale);
-  }
-  isFocusTime = !isFocusTime;
-  return isFocusTime;
-}
-
-void GameController::ResetTimeScale() {
-  waitTime = DEFAULT_WAIT_TIME;
-  timeScale = 1;
-  SetEngineTimeScale(1);
-}
-
-void GameController::MakeBallFocus() {
-  if (!isFocusTime || (CurPhase != Phase::WaitForMove && CurPhase != Phase::WaitForGroup)) return;
-  engine::World* w = GetWorld();
-  engine::Vec2 p = w->GetCamera().ScreenToScene(w->Input().touchPosition);
-  if (BallManager* bm = BallManager::instance()) {
-    for (int i = 0; i < bm->BallNodeCount(); ++i) {
-      BallScript* ball = bm->GetChildScript(i);
-      if (!ball || !ball->GetNode()->ActiveInHierarchy()) continue;
-      engine::Vec2 d = p - ball->GetNode()->ScenePosition().xy();
-      float theta = d.Length() < 0.00001f ? 0.0f : std::atan2(d.y, d.x);
-      ball->SetLastCol(nullptr);
-      if (ball->IsFlying()) {
-        auto keep = [](float v) { return std::fabs(v) <= 0.25f ? std::copysign(0.25f, v) : v; };
-        ball->SetSpd(keep(std::cos(theta)), keep(std::sin(theta)));
-      }
-    }
-  }
-  useFocusTime = true;
-  if (UIManager* ui = UIManager::instance())
-    ui->ChangeFocusTime();
-  else
-    ChangeFocusTime();
-}
-
 void GameController::EndMove(bool isWin) {
   if (CurPhase == Phase::Win || CurPhase == Phase::Lose) return;
   waitTime = DEFAULT_WAIT_TIME;
@@ -581,158 +494,6 @@ bool GameController::TutorialWarning(int stage) {
   }
   if (text) engine::log::Info(std::string("Tutorial hint: ") + text);
   return true;
-}
-
-GameController::RewindData GameController::RewindData::Block(BlockType t, int life, int x, int y,
-                                                             int bindCode, bool toggleBreakable) {
-  RewindData d;
-  d.objectType = "Block";
-  d.blockType = t;
-  d.life = life;
-  d.xPos = x;
-  d.yPos = y;
-  d.bindCode = bindCode;
-  d.toggleBreakable = toggleBreakable;
-  return d;
-}
-
-GameController::RewindData GameController::RewindData::Item(ItemType t, int x, int y,
-                                                            int bindCode) {
-  RewindData d;
-  d.objectType = "Item";
-  d.itemType = t;
-  d.xPos = x;
-  d.yPos = y;
-  d.bindCode = bindCode;
-  return d;
-}
-
-GameController::RewindData GameController::RewindData::Number(const std::string& objectType,
-                                                              float number) {
-  RewindData d;
-  d.objectType = objectType;
-  if (objectType == "MaxBall") d.maxBall = static_cast<int>(number);
-  if (objectType == "CurPoint") d.nowPoint = static_cast<int>(number);
-  if (objectType == "ShockGauge") d.shockGauge = static_cast<int>(number);
-  if (objectType == "SpawnPos") d.spawnPos = number;
-  return d;
-}
-
-GameController::RewindData GameController::RewindData::Ball(BallType t) {
-  RewindData d;
-  d.objectType = "BallType";
-  d.ballType = t;
-  return d;
-}
-
-void GameController::SaveRewindField() {
-  rewindField.clear();
-  BallManager* bm = BallManager::instance();
-  SkillManager* sm = SkillManager::instance();
-  rewindField.push_back(RewindData::Number("SpawnPos", bm ? bm->nxtSpawnPos.x : 0));
-  rewindField.push_back(RewindData::Number("MaxBall", static_cast<float>(bm ? bm->maxBall : 0)));
-  rewindField.push_back(
-      RewindData::Number("CurPoint", static_cast<float>(GameData::Instance().NowPoint)));
-  rewindField.push_back(
-      RewindData::Number("ShockGauge", static_cast<float>(sm ? sm->specialGauge : 0)));
-  rewindField.push_back(RewindData::Ball(bm ? bm->ballType : BallType::Normal));
-  if (BlockManager* blocks = BlockManager::instance())
-    for (int i = 0; i < blocks->ChildCount(); ++i)
-      if (BlockScript* b = blocks->GetChildScript(i))
-        rewindField.push_back(RewindData::Block(b->blockType, b->curLife, b->xPos, b->yPos,
-                                                b->bindCode, b->toggleBreakable));
-  if (ItemManager* items = ItemManager::instance())
-    for (int i = 0; i < items->ChildCount(); ++i)
-      if (ItemScript* it = items->GetChildScript(i))
-        rewindField.push_back(RewindData::Item(it->itemType, it->xPos, it->yPos, it->bindCode));
-}
-
-void GameController::LoadRewindField() {
-  BlockManager* blocks = BlockManager::instance();
-  ItemManager* items = ItemManager::instance();
-  BallManager* bm = BallManager::instance();
-  for (engine::Component* c : std::initializer_list<engine::Component*>{blocks, items, bm}) {
-    if (!c) continue;
-    engine::Node* n = c->GetNode();
-    while (n->ChildCount() > 0) n->Child(n->ChildCount() - 1)->DestroyImmediate();
-  }
-  Phase remembered = CurPhase;
-  CurPhase = Phase::PrepareGame;
-  for (const RewindData& r : rewindField) {
-    if (r.objectType == "Item") {
-      if (items) items->CreateItem(r.xPos, r.yPos, r.itemType, r.bindCode);
-    } else if (r.objectType == "BallType") {
-      if (bm) bm->ballType = r.ballType;
-      if (r.ballType == BallType::Shock) SetShockBall(true);
-    } else if (r.objectType == "CurPoint") {
-      GameData::Instance().NowPoint = r.nowPoint;
-    } else if (r.objectType == "SpawnPos") {
-      if (bm) bm->SetNxtPosition(r.spawnPos);
-    } else if (r.objectType == "ShockGauge") {
-      if (SkillManager* sm = SkillManager::instance()) sm->SetSpecialGauge(r.shockGauge);
-    } else if (r.objectType == "MaxBall") {
-      if (bm) {
-        bm->maxBall = r.maxBall;
-        bm->SetCurBall(r.maxBall);
-        bm->AddNxtBall(-999);
-        bm->AddTmpBall(-999);
-        bm->CreateBalls(r.maxBall);
-      }
-    } else if (r.objectType == "Block") {
-      if (blocks)
-        if (BlockScript* b = blocks->CreateBlock(r.life, r.xPos, r.yPos, r.blockType, r.bindCode))
-          b->SetBreakable(r.toggleBreakable, r.yPos);
-    }
-  }
-  if (blocks) blocks->MoveBlocks(0, 0, true);
-  if (bm) bm->curIdx = 0;
-  CurPhase = remembered;
-}
-
-// --- ClearScript ---------------------------------------------------------------------------
-
-ClearScript* ClearScript::instance() {
-  return engine::WorldLocal<ClearScript>::Get();
-}
-void ClearScript::OnCreate() {
-  engine::WorldLocal<ClearScript>::Set(this);
-}
-void ClearScript::OnDestroy() {
-  engine::WorldLocal<ClearScript>::Clear(this);
-}
-
-void ClearScript::Reset() {
-  isActive = false;
-  GetNode()->SetLocalPosition(engine::Vec3{0, 0, 0});
-  callMenu = 1;
-}
-
-void ClearScript::Active(bool) {
-  isActive = true;
-}
-
-void ClearScript::Update() {
-  if (!isActive) return;
-  BallManager* bm = BallManager::instance();
-  if (bm && bm->nxtBall != bm->maxBall) return;
-  if (app::KestoPopup::GetPopupCount() > 0) return;
-  engine::World* w = GetWorld();
-  callMenu -= w->DeltaTime();
-  bool open = false;
-  if (w->Input().touchDown) {
-    engine::Collider* c = ColliderUnderTouch(*w);
-    open = c && IsFieldTag(c->tag);
-  } else {
-    open = callMenu <= 0;
-  }
-  if (!open) return;
-  GameController* gc = GameController::instance();
-  bool won = gc && gc->GetPhase() == Phase::Win;
-  isActive = false;  // the popup now holds the flow (it is opened once)
-  if (won)
-    app::MenuScript::CallWinPopup();
-  else
-    app::MenuScript::CallLosePopup();
 }
 
 }  // namespace game

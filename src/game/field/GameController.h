@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/math/Vec.h"
 #include "engine/seq/SequenceRunner.h"
 #include "game/field/FieldTypes.h"
+#include "game/field/RewindData.h"
 
 namespace engine {
 class Image;
@@ -22,32 +24,9 @@ class BallManager;
 class GuideScript;
 
 /// The turn controller.
-class GameController : public engine::Cloneable<GameController, engine::Behaviour> {
+class GameController : public engine::SceneInstance<GameController> {
  public:
-  static GameController* instance();
-
-  /// One record of the field snapshot taken when a volley is fired.
-  struct RewindData {
-    std::string objectType;  ///< "SpawnPos", "MaxBall", "CurPoint", "ShockGauge", "BallType",
-                             ///< "Block", "Item"
-    int maxBall = 0;
-    int nowPoint = 0;
-    float spawnPos = 0;
-    int shockGauge = 0;
-    BallType ballType = BallType::Normal;
-    BlockType blockType = BlockType::Square;
-    int bindCode = 0;
-    bool toggleBreakable = true;
-    int life = 0;
-    ItemType itemType = ItemType::LaserH;
-    int xPos = 0, yPos = 0;
-
-    static RewindData Block(BlockType t, int life, int x, int y, int bindCode,
-                            bool toggleBreakable);
-    static RewindData Item(ItemType t, int x, int y, int bindCode);
-    static RewindData Number(const std::string& objectType, float number);
-    static RewindData Ball(BallType t);
-  };
+  using RewindData = game::RewindData;
 
   static constexpr float DEFAULT_SCALE_TIME = 0.03f;
   engine::Handle<engine::Node> ballParticle;
@@ -107,7 +86,6 @@ class GameController : public engine::Cloneable<GameController, engine::Behaviou
 
   void OnEnable() override;
   void OnCreate() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:
@@ -123,21 +101,6 @@ class GameController : public engine::Cloneable<GameController, engine::Behaviou
   /// The counts of a volley that is home: returned and collected balls make the next one.
   static void SettleBallCounts(BallManager& bm);
   bool built_ = false;
-};
-
-/// After the stage has ended: waits for every ball, then opens the win or lose popup.
-class ClearScript : public engine::Cloneable<ClearScript, engine::Behaviour> {
- public:
-  static ClearScript* instance();
-  bool isActive = false;
-  float callMenu = 1;
-
-  const char* TypeName() const override { return "ClearScript"; }
-  void Reset();
-  void Active(bool isWin);
-  void OnCreate() override;
-  void OnDestroy() override;
-  void Update() override;
 };
 
 }  // namespace game

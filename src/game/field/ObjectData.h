@@ -20,7 +20,8 @@ struct ObjectData {
   int yPos = 0;
 };
 
-/// Reads one record; false when a member has the wrong type (the record is skipped).
+/// Reads one record: its kind and the keys of that kind; false when one of those is not a
+/// whole number (or the kind not a text), and the record is skipped.
 bool ReadJson(const util::json& j, ObjectData& out);
 void WriteJson(util::json& j, const ObjectData& d);
 

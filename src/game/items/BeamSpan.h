@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/math/Vec.h"
+#include "game/field/FieldGrid.h"
 
 namespace game {
 
@@ -15,10 +16,10 @@ struct BeamSpan {
 
 /// The field's drawn area: left, right, bottom and top edges in field units.
 struct FieldBounds {
-  static constexpr float LEFT = -357.5f;
-  static constexpr float RIGHT = 357.5f;
-  static constexpr float BOTTOM = -552.5f;  ///< lower edge of row -8
-  static constexpr float TOP = 357.5f;      ///< upper edge of row 5 (the ceiling)
+  static constexpr float LEFT = -FieldGrid::WALL_INNER_X;
+  static constexpr float RIGHT = FieldGrid::WALL_INNER_X;
+  static constexpr float BOTTOM = -552.5f;            ///< lower edge of row -8
+  static constexpr float TOP = FieldGrid::CEILING_Y;  ///< upper edge of row 5 (the ceiling)
 };
 
 /// The stretch of the line through `origin` at `angleDegrees` (0 = right, 90 = up) that lies

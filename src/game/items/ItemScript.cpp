@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
 #include "engine/core/FrameTime.h"
@@ -18,6 +19,7 @@
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
 #include "game/field/BlockScript.h"
+#include "game/field/FieldGrid.h"
 #include "game/items/BeamSpan.h"
 #include "game/items/ItemManager.h"
 #include "game/items/LaserRules.h"
@@ -47,20 +49,10 @@ const char* const kSprites[] = {
 };
 static_assert(std::size(kSprites) == kItemTypeCount, "one sprite per item kind");
 
-// A move between rows a and b touches the buffer row.
-bool TouchesBuffer(int a, int b) {
-  return std::min(a, b) <= kProtect && kProtect <= std::max(a, b);
-}
-
 // Another item than self on the cell.
 bool OtherItemAt(const ItemScript* self, int x, int y) {
   ItemManager* items = ItemManager::instance();
-  if (!items) return false;
-  for (int i = 0; i < items->ChildCount(); ++i) {
-    ItemScript* it = items->GetChildScript(i);
-    if (it && it != self && it->xPos == x && it->yPos == y) return true;
-  }
-  return false;
+  return items && items->OtherItemAt(self, x, y);
 }
 
 // A live block on the cell (or covering it with a 3 x 3 body).
@@ -120,14 +112,31 @@ bool ItemScript::IsCollectible() const {
   return v >= static_cast<int>(ItemType::Ball1) && v <= static_cast<int>(ItemType::Shock);
 }
 
+ItemManager* ItemScript::Container() const {
+  const engine::Node* parent = GetNode()->Parent();
+  return parent ? parent->GetComponent<ItemManager>() : nullptr;
+}
+
+void ItemScript::PlaceAt(int x, int y) {
+  xPos = x;
+  yPos = y;
+  if (ItemManager* c = Container()) c->FileItem(*this);
+}
+
 void ItemScript::OnCreate() {
   engine::Node* node = GetNode();
   isUsed = false;
+  filed_ = false;  // a copy of a filed item is not filed yet
   // An item saved in a scene knows its cell only from where it stands.
   engine::Vec3 p = node->LocalPosition();
   if (xPos == -99) xPos = static_cast<int>(std::trunc(p.x)) / kSize;
   if (yPos == -99) yPos = static_cast<int>(std::trunc(p.y)) / kSize;
   FindParts();
+  if (ItemManager* c = Container()) c->FileItem(*this);
+}
+
+void ItemScript::OnDestroy() {
+  if (ItemManager* c = filedIn_.Get()) c->UnfileItem(*this);
 }
 
 void ItemScript::FindParts() {
@@ -146,10 +155,9 @@ void ItemScript::SetVisible(bool visible) {
 }
 
 void ItemScript::Init(int x, int y, ItemType type, int b) {
-  yPos = y;
   bindCode = b;
   itemType = type;
-  xPos = x;
+  PlaceAt(x, y);
   isUsed = false;
   engine::Node* node = GetNode();
   if (!typeImage)
@@ -328,16 +336,15 @@ void ItemScript::SetPos(int tx, int ty, bool forceMove) {
   const int s = dy < 0 ? -1 : 1;
   movableCheck = true;
   // Row 6 is never a resting row: a move that touches it travels one row further.
-  if (TouchesBuffer(y0, ty)) yPos = y0 + s;
+  if (FieldGrid::TouchesBuffer(y0, ty)) PlaceAt(xPos, y0 + s);
   const bool blocked = BlockScript::moveCheck(x0, yPos, dx, dy, forceMove);
   if (!blocked || forceMove) {
-    if (TouchesBuffer(yPos, ty)) ty += s;
-    xPos = tx;
-    yPos = ty;
+    if (FieldGrid::TouchesBuffer(yPos, ty)) ty += s;
+    PlaceAt(tx, ty);
     if (ty <= kProtect) SetVisible(true);
     movePos = true;
-  } else if (TouchesBuffer(yPos, ty)) {
-    yPos -= s;
+  } else if (FieldGrid::TouchesBuffer(yPos, ty)) {
+    PlaceAt(xPos, yPos - s);
   }
 }
 
@@ -352,7 +359,7 @@ void ItemScript::Skill_MoveUp() {
     return;
   }
   movePos = true;
-  yPos += 1;
+  PlaceAt(xPos, yPos + 1);
 }
 
 void ItemScript::ConsumableItemMove(float tx, float ty, bool isParticle) {
@@ -409,8 +416,10 @@ void ItemScript::Update() {
   engine::Node* node = GetNode();
   if (toOverlay_) {
     toOverlay_ = false;
-    if (ParticleManager* overlay = ParticleManager::Layer(ParticleManager::OVERLAY))
+    if (ParticleManager* overlay = ParticleManager::Layer(ParticleManager::OVERLAY)) {
+      if (ItemManager* c = filedIn_.Get()) c->UnfileItem(*this);  // it leaves the container
       node->SetParent(overlay->GetNode(), true);
+    }
   }
 
   // A scattered shock item does not settle on a block: it drops to the next free cell.
@@ -418,7 +427,7 @@ void ItemScript::Update() {
     BlockManager* blocks = BlockManager::instance();
     if (blocks && blocks->GetBlockByPos(xPos, yPos)) {
       do {
-        --yPos;
+        PlaceAt(xPos, yPos - 1);
       } while (blocks->GetBlockByPos(xPos, yPos) || OtherItemAt(this, xPos, yPos));
     }
   }

@@ -5,6 +5,8 @@
 // charge for the special gauge.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 #include "game/field/FieldTypes.h"
@@ -18,6 +20,7 @@ class Random;
 namespace game {
 
 class BallScript;
+class ItemManager;
 
 /// The behaviour of an item.
 class ItemScript : public engine::Cloneable<ItemScript, engine::Behaviour> {
@@ -79,9 +82,16 @@ class ItemScript : public engine::Cloneable<ItemScript, engine::Behaviour> {
   bool IsCollectible() const;
 
   void OnCreate() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:
+  friend class ItemManager;  // keeps the cell it has this item filed under
+
+  /// The item container this item is a child of, if any.
+  ItemManager* Container() const;
+  /// Sets the item's cell (xPos, yPos) and tells the container's cell index.
+  void PlaceAt(int x, int y);
   void SetVisible(bool visible);
   void FindParts();
   /// One life from every block on the item's lines.
@@ -93,6 +103,13 @@ class ItemScript : public engine::Cloneable<ItemScript, engine::Behaviour> {
   void UseSpring(BallScript& ball);
   void ReleaseShockCharge();
   bool toOverlay_ = false;  ///< a collected item still to be handed to the overlay layer
+
+  // Where a container's cell index has this item (ItemManager keeps these). The container is
+  // held weakly: the item is taken out of its index when destroyed, wherever it is then.
+  engine::Handle<ItemManager> filedIn_;
+  bool filed_ = false;
+  int filedX_ = 0, filedY_ = 0;
+  uint64_t fileOrder_ = 0;
 };
 
 /// The angle (degrees) a spring of `type` throws a ball at, drawn from `random` (its world's

@@ -2,22 +2,19 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 
 namespace game {
 
 /// The skill bar and the special gauge.
-class SkillManager : public engine::Cloneable<SkillManager, engine::Behaviour> {
+class SkillManager : public engine::SceneInstance<SkillManager> {
  public:
-  static SkillManager* instance();
   int specialGauge = 0;
 
   const char* TypeName() const override { return "SkillManager"; }
   void SetSpecialGauge(int value);
   void AddSpecialGauge(int add);
   bool IsSkill3AnimationPlaying() const { return false; }
-
-  void OnCreate() override;
-  void OnDestroy() override;
 };
 
 }  // namespace game

@@ -5,16 +5,6 @@
 
 namespace game {
 
-UIManager* UIManager::instance() {
-  return engine::WorldLocal<UIManager>::Get();
-}
-void UIManager::OnCreate() {
-  engine::WorldLocal<UIManager>::Set(this);
-}
-void UIManager::OnDestroy() {
-  engine::WorldLocal<UIManager>::Clear(this);
-}
-
 void UIManager::ChangeUIType(UIType t) {
   uiType = t;
   if (t == UIType::Game) endmoveHighlighted = false;

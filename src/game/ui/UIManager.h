@@ -3,15 +3,15 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldLocal.h"
 
 namespace game {
 
 enum class UIType { Skill, Game };
 
 /// The HUD of the Game scene.
-class UIManager : public engine::Cloneable<UIManager, engine::Behaviour> {
+class UIManager : public engine::SceneInstance<UIManager> {
  public:
-  static UIManager* instance();
   UIType uiType = UIType::Skill;
   bool skillUI = true;
   bool gameUI = true;
@@ -29,9 +29,6 @@ class UIManager : public engine::Cloneable<UIManager, engine::Behaviour> {
   void PlayFasterAnimation() {}
   void PlaySlowerAnimation() {}
   bool IsShockAnimationPlaying() const { return false; }
-
-  void OnCreate() override;
-  void OnDestroy() override;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/colliders/Collider.h"
+#include "engine/colliders/PhysicsScene.h"
 #include "engine/core/Node.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
@@ -11,7 +12,9 @@
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
 #include "game/field/Define.h"
+#include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
+#include "game/items/ItemManager.h"
 #include "tools/sim/PlaySession.h"
 
 namespace tools {
@@ -79,6 +82,16 @@ InvariantChecker InvariantChecker::FieldChecks() {
   c.Add(CheckPoint::AfterVolley, "one block per cell", [](PlaySession& s) -> std::string {
     std::string problem;
     if (game::BlockManager* bm = s.Blocks(); bm && !bm->Validate(&problem)) return problem;
+    return {};
+  });
+  c.Add(CheckPoint::AfterVolley, "item cells", [](PlaySession& s) -> std::string {
+    std::string problem;
+    if (game::ItemManager* im = s.Items(); im && !im->Validate(&problem)) return problem;
+    return {};
+  });
+  c.Add(CheckPoint::AfterVolley, "collision world", [](PlaySession& s) -> std::string {
+    std::string problem;
+    if (!engine::PhysicsScene::Of(s.World()).Validate(&problem)) return problem;
     return {};
   });
   c.Add(CheckPoint::AfterVolley, "colliders on their cells", [](PlaySession& s) -> std::string {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "app/MenuScript.h"
-#include "app/Platform.h"
 #include "content/Content.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Platform.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/field/GameController.h"
@@ -26,7 +26,7 @@ PlaySession::PlaySession(uint64_t seed) : services_(engine::MakeFakeServices()) 
   engine::World& world = World();
   world.Rng().Seed(seed);
   profile::GameData::SetStore(world, &store_);
-  app::Platform::Install(&services_.services, world);
+  engine::Platform::Install(&services_.services, world);
   content::RegisterAll(world);
 }
 

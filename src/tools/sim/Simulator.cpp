@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/OptionChecks.h"
-#include "app/Replay.h"
 #include "engine/core/World.h"
 #include "game/field/GameController.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
+#include "program/OptionChecks.h"
+#include "program/Replay.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/FieldDump.h"
 #include "tools/sim/Invariants.h"
@@ -186,13 +186,19 @@ SimResult RunSimulation(const SimOptions& options, std::ostream& out) {
 }
 
 ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool dump) {
-  ReplayResult rr;
   std::string error;
   auto replay = app::Replay::FromJson(replayJson, &error);
   if (!replay) {
+    ReplayResult rr;
     rr.difference = "not a replay: " + error;
     return rr;
   }
+  return RunReplay(*replay, out, dump);
+}
+
+ReplayResult RunReplay(const app::Replay& recorded, std::ostream& out, bool dump) {
+  const app::Replay* replay = &recorded;
+  ReplayResult rr;
   auto wallStart = std::chrono::steady_clock::now();
   PlaySession session;
   engine::World::Scope scope(session.World());

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace app {
+struct Replay;
+}
+
 namespace tools {
 
 class Bot;
@@ -112,6 +116,8 @@ struct ReplayResult {
   std::string difference;  ///< what differed, when it did not match
 };
 ReplayResult RunReplay(const std::string& replayJson, std::ostream& out, bool dump);
+/// The same for a replay already read (and so checked).
+ReplayResult RunReplay(const app::Replay& replay, std::ostream& out, bool dump);
 
 /// The one-line JSON report of a stage run (the bot's --json output).
 std::string ReportLine(const std::string& stage, int run, uint64_t seed, const SimResult& r);

@@ -68,7 +68,11 @@ TEST(FileLocalization, OnlyEnabledLanguagesCanBeChosenAndTheChoiceIsRemembered) 
 
 TEST(FileLocalization, MissingOrBrokenTablesReadEveryTermAsItself) {
   testing::TempFolder dir;
-  for (const auto& file : {dir / "absent.json", dir.Write("bad.json", "{\"terms\": [")}) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const auto& file : {dir / "absent.json", dir.Write("bad.json", "{\"terms\": ["),
+                           dir.Write("deep.json", R"({"terms":{"Score_X":{"English":"Score"},)"
+                                                  R"("Deep":)" +
+                                                      deep + "}}")}) {
     SCOPED_TRACE(file.string());
     FileLocalization loc(file, "English", {});
     EXPECT_TRUE(loc.EnabledLanguages().empty());

@@ -123,12 +123,17 @@ TEST_F(FileRemoteConfigTest, BrokenFileFailsTheFetchAndKeepsEarlierValues) {
   FileRemoteConfig config(queue, file);
   ASSERT_EQ(Load(config), FetchOutcome::Succeeded);
 
-  dir.Write("remote_config.json", "[1, 2");
-  EXPECT_EQ(Load(config), FetchOutcome::Failed);
-  EXPECT_EQ(config.GetLong("ADS_TIME_LIMIT"), 120);
-  ASSERT_TRUE(config.Info().has_value());
-  EXPECT_EQ(config.Info()->lastStatus, FetchStatus::Failure);
-  EXPECT_EQ(config.Info()->failureReason, FetchFailureReason::Error);
+  // Broken, and nested too deeply to be read (an array value would be kept as its text).
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& bad :
+       {std::string("[1, 2"), R"({"ADS_TIME_LIMIT": 30, "X": )" + deep + "}"}) {
+    dir.Write("remote_config.json", bad);
+    EXPECT_EQ(Load(config), FetchOutcome::Failed);
+    EXPECT_EQ(config.GetLong("ADS_TIME_LIMIT"), 120);
+    ASSERT_TRUE(config.Info().has_value());
+    EXPECT_EQ(config.Info()->lastStatus, FetchStatus::Failure);
+    EXPECT_EQ(config.Info()->failureReason, FetchFailureReason::Error);
+  }
 }
 
 TEST_F(FileRemoteConfigTest, CompletionsArriveOnlyThroughTheQueue) {

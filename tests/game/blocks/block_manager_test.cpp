@@ -85,6 +85,101 @@ TEST(BlockLookupTest, ValidateFindsSharedCells) {
   }
 }
 
+// What a cell lookup finds, by scanning every block in the container's order.
+BlockScript* ScanForBlock(const BlockManager& bm, int x, int y) {
+  for (int i = 0; i < bm.ChildCount(); ++i) {
+    BlockScript* b = bm.GetChildScript(i);
+    if (!b) continue;
+    if (b->xPos == x && b->yPos == y) return b;
+    if (b->IsBigBlock() && std::abs(b->xPos - x) < 2 && std::abs(b->yPos - y) < 2) return b;
+  }
+  return nullptr;
+}
+
+// Every cell lookup agrees with a scan, Validate's own check of the cell index holds, and
+// (right after a step-down, which links the blocks anew) each neighbour link points to a
+// block on the neighbouring cell, missing only if that cell is empty.
+void ExpectLookupsExact(const BlockField& f, const std::string& when, bool linked = true) {
+  SCOPED_TRACE(when);
+  for (int x = -7; x <= 7; ++x)
+    for (int y = -10; y <= 14; ++y)
+      ASSERT_EQ(f.blocks->GetBlockByPos(x, y), ScanForBlock(*f.blocks, x, y)) << x << ", " << y;
+  for (int i = 0; linked && i < f.blocks->ChildCount(); ++i) {
+    BlockScript* b = f.blocks->GetChildScript(i);
+    if (!b || b->GetNode()->IsDestroyed()) continue;
+    struct Link {
+      BlockScript* linked;
+      int dx, dy;
+    } links[] = {{b->blockL.Get(), -1, 0},
+                 {b->blockR.Get(), 1, 0},
+                 {b->blockU.Get(), 0, 1},
+                 {b->blockD.Get(), 0, -1}};
+    for (const Link& l : links) {
+      bool occupied = false;
+      for (int j = 0; j < f.blocks->ChildCount(); ++j) {
+        BlockScript* o = f.blocks->GetChildScript(j);
+        occupied |= o && o != b && !o->GetNode()->IsDestroyed() && o->xPos == b->xPos + l.dx &&
+                    o->yPos == b->yPos + l.dy;
+      }
+      ASSERT_EQ(l.linked != nullptr, occupied) << b->xPos << ", " << b->yPos;
+      if (l.linked) {
+        EXPECT_EQ(l.linked->xPos, b->xPos + l.dx);
+        EXPECT_EQ(l.linked->yPos, b->yPos + l.dy);
+      }
+    }
+  }
+  std::string problem;
+  if (!f.blocks->Validate(&problem)) {
+    EXPECT_EQ(problem.find("cell index"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find("filed"), std::string::npos) << problem;
+  }
+}
+
+TEST(BlockLookupTest, CellIndexAgreesWithAScanThroughEveryChange) {
+  // Random fields with shared cells, big blocks, blocks in the waiting area and blocks
+  // destroyed this frame, through step-downs, skill moves and new blocks.
+  const BlockType kinds[] = {BlockType::Square,   BlockType::Circle, BlockType::Iron,
+                             BlockType::Dynamite, BlockType::BindV,  BlockType::TriangleUL};
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    engine::Random r(seed);
+    BlockField f;
+    f.Controller(Phase::PrepareGame);
+    for (int n = 0; n < 60; ++n)
+      f.Block(kinds[r.Range(0, 6)], r.Range(-5, 6), r.Range(-4, 13), r.Range(1, 4), r.Range(0, 2));
+    f.blocks->MoveBlocks(0, 0, true);
+    f.Controller(Phase::WaitForBlock);
+    ExpectLookupsExact(f, "built, seed " + std::to_string(seed));
+    for (int turn = 0; turn < 6; ++turn) {
+      const std::string when = "seed " + std::to_string(seed) + " turn " + std::to_string(turn);
+      for (int i = 0; i < f.blocks->ChildCount(); ++i) {
+        BlockScript* b = f.blocks->GetChildScript(i);
+        if (!b) continue;
+        if (r.Range(0, 8) == 0) b->AddCurLife(-1);
+        if (r.Range(0, 12) == 0) b->Skill_MoveUp();
+      }
+      // The destroyed are still there; skill moves link nothing until the next step-down.
+      ExpectLookupsExact(f, when + " after the hits", false);
+      f.Block(BlockType::Square, r.Range(-5, 6), r.Range(7, 10));
+      f.StepDown(-1);
+      ExpectLookupsExact(f, when + " after the step-down");
+    }
+  }
+}
+
+TEST(BlockLookupTest, ValidateFindsABlockMovedBehindTheIndex) {
+  BlockField f;
+  BlockScript* b = f.Block(BlockType::Square, 0, 0);
+  f.Place();
+  f.ExpectValid();
+  b->xPos = 2;  // not through a move: the cell index still has it on (0, 0)
+  std::string why;
+  EXPECT_FALSE(f.blocks->Validate(&why));
+  EXPECT_NE(why.find("not filed under its cell"), std::string::npos) << why;
+  f.StepDown(-1);  // every step-down files the container anew
+  f.ExpectValid();
+  EXPECT_EQ(f.blocks->GetBlockByPos(2, -1), b);
+}
+
 engine::Color Rgb(int r, int g, int b) {
   return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
 }

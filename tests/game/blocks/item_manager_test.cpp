@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Random.h"
 #include "game/blocks/BlockField.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
@@ -68,6 +69,70 @@ TEST(ItemPlacementTest, LookupFindsTheFirstItemUsedOrNot) {
   EXPECT_EQ(f.items->GetItemByPos(0, 0), first);
   EXPECT_EQ(f.items->GetItemByPos(1, 0), other);
   EXPECT_EQ(f.items->GetItemByPos(2, 0), nullptr);
+}
+
+// What a cell lookup finds, by scanning every item in the container's order.
+ItemScript* ScanForItem(const ItemManager& items, int x, int y) {
+  for (int i = 0; i < items.ChildCount(); ++i)
+    if (ItemScript* it = items.GetChildScript(i); it && it->xPos == x && it->yPos == y) return it;
+  return nullptr;
+}
+
+void ExpectItemLookupsExact(const BlockField& f, const std::string& when) {
+  SCOPED_TRACE(when);
+  for (int x = -7; x <= 7; ++x)
+    for (int y = -12; y <= 14; ++y)
+      ASSERT_EQ(f.items->GetItemByPos(x, y), ScanForItem(*f.items, x, y)) << x << ", " << y;
+  std::string problem;
+  EXPECT_TRUE(f.items->Validate(&problem)) << problem;
+}
+
+TEST(ItemPlacementTest, CellIndexAgreesWithAScanThroughEveryChange) {
+  // Items sharing cells, pushed by blocks, used, collected (coins fly to the overlay layer),
+  // moved up by the skill, through step-downs.
+  const ItemType kinds[] = {ItemType::LaserH, ItemType::SpringU, ItemType::Coin,
+                            ItemType::Ball1,  ItemType::Bomb,    ItemType::Shock};
+  for (uint64_t seed = 1; seed <= 10; ++seed) {
+    engine::Random r(seed);
+    BlockField f;
+    f.EffectLayer();
+    f.field->CreateChild("Overlay")->AddComponent<ParticleManager>()->order = 1;
+    f.field->CreateChild("BallManager")->AddComponent<BallManager>();
+    for (int n = 0; n < 25; ++n) f.Block(BlockType::Square, r.Range(-5, 6), r.Range(-4, 12), 9);
+    for (int n = 0; n < 40; ++n) f.Item(kinds[r.Range(0, 6)], r.Range(-5, 6), r.Range(-4, 12));
+    f.Place();
+    ExpectItemLookupsExact(f, "built, seed " + std::to_string(seed));
+    for (int turn = 0; turn < 6; ++turn) {
+      const std::string when = "seed " + std::to_string(seed) + " turn " + std::to_string(turn);
+      for (int i = 0; i < f.items->ChildCount(); ++i) {
+        ItemScript* it = f.items->GetChildScript(i);
+        if (!it) continue;
+        if (r.Range(0, 6) == 0) it->UseItem(nullptr);
+        if (r.Range(0, 10) == 0) it->Skill_MoveUp();
+      }
+      ExpectItemLookupsExact(f, when + " after the uses");
+      f.Item(kinds[r.Range(0, 6)], r.Range(-5, 6), r.Range(7, 10));
+      f.StepDown(-1);
+      ExpectItemLookupsExact(f, when + " after the step-down");
+      f.items->DeleteUsedItem();
+      f.Frame();
+      ExpectItemLookupsExact(f, when + " after the removals");
+    }
+  }
+}
+
+TEST(ItemPlacementTest, ValidateFindsAnItemMovedBehindTheIndex) {
+  BlockField f;
+  ItemScript* it = f.Item(ItemType::LaserH, 0, 0);
+  f.Place();
+  ASSERT_TRUE(f.items->Validate());
+  it->yPos = 3;  // not through a move: the cell index still has it on (0, 0)
+  std::string why;
+  EXPECT_FALSE(f.items->Validate(&why));
+  EXPECT_NE(why.find("not filed under its cell"), std::string::npos) << why;
+  f.StepDown(-1);  // every step-down files the container anew
+  EXPECT_TRUE(f.items->Validate(&why)) << why;
+  EXPECT_EQ(f.items->GetItemByPos(0, 2), it);
 }
 
 TEST(ItemUseTest, CollectingAndSpending) {

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "app/Platform.h"
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
 #include "content/Content.h"
@@ -16,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/services/FakeServices.h"
+#include "engine/services/Platform.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
@@ -46,7 +46,7 @@ struct ItemField {
 
   ItemField() {
     profile::GameData::SetStore(world, &store);
-    app::Platform::Install(&fakes.services, world);
+    engine::Platform::Install(&fakes.services, world);
     content::RegisterBallTemplates();
     content::RegisterBlockTemplates();
     content::RegisterItemTemplates();

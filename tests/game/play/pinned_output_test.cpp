@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/MenuScript.h"
-#include "app/Replay.h"
 #include "game/field/GameController.h"
 #include "profile/GameData.h"
+#include "program/Replay.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/Invariants.h"
 #include "tools/sim/PlaySession.h"

@@ -2,13 +2,16 @@
 // replay that does not match the game says where it differs.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <sstream>
 
 #include "app/MenuScript.h"
-#include "app/Replay.h"
 #include "engine/core/World.h"
 #include "game/field/GameController.h"
 #include "profile/GameData.h"
+#include "program/Replay.h"
 #include "support/StageJson.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/PlaySession.h"
@@ -96,6 +99,72 @@ TEST(ReplayTest, TheBotsCandidateCopiesLeaveTheRecordingAlone) {
   bot.Choose(s);
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(recorder.Snapshot(0, "", 0, 0).volleys.size(), 1u);
+}
+
+TEST(ReplayTest, ReplayFileIsCheckedOnRead) {
+  using nlohmann::json;
+  const json good = json::parse(app::Replay{
+      3, kStage, {1, 2, 3, 4}, 1.0 / 60, {{40, 60}, {300, 110.5f}}, 900, "WaitForShoot", 20, 2}
+                                    .ToJson());
+  ASSERT_TRUE(app::Replay::FromJson(good.dump()));
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    const char* name;
+    std::function<void(json&)> change;
+    const char* reason;  // part of the error
+  } cases[] = {
+      {"negative frame", [](json& j) { j["volleys"][0]["frame"] = -1; }, "volley 1: the frame"},
+      {"frame past the end", [](json& j) { j["volleys"][1]["frame"] = 901; },
+       "volley 2: the frame"},
+      {"huge frame", [](json& j) { j["frames"] = 18446744073709551615ull; },
+       "\"frames\" is not a frame count"},
+      {"frame count past a day", [](json& j) { j["frames"] = 60ull * 60 * 60 * 24 + 1; },
+       "\"frames\""},
+      {"fractional frame", [](json& j) { j["volleys"][0]["frame"] = 40.5; }, "volley 1: the frame"},
+      {"volleys out of order", [](json& j) { j["volleys"][1]["frame"] = 40; },
+       "volley 2: released"},
+      {"volley without an aim", [](json& j) { j["volleys"][1].erase("aim"); }, "volley 2 has no"},
+      {"volley not an object", [](json& j) { j["volleys"][0] = 5; }, "volley 1 has no"},
+      {"aim out of range", [](json& j) { j["volleys"][0]["aim"] = 1e6; }, "volley 1: the aim"},
+      {"aim too large for a float", [](json& j) { j["volleys"][0]["aim"] = 1e300; },
+       "volley 1: the aim"},
+      {"huge stage number", [](json& j) { j["stageNumber"] = 2147483647; }, "\"stageNumber\""},
+      {"stage number 0", [](json& j) { j["stageNumber"] = 0; }, "\"stageNumber\""},
+      {"stage number as text", [](json& j) { j["stageNumber"] = "3"; }, "\"stageNumber\""},
+      {"short generator state",
+       [](json& j) {
+         j["rng"] = {1, 2};
+       },
+       "\"rng\""},
+      {"negative generator word", [](json& j) { j["rng"][0] = -1; }, "\"rng\""},
+      {"generator word past 32 bits", [](json& j) { j["rng"][0] = 4294967296ull; }, "\"rng\""},
+      {"generator state of zeros",
+       [](json& j) {
+         j["rng"] = {0, 0, 0, 0};
+       },
+       "\"rng\""},
+      {"no frame time", [](json& j) { j["frameSeconds"] = 0; }, "\"frameSeconds\""},
+      {"points too large", [](json& j) { j["NowPoint"] = 1e30; }, "\"NowPoint\""},
+      {"stage text not a text", [](json& j) { j["stageText"] = 5; }, "\"stageText\""},
+      {"stage text not a stage", [](json& j) { j["stageText"] = "[1]"; },
+       "the stage in \"stageText\" cannot be played: not a JSON object"},
+      {"no volleys", [](json& j) { j.erase("volleys"); }, "\"volleys\""},
+      {"no length", [](json& j) { j.erase("frames"); }, "\"frames\""},
+  };
+  for (const Case& c : cases) {
+    json j = good;
+    c.change(j);
+    std::string error;
+    EXPECT_FALSE(app::Replay::FromJson(j.dump(), &error)) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+  }
+  std::string error;
+  json j = good;
+  j["phase"] = "@";
+  std::string text = j.dump();
+  text.replace(text.find("\"@\""), 3, deep);
+  EXPECT_FALSE(app::Replay::FromJson(text, &error));
+  EXPECT_EQ(error, "nested deeper than 64 levels");
 }
 
 }  // namespace

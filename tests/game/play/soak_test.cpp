@@ -14,6 +14,7 @@
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/field/Define.h"
+#include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
 #include "support/StageJson.h"
 #include "tools/sim/FieldDump.h"

@@ -14,6 +14,7 @@
 #include "game/field/BallScript.h"
 #include "game/field/BlockManager.h"
 #include "game/field/Define.h"
+#include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
 #include "game/field/GuideScript.h"
 #include "game/ui/UIManager.h"

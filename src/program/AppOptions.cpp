@@ -1,0 +1,100 @@
+#include "program/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "engine/resources/Resources.h"
+#include "engine/services/HttpUrl.h"
+#include "program/OptionChecks.h"
+#include "program/StageCount.h"
+
+namespace app {
+namespace {
+
+// The assets folder the game will use: the given one, else the one found from the program.
+std::string AssetsFolder(const AppOptions& o, const char* programPath) {
+  if (!o.assetsDir.empty()) return o.assetsDir;
+  if (auto found = engine::Resources::Locate(programPath ? programPath : "")) return *found;
+  return "assets";
+}
+
+std::string CheckAssetsFolder(std::string& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return "there is no folder " + dir;
+  if (!std::filesystem::is_directory(std::filesystem::path(dir) / "Stages", ec))
+    return dir + " is not an assets folder (it has no Stages folder)";
+  return {};
+}
+
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
+  CLI::App cli{"Volley: aim, release a volley of balls, clear the blocks."};
+  cli.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames)");
+  cli.add_option("--frames", o.frames, "Run this many frames, then exit (0: until closed)")
+      ->transform(Decimal(0, kMaxFrames));
+  auto* screenshot =
+      cli.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG when exiting")
+          ->check(FileToWrite());
+  cli.add_option("--data-dir", o.dataDir, "Folder of the player's profile")->check(FolderToUse());
+  cli.add_option("--assets", o.assetsDir, "Folder of the game's assets")
+      ->check(CLI::Validator(CheckAssetsFolder, "DIR"));
+  auto* logFile = cli.add_option("--log-file", o.logFile, "Also write the log to this file")
+                      ->check(FileToWrite());
+  cli.add_option("--stage", o.stage, "Open this stage directly")->transform(Decimal(1, INT_MAX));
+  cli.add_option("--seed", o.seed, "Seed of the random draws")->transform(Decimal(0, UINT64_MAX));
+  bool noVsync = false;
+  auto* vsync = cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+  auto* hidden = cli.add_flag("--hidden-window", o.hiddenWindow, "Render without showing a window");
+  // Options of the window have no meaning without one.
+  for (CLI::Option* windowOnly : {screenshot, vsync, hidden})
+    windowOnly->excludes(cli.get_option("--headless"));
+
+  // A server address: http(s) with a host, or empty for none.
+  const CLI::Validator serverAddress(
+      [](std::string& url) {
+        return url.empty() || engine::IsHttpUrl(url) ? std::string()
+                                                     : "not an http:// or https:// address";
+      },
+      "URL");
+  cli.add_option("--log-url", o.logUrl, "Game-log server address (\"\": send no game log)")
+      ->check(serverAddress);
+  cli.add_option("--config-url", o.configUrl,
+                 "Remote-configuration address (\"\": the data folder's remote_config.json)")
+      ->check(serverAddress);
+
+  auto usageError = [&](const std::string& message) {
+    std::cerr << "volley: " << message << "\n" << cli.help();
+    return 2;
+  };
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    std::cout << cli.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    return usageError(e.what());
+  }
+  o.vsync = !noVsync;
+
+  if (o.stage) {
+    const std::string assets = AssetsFolder(o, argc > 0 ? argv[0] : nullptr);
+    const int stages = StageFilesIn(assets);
+    if (*o.stage > stages)
+      return usageError("--stage " + std::to_string(*o.stage) + ": there is no such stage (" +
+                        (stages ? "stages 1 to " + std::to_string(stages) : "no stage files") +
+                        " in " + assets + "/Stages)");
+  }
+  if (logFile->count() > 0) {
+    // Opened as the log will be, so a file that cannot be written is told now.
+    std::ofstream probe(o.logFile, std::ios::app);
+    if (!probe) return usageError("--log-file: cannot write " + o.logFile);
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

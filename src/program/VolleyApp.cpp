@@ -1,0 +1,91 @@
+#include "program/VolleyApp.h"
+
+#include "BuildSettings.h"
+
+#include "content/Content.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/GameLoop.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/DesktopServices.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Services.h"
+#include "profile/GameData.h"
+#include "program/ProfileStore.h"
+#include "program/Replay.h"
+#include "program/ReplayKey.h"
+#include "program/StageCount.h"
+#include "services/ServiceSettings.h"
+
+namespace app {
+
+bool PrepareWorld(engine::World& world, const AppOptions& options, const char* programPath) {
+  engine::World::Scope scope(world);
+  if (!options.logFile.empty()) engine::log::SetFile(options.logFile);
+  if (!options.assetsDir.empty()) {
+    engine::Resources::SetRoot(options.assetsDir);
+  } else if (!engine::Resources::FindRoot(programPath ? programPath : "")) {
+    engine::log::Error("Assets folder not found next to the program; using ./assets");
+  }
+  if (options.seed) world.Rng().Seed(*options.seed);
+  // The world keeps the player's profile store and the services for as long as it lives.
+  OpenedProfile opened = OpenProfile(options.dataDir);
+  engine::RetryingPreferenceStore& store = *opened.store;
+  profile::GameData::SetStore(world, std::move(opened.store));
+  ShowProfileNotice(world, opened.notice);
+  if (!store.Saving()) KeepProfile(world, store);
+  KeepProfileTidy(world, store);
+  engine::DesktopServiceConfig config;
+  config.dataFolder = engine::DataFolder(options.dataDir);
+  config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
+  config.applicationId = build_settings::kBundleId;
+  config.applicationVersion = build_settings::kAppVersion;
+  config.remoteConfigUrl = options.configUrl.value_or(build_settings::kConfigUrl);
+  auto& settings = world.Ext<services::ServiceSettings>();
+  settings.logServerUrl = options.logUrl.value_or(build_settings::kLogServerUrl);
+  settings.dataFolder = config.dataFolder;
+  settings.desktopIsPlayerDevice = true;
+#ifndef NDEBUG
+  settings.development = true;
+#endif
+  engine::Platform::Install(std::make_unique<engine::Services>(engine::MakeDesktopServices(config)),
+                            world);
+  // The stages played here are recorded, so that F5 can save the one being played.
+  ReplayRecorder::Of(world);
+  world.PersistentRoot().CreateChild("ReplayKey")->AddComponent<ReplayKey>()->dataFolder =
+      config.dataFolder.string();
+  content::RegisterAll(world);
+  profile::GameData::Instance().StartUp();
+  if (options.stage) {
+    profile::GameData::Instance().NowStage = *options.stage;
+    return world.Scenes().LoadNow("Game");
+  }
+  return world.Scenes().LoadNow("Splash");
+}
+
+int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& options) {
+  // The window steps the game at exactly 1/60 s, as headless play and replays do.
+  // Captures and the clipboard go through the window while it is open.
+  engine::INativeBridge& native = *engine::Platform::Get().native;
+  native.AttachWindow(&backend);
+  engine::RunLoop(world, backend, options.frames, options.headless ? 0.0 : 1.0 / 60);
+  native.AttachWindow(nullptr);
+  // A profile still held by another copy gets a last try, so what was played is saved.
+  if (engine::Node* n = world.PersistentRoot().Find("ProfileKeeper")) {
+    if (auto* keeper = n->GetComponent<ProfileKeeper>(); keeper && !keeper->TryNow())
+      engine::log::Error("The profile could not be taken: this session's progress is not saved");
+  }
+  if (engine::Node* n = world.PersistentRoot().Find("ProfileUpkeep"))
+    if (auto* upkeep = n->GetComponent<ProfileUpkeep>()) upkeep->Now();
+  if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) {
+    engine::log::Error("Could not save the screenshot to " + options.screenshot);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app
