@@ -59,4 +59,16 @@ void MenuScript::CallStartBonusPopup() {
   Launch(&Answers::startBonus);
 }
 
+void MenuScript::CallStageBonusPopup() {
+  Launch(&Answers::stageBonus);
+}
+
+void MenuScript::CallMissionPopup(int tab) {
+  Launch(&Answers::mission, tab);
+}
+
+void MenuScript::CallBonusStackPopup() {
+  Launch(&Answers::bonusStack);
+}
+
 }  // namespace app

@@ -19,6 +19,11 @@ class MenuScript {
   static void CallWinPopup();
   static void CallLosePopup();
   static void CallStartBonusPopup();
+  /// The stage bonus track over the result of a tenth stage's first clear.
+  static void CallStageBonusPopup();
+  /// The missions popup on a tab (1 achievements, 2 daily missions, 3 play time).
+  static void CallMissionPopup(int tab);
+  static void CallBonusStackPopup();
 
   /// What each launcher does.
   struct Answers {
@@ -26,6 +31,9 @@ class MenuScript {
     std::function<void(bool, bool)> lastChance;  ///< the last-chance offer was opened
     std::function<void(bool)> result;            ///< the win (true) or lose popup was opened
     std::function<void()> startBonus;            ///< the start-bonus offer was opened
+    std::function<void()> stageBonus;            ///< the stage bonus track was opened
+    std::function<void(int)> mission;            ///< the missions popup, on a tab
+    std::function<void()> bonusStack;            ///< the bonus stack popup
   };
   /// Answers of tools and tests for the current world (they come before the openers).
   static Answers& Overrides();

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "app/Indicator.h"
+#include "app/KestoPopup.h"
 #include "app/MenuScript.h"
+#include "app/TemplatePool.h"
 #include "content/Content.h"
 #include "content/NodeKit.h"
 #include "engine/colliders/Collider.h"
@@ -23,6 +24,7 @@
 #include "game/skills/SkillManager.h"
 #include "game/ui/HudScript.h"
 #include "game/ui/UIManager.h"
+#include "profile/ResultPopup.h"
 
 namespace content {
 namespace {
@@ -46,13 +48,17 @@ void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 s
 }  // namespace
 
 void BuildGameScene(engine::World& world, Node& root) {
-  // The offers' stand-ins until their popups exist: the revive offer is declined, and a
-  // finished stage returns to the Splash scene.
+  // The popups the play field opens. The revive offer's stand-in until its popup exists:
+  // the player declines.
   app::MenuScript::Answers& open = app::MenuScript::Openers(world);
   open.revive = [] {
     if (auto* gc = game::GameController::instance()) gc->EndMove(false);
   };
-  open.result = [](bool) { app::Indicator::Instance().FadeScene("Splash", 0, 0, 1, 0.5f); };
+  open.result = [](bool won) {
+    const engine::Node* templ = app::TemplatePool::Instance().Get(
+        won ? app::TemplatePool::POPUP_WIN : app::TemplatePool::POPUP_LOSE);
+    app::KestoPopup::Create<profile::ResultPopup>(templ, app::KestoPopup::PopupCanvas());
+  };
 
   AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
 
