@@ -30,6 +30,7 @@
 #include "game/skills/SkillManager.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
+#include "util/StringHelper.h"
 
 namespace game {
 using profile::GameData;
@@ -492,7 +493,7 @@ bool GameController::TutorialWarning(int stage) {
     default:
       break;
   }
-  if (text) engine::log::Info(std::string("Tutorial hint: ") + text);
+  if (text) util::StringHelper::Message(text);
   return true;
 }
 
