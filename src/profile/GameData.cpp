@@ -512,8 +512,10 @@ void GameData::StartUp() {
   InitConnectBonus();
   InitDailyMission();
   InitAchievement();
-  // A login is counted on the first start of each local day.
-  if (ClockOf(*this).LocalNow() > AchievementDay()) {
+  // A login is counted on the first start of each local day. The day is read (and, on a
+  // first start, written as one tick before now) before now is taken.
+  const Ticks lastLoginDay = AchievementDay();
+  if (ClockOf(*this).LocalNow() > lastLoginDay) {
     ApplyAchievement(Achievement_Mission::Login, 1);
     SetAchievementDay(ClockOf(*this).LocalToday() + kTicksPerDay - 1);
   }

@@ -15,6 +15,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
+#include "program/OptionChecks.h"
 #include "program/ProfileStore.h"
 #include "program/Replay.h"
 #include "program/ReplayKey.h"
@@ -22,6 +23,21 @@
 #include "services/ServiceSettings.h"
 
 namespace app {
+
+std::string ProfileSummary(profile::GameData& gd) {
+  int starred = 0, stars = 0;
+  for (int stage = 1; stage < gd.MaxStage; ++stage) {
+    const int best = gd.GetStageScore(stage);
+    starred += best > 0;
+    stars += best;
+  }
+  return "Profile: " + std::to_string(gd.Coin()) + " coins, skills " + std::to_string(gd.Skill1()) +
+         "/" + std::to_string(gd.Skill2()) + "/" + std::to_string(gd.Skill3()) + "/" +
+         std::to_string(gd.Skill4()) + ", " + std::to_string(gd.ClearStage()) +
+         " stages with stars (" + std::to_string(stars) + " stars over stages 1 to " +
+         std::to_string(gd.MaxStage - 1) + "), " + std::to_string(gd.TotalPlayCount()) +
+         " stages won";
+}
 
 bool PrepareWorld(engine::World& world, const AppOptions& options, const char* programPath) {
   engine::World::Scope scope(world);
@@ -39,6 +55,7 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   ShowProfileNotice(world, opened.notice);
   if (!store.Saving()) KeepProfile(world, store);
   KeepProfileTidy(world, store);
+  ApplyProfileSettings(options.settings, store);
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
@@ -59,7 +76,9 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   world.PersistentRoot().CreateChild("ReplayKey")->AddComponent<ReplayKey>()->dataFolder =
       config.dataFolder.string();
   content::RegisterAll(world);
-  profile::GameData::Instance().StartUp();
+  profile::GameData& gd = profile::GameData::Instance();
+  gd.StartUp();
+  engine::log::Info(ProfileSummary(gd));
   if (options.stage) {
     profile::GameData::Instance().NowStage = *options.stage;
     return world.Scenes().LoadNow("Game");
@@ -79,6 +98,7 @@ int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& opt
     if (auto* keeper = n->GetComponent<ProfileKeeper>(); keeper && !keeper->TryNow())
       engine::log::Error("The profile could not be taken: this session's progress is not saved");
   }
+  engine::log::Info(ProfileSummary(profile::GameData::Instance()) + " at exit");
   if (engine::Node* n = world.PersistentRoot().Find("ProfileUpkeep"))
     if (auto* upkeep = n->GetComponent<ProfileUpkeep>()) upkeep->Now();
   if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) {

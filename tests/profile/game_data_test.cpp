@@ -334,5 +334,15 @@ TEST(GameDataTest, StartUpCountsTheStagesAndTheDaysLogin) {
   EXPECT_EQ(g.dailyMissionDay(), kLocalToday + kTicksPerDay - 1);
 }
 
+// On the system's clock the first start counts its login too: the absent day reads as one
+// tick before now, and now is taken after it.
+TEST(GameDataTest, TheFirstStartOnTheSystemClockCountsItsLogin) {
+  ProfileWorld w;
+  ProfileClock& clock = ProfileClock::Of(w.World());
+  clock.UseSystem();
+  w.Data().StartUp();
+  EXPECT_EQ(w.Data().AchievementDay(), clock.LocalToday() + kTicksPerDay - 1);
+}
+
 }  // namespace
 }  // namespace profile
