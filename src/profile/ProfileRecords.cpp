@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonParse.h"
+
 namespace profile {
 namespace {
 
@@ -99,8 +101,10 @@ std::optional<std::vector<T>> Decode(std::string_view text, size_t count, std::s
     return std::nullopt;
   };
   if (text.empty()) return fail("empty");
-  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return fail("not valid JSON");
+  std::string why;
+  std::optional<json> parsed = engine::ParseJson(text, &why);
+  if (!parsed) return fail(why);
+  const json& doc = *parsed;
   if (!doc.is_object()) return fail("not a JSON object");
   auto it = doc.find("items");
   if (it == doc.end() || !it->is_array()) return fail("no \"items\" array");

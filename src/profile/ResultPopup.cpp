@@ -142,6 +142,7 @@ void ResultPopup::Scene_GoToMenu() {
   engine::World::Scope scope(*GetWorld());
   if (!Leaving()) return;
   GameData::Instance().NowStage = 0;
+  engine::log::Info("Result popup: back to the start");
   app::Indicator::Instance().FadeScene(MENU_SCENE, 0, 0, 1, 0.5f);
 }
 
@@ -151,8 +152,10 @@ void ResultPopup::Scene_GoToNext() {
   GameData& gd = GameData::Instance();
   if (gd.NowStage + 1 < gd.MaxStage) {
     ++gd.NowStage;
+    engine::log::Info("Result popup: on to stage " + std::to_string(gd.NowStage));
     app::Indicator::Instance().FadeScene("Game", 0, 0, 1, 0.5f);
   } else {
+    engine::log::Info("Result popup: the last stage was played, back to the start");
     app::Indicator::Instance().FadeScene(MENU_SCENE, 0, 0, 1, 0.5f);
   }
 }
@@ -160,6 +163,8 @@ void ResultPopup::Scene_GoToNext() {
 void ResultPopup::Scene_Replay() {
   engine::World::Scope scope(*GetWorld());
   if (!Leaving()) return;
+  engine::log::Info("Result popup: stage " + std::to_string(GameData::Instance().NowStage) +
+                    " again");
   app::Indicator::Instance().FadeScene("Game", 0, 0, 1, 0.5f);
 }
 

@@ -27,9 +27,12 @@ std::string TicksText(Ticks ticks) {
 }
 
 Ticks StartOfDay(Ticks ticks) {
-  Ticks day = ticks / kTicksPerDay;
-  if (ticks % kTicksPerDay < 0) --day;  // floor, for moments before year 1
-  return day * kTicksPerDay;
+  // Truncation cannot overflow: the day's start lies between 0 and the moment.
+  Ticks start = ticks / kTicksPerDay * kTicksPerDay;
+  // Before year 1 with a remainder: the day began the day before, if that can be told.
+  if (start > ticks && start >= std::numeric_limits<Ticks>::min() + kTicksPerDay)
+    start -= kTicksPerDay;
+  return start;
 }
 
 Ticks TicksOf(std::chrono::system_clock::time_point t) {

@@ -25,18 +25,13 @@
 namespace app {
 
 std::string ProfileSummary(profile::GameData& gd) {
-  int starred = 0, stars = 0;
-  for (int stage = 1; stage < gd.MaxStage; ++stage) {
-    const int best = gd.GetStageScore(stage);
-    starred += best > 0;
-    stars += best;
-  }
-  return "Profile: " + std::to_string(gd.Coin()) + " coins, skills " + std::to_string(gd.Skill1()) +
+  int stars = 0;
+  for (int stage = 1; stage < gd.MaxStage; ++stage) stars += gd.GetStageScore(stage);
+  return "Profile: coins " + std::to_string(gd.Coin()) + ", skills " + std::to_string(gd.Skill1()) +
          "/" + std::to_string(gd.Skill2()) + "/" + std::to_string(gd.Skill3()) + "/" +
-         std::to_string(gd.Skill4()) + ", " + std::to_string(gd.ClearStage()) +
-         " stages with stars (" + std::to_string(stars) + " stars over stages 1 to " +
-         std::to_string(gd.MaxStage - 1) + "), " + std::to_string(gd.TotalPlayCount()) +
-         " stages won";
+         std::to_string(gd.Skill4()) + ", stages with stars " + std::to_string(gd.ClearStage()) +
+         " (stars over stages 1 to " + std::to_string(gd.MaxStage - 1) + ": " +
+         std::to_string(stars) + "), stages won " + std::to_string(gd.TotalPlayCount());
 }
 
 bool PrepareWorld(engine::World& world, const AppOptions& options, const char* programPath) {

@@ -59,7 +59,7 @@ coins=$(python3 -c "import json; print(json.load(open('$work/profile.json')).get
 # The game opens the same folder and reads the same profile.
 "$VOLLEY" --headless --frames 3 --data-dir "$data" --assets "$SRC/assets" --log-file "$work/game.log" \
   >/dev/null 2>&1 || bad "volley on the folder exited $?"
-if grep -q "Profile: $coins coins, skills [0-9/]*, 2 stages with stars ([0-9]* stars over stages 1 to [0-9]*), 2 stages won" "$work/game.log"; then
+if grep -q "Profile: coins $coins, skills [0-9/]*, stages with stars 2 (stars over stages 1 to [0-9]*: $stars), stages won 2" "$work/game.log"; then
   ok "the game reads $coins coins and both results"
 else
   bad "the game did not read the profile the simulator wrote"
@@ -92,6 +92,28 @@ elif [ "$(cksum <"$work/damaged/profile.db")" = "$before" ] && [ -z "$(ls "$work
 else
   bad "reading a damaged profile changed the folder: $(ls "$work/damaged")"
 fi
+
+# A profile file cut short or overwritten with garbage: the game starts on a fresh profile,
+# keeps the damaged file aside and says so; nothing crashes.
+for damage in truncated garbage; do
+  folder="$work/$damage"
+  "$SIM" --data-dir "$folder" --stages 1 --assets "$SRC/assets" --bot >/dev/null 2>&1
+  size=$(stat -c %s "$folder/profile.db")
+  if [ "$damage" = truncated ]; then truncate -s $((size / 2)) "$folder/profile.db"; else
+    head -c "$size" /dev/urandom >"$folder/profile.db"
+  fi
+  "$VOLLEY" --headless --frames 3 --data-dir "$folder" --assets "$SRC/assets" \
+    --log-file "$work/$damage.log" >/dev/null 2>&1
+  code=$?
+  if [ "$code" = 0 ] && ls "$folder" | grep -q '^profile.db.corrupt-' &&
+    grep -q "was damaged" "$work/$damage.log" &&
+    grep -q "Profile: coins 500, skills 2/2/2/2, stages with stars 0" "$work/$damage.log"; then
+    ok "a $damage profile is kept aside and a fresh one starts"
+  else
+    bad "a $damage profile (exit $code): $(ls "$folder")"
+    grep -i "profile" "$work/$damage.log"
+  fi
+done
 
 stage1="$SRC/assets/Stages/stage1.json"
 refused "--show-profile without --data-dir" "$SIM" --show-profile

@@ -61,6 +61,9 @@ TEST(RecordsTest, AnythingButTheRightNumberOfSoundRecordsReadsAsAbsent) {
     EXPECT_FALSE(DecodeConnectBonus(text, 6, &problem)) << text;
     EXPECT_FALSE(problem.empty()) << text;
   }
+  // Nested past what any input may be.
+  EXPECT_FALSE(DecodeConnectBonus(
+      R"({"items":[)" + std::string(200, '[') + std::string(200, ']') + "]}", 1));
   // Seven records where six are kept.
   std::string seven = kSixGoals;
   seven.insert(seven.size() - 2,
@@ -170,6 +173,8 @@ TEST(TicksTest, ATickTextIsPlainDecimalDigits) {
     EXPECT_EQ(ParseTicks(TicksText(t)), t);
   EXPECT_EQ(StartOfDay(3 * kTicksPerDay + 5), 3 * kTicksPerDay);
   EXPECT_EQ(StartOfDay(-1), -kTicksPerDay);
+  EXPECT_EQ(StartOfDay(INT64_MAX), INT64_MAX / kTicksPerDay * kTicksPerDay);
+  EXPECT_LE(StartOfDay(INT64_MIN + 5), INT64_MIN + kTicksPerDay);  // no overflow
   EXPECT_EQ(TicksOf(std::chrono::system_clock::time_point{}), kUnixEpochTicks);
 }
 
