@@ -5,6 +5,7 @@
 #include "app/Indicator.h"
 #include "app/PopupCanvasScript.h"
 #include "app/TemplatePool.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
@@ -17,7 +18,6 @@ struct PopupState : engine::WorldExtension {
   std::vector<engine::Handle<KestoPopup>> popups;
   float lastTimeScale = 1;
   engine::Handle<engine::Node> canvas;
-  std::function<void()> buttonEffect;
 };
 
 PopupState* CurrentState() {
@@ -98,10 +98,6 @@ float KestoPopup::LastTimeScale() {
   return s ? s->lastTimeScale : 1.0f;
 }
 
-void KestoPopup::SetButtonEffect(engine::World& world, std::function<void()> effect) {
-  world.Ext<PopupState>().buttonEffect = std::move(effect);
-}
-
 engine::Node* KestoPopup::PopupCanvas() {
   engine::World* w = engine::World::Current();
   if (!w) return nullptr;
@@ -131,9 +127,7 @@ void KestoPopup::LogShown(const char* className) {
 }
 
 void KestoPopup::PlayButtonEffect() {
-  engine::World* w = GetWorld();
-  if (!w) return;
-  if (auto& effect = w->Ext<PopupState>().buttonEffect) effect();
+  if (engine::World* w = GetWorld()) engine::Audio(*w).PlayEffect(kButtonClip);
 }
 
 void KestoPopup::Start() {
@@ -178,10 +172,6 @@ void KestoPopup::OnDestroy() {
   Leave(*w);
   CheckResume();
   if (KestoPopup* top = Top()) top->GetNode()->SetActive(true);
-}
-
-void KestoPopup::OnStateEnter(const std::string& state) {
-  if (state == "PopupClosed") Close();
 }
 
 }  // namespace app

@@ -11,8 +11,8 @@
 //  - Close leaves the stack, runs onClose, shows the popup below again, destroys the node and
 //    clicks. A popup whose node is destroyed without Close (a scene change) leaves the stack
 //    the same way, silently. Each happens once.
-//  - A popup closes through its animation: its closing states ("PopupClose",
-//    "PopupCloseImmediate", "MessageClose") end in "PopupClosed", whose entry calls Close.
+//  - A popup closes through its animation: its closing states end in "PopupClosed", and the
+//    animation hook on its node (ui::AnimationControl) calls Close on entering it.
 // The stack, the saved time scale and the cached layer belong to the world.
 #pragma once
 
@@ -81,11 +81,11 @@ class KestoPopup : public engine::Behaviour {
   static float LastTimeScale();
   /// The top popup of the current world, or nullptr.
   static KestoPopup* Top();
-  /// How a world plays the popups' click (the sound player sets it).
-  static void SetButtonEffect(engine::World& world, std::function<void()> effect);
+  /// The clip of a button's click (the game's SFX_BUTTON).
+  static constexpr const char* kButtonClip = "Button";
 
   bool IsClosed() const { return isClosed_; }
-  /// The click of a popup's button.
+  /// Plays "Button" through the world's effects player (no delay, 0.05 s window).
   void PlayButtonEffect();
   /// Leaves the stack, runs onClose, shows the popup below, destroys the node and clicks.
   virtual void Close();
@@ -95,7 +95,6 @@ class KestoPopup : public engine::Behaviour {
   /// Joins the stack (subclasses that start work of their own call this first).
   void Start() override;
   void OnDestroy() override;
-  void OnStateEnter(const std::string& state) override;
 
  protected:
   KestoPopup() = default;

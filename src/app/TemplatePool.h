@@ -24,6 +24,7 @@ class TemplatePool : public KestoSingleton<TemplatePool> {
   static constexpr const char* POPUP_MESSAGE = "POPUP_MESSAGE";
   static constexpr const char* POPUP_WIN = "POPUP_WIN";
   static constexpr const char* POPUP_LOSE = "POPUP_LOSE";
+  static constexpr const char* POPUP_GET_ITEM = "POPUP_GET_ITEM";
   static constexpr const char* GAME_BALL = "GAME_BALL";
   static constexpr const char* GAME_LASER = "GAME_LASER";
   static constexpr const char* GAME_BOMB = "GAME_BOMB";

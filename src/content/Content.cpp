@@ -1,9 +1,6 @@
 #include "content/Content.h"
 
-#include "app/KestoPopup.h"
 #include "app/MessagePopup.h"
-#include "audio/SFXManager.h"
-
 #include "content/GameScene.h"
 #include "content/scenes/PlaceholderScenes.h"
 #include "engine/core/World.h"
@@ -20,11 +17,11 @@ void RegisterAll(engine::World& world) {
   RegisterBallTemplates();
   RegisterBlockTemplates();
   RegisterItemTemplates();
+  RegisterEffectTemplates();
   RegisterPopupTemplates();
   RegisterScenes(world);
-  // Messages show in the message popup; popups click with the button sound.
+  // Messages show in the message popup.
   app::MessagePopup::Install(world);
-  app::KestoPopup::SetButtonEffect(world, [] { audio::SFXManager::PlayEffect("Button"); });
 }
 
 }  // namespace content

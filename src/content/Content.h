@@ -20,6 +20,8 @@ void RegisterBlockTemplates();
 void RegisterItemTemplates();
 /// The popup layer, the message popup, and the win and lose popups.
 void RegisterPopupTemplates();
+/// The sound players' templates and the reward display.
+void RegisterEffectTemplates();
 /// The scene builders ("Game" and the stand-ins for the others).
 void RegisterScenes(engine::World& world);
 

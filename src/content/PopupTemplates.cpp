@@ -1,7 +1,7 @@
 // Templates of the popup layer and of the popups it holds: the message, and the win and lose
 // popups with their panel, stars, bonus-stack gauge and buttons. Every popup's animator runs
 // in real time (popups play while the game's time stands still); its closing states end in
-// "PopupClosed", which closes the popup.
+// "PopupClosed", where the animation hook closes the popup.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "profile/ResultPopup.h"
+#include "ui/effects/AnimationControl.h"
 
 namespace content {
 namespace {
@@ -49,9 +50,8 @@ std::shared_ptr<const engine::AnimController> PopupClip() {
     auto openNow = State("PopupOpenImmediate", 0);
     Scale(openNow, "Panel", {{0, 1}});
     c->Add(openNow);
-    auto close = State("PopupClose", 0.15f, "PopupClosed");
-    Scale(close, "Panel", {{0, 1}, {0.15f, 0.8f}});
-    c->Add(close);
+    // The animation hook closes a popup on entering "PopupClose" or "PopupClosed".
+    c->Add(State("PopupClose", 0, "PopupClosed"));
     c->Add(State("PopupCloseImmediate", 0, "PopupClosed"));
     c->Add(State("PopupClosed", 0));
     auto msgOpen = State("MessageOpen", 0.15f);
@@ -70,6 +70,7 @@ std::shared_ptr<const engine::AnimController> PopupClip() {
 void AddAnimator(Node& popup) {
   auto* animator = popup.AddComponent<engine::Animator>(PopupClip());
   animator->useUnscaledTime = true;
+  popup.AddComponent<ui::AnimationControl>();
 }
 
 std::unique_ptr<Node> MakeCanvas() {

@@ -4,6 +4,8 @@
 #include <climits>
 #include <map>
 
+#include "app/Indicator.h"
+#include "audio/MusicManager.h"
 #include "audio/SFXManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -15,9 +17,11 @@
 #include "engine/services/Services.h"
 #include "game/field/Define.h"
 #include "game/field/StageFile.h"
+#include "game/skills/InventoryScript.h"
 #include "game/skills/SkillManager.h"
 #include "profile/Moments.h"
 #include "services/GameCenterManager.h"
+#include "ui/effects/GetItemPopup.h"
 #include "util/JsonHelper.h"
 
 namespace profile {
@@ -149,6 +153,21 @@ void GameData::ClearLastEarned() {
   LastEarnedCoin = LastEarnedSkill1 = LastEarnedSkill2 = LastEarnedSkill3 = LastEarnedSkill4 = 0;
 }
 
+void GameData::ShowGetItem(int type, int gain) {
+  if (!IsGetItemDisplayOn) return;
+  if (ui::GetItemPopup* display = ui::GetItemPopup::instance())
+    display->Init(static_cast<ui::GetItemPopup::ItemType>(type), gain);
+}
+
+void GameData::OnCreate() {
+  KestoSingleton<GameData>::OnCreate();
+  if (GetNode()->IsDestroyed()) return;  // a duplicate
+  engine::Handle<GameData> self(this);
+  app::Indicator::OnFadeScene(*GetWorld(), [self] {
+    if (GameData* gd = self.Get()) gd->ClearLastEarned();
+  });
+}
+
 // --- stage files and scoring -------------------------------------------------------------------
 
 game::StageRead GameData::GetStageData() const {
@@ -223,7 +242,7 @@ void GameData::SetStageScore(int stage) {
 
 void GameData::ReportWin() {
   SetStageScore(NowStage);
-  audio::SFXManager::PlayEffect("StageWin");
+  audio::SFXManager::Instance().PlayEffect("StageWin");
   SetTotalPlayCount(Clamp(static_cast<long long>(TotalPlayCount()) + 1));
   if (IsTutorial()) return;
   ApplyDailyMission(DailyMission_Mission::DestroyBlock, DestroyedBlock);
@@ -300,11 +319,11 @@ void GameData::SetCoin(int value) {
   engine::World& world = WorldOf(*this);
   ProfileHooks& hooks = Hooks(world);
   if (gain <= 0) {
-    audio::SFXManager::PlayEffect("Coin");
-    if (hooks.refreshInventory) hooks.refreshInventory();
+    audio::SFXManager::Instance().PlayEffect("Coin");
+    game::InventoryScript::CheckInventory();
   } else {
     LastEarnedCoin = Clamp(LastEarnedCoin + gain);
-    if (hooks.showGetItem) hooks.showGetItem(0, Clamp(gain));
+    ShowGetItem(static_cast<int>(ui::GetItemPopup::ItemType::Coin), Clamp(gain));
   }
   if (hooks.refreshMenuCoin) hooks.refreshMenuCoin(Coin());
   // A handler may subscribe or leave while the event runs: it runs over a copy.
@@ -346,14 +365,13 @@ void GameData::SetSkill(int n, int value) {
   const int old = Skill(n);
   Store().SetInt(kSkillKeys[n - 1], std::max(value, 0));
   const long long gain = static_cast<long long>(value) - old;
-  ProfileHooks& hooks = Hooks(WorldOf(*this));
   if (gain <= 0) {
-    if (hooks.refreshInventory) hooks.refreshInventory();
+    game::InventoryScript::CheckInventory();
   } else {
     *earned = Clamp(*earned + gain);
-    if (hooks.showGetItem) hooks.showGetItem(n, Clamp(gain));
+    ShowGetItem(n, Clamp(gain));
   }
-  if (hooks.refreshSkillButtons) hooks.refreshSkillButtons();
+  if (auto& refresh = Hooks(WorldOf(*this)).refreshSkillButtons) refresh();
 }
 
 // --- counters and settings --------------------------------------------------------------------
@@ -401,18 +419,16 @@ bool GameData::IsMusicOn() const {
 }
 void GameData::SetIsMusicOn(bool on) {
   SetFlag(Define::KEY_MUSIC_ON, on);
-  ProfileHooks& hooks = Hooks(WorldOf(*this));
-  if (hooks.setMusicVolume) hooks.setMusicVolume(on ? 1.0f : 0.0f);
-  if (hooks.refreshOptionIcons) hooks.refreshOptionIcons();
+  audio::MusicManager::Instance().SetVolumn(on ? 1.0f : 0.0f);
+  if (auto& refresh = Hooks(WorldOf(*this)).refreshOptionIcons) refresh();
 }
 bool GameData::IsSoundFxOn() const {
   return Flag(Define::KEY_SOUND_FX_ON, 1);
 }
 void GameData::SetIsSoundFxOn(bool on) {
   SetFlag(Define::KEY_SOUND_FX_ON, on);
-  ProfileHooks& hooks = Hooks(WorldOf(*this));
-  if (hooks.setEffectsVolume) hooks.setEffectsVolume(on ? 1.0f : 0.0f);
-  if (hooks.refreshOptionIcons) hooks.refreshOptionIcons();
+  audio::SFXManager::Instance().SetVolume(on ? 1.0f : 0.0f);
+  if (auto& refresh = Hooks(WorldOf(*this)).refreshOptionIcons) refresh();
 }
 bool GameData::IsVibrationOn() const {
   return Flag(Define::KEY_VIBRATION_ON, 1);

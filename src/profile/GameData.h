@@ -24,14 +24,9 @@ namespace profile {
 /// What the profile tells the screens that show its values. Each screen fills its slot while
 /// it exists; an empty slot is a screen that is not there.
 struct ProfileHooks {
-  std::function<void()> refreshInventory;  ///< the coin and skill labels (InventoryScript)
-  /// The reward display's flight of icons: item 0 for coins, 1..4 for a skill.
-  std::function<void(int item, int amount)> showGetItem;
   std::function<void(int coin)> refreshMenuCoin;  ///< the menu's coin label (MenuCoinScript)
   std::function<void()> refreshSkillButtons;      ///< the in-game HUD's skill buttons
   std::function<void()> refreshOptionIcons;       ///< the option buttons' icons
-  std::function<void(float)> setMusicVolume;      ///< the music player (0 or 1)
-  std::function<void(float)> setEffectsVolume;    ///< the sound-effect player (0 or 1)
   std::function<void()> refreshScoreBoard;        ///< the in-game score board
 };
 
@@ -86,10 +81,14 @@ class GameData : public app::KestoSingleton<GameData> {
   int LastEarnedBonus = 0;  ///< stars the last won stage added to the bonus stack
   int LastEarnedCoin = 0;   ///< coins granted whose pickup display has not landed yet
   int LastEarnedSkill1 = 0, LastEarnedSkill2 = 0, LastEarnedSkill3 = 0, LastEarnedSkill4 = 0;
+  /// Rises of coins and skills open the reward display (tools may turn it off).
+  bool IsGetItemDisplayOn = true;
   /// LastEarnedSkill1..4 by skill number; nullptr for another number.
   int* LastEarnedSkill(int skill);
   /// All six counters back to 0 (every scene change, and when no icon is left in flight).
   void ClearLastEarned();
+  /// Opens (or feeds) the reward display with a rise of coins (type 0) or skill n (type n).
+  void ShowGetItem(int type, int gain);
 
   // --- configured content and the reward programmes in memory -----------------------------
   std::vector<EventStage> EventStages;                     ///< event stages with one-time prizes
@@ -223,6 +222,9 @@ class GameData : public app::KestoSingleton<GameData> {
   void ApplyConnectBonus();
   void ApplyDailyMission(DailyMission_Mission mission, int score);
   void ApplyAchievement(Achievement_Mission mission, int score);
+
+  /// Also clears the counters of amounts just earned at every scene fade.
+  void OnCreate() override;
 
   const char* TypeName() const override { return kClassName; }
   std::unique_ptr<engine::Component> Clone() const override {

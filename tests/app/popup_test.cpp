@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/effects/AnimationControl.h"
 #include "util/StringHelper.h"
 
 namespace app {
@@ -75,7 +76,7 @@ class PopupTest : public ::testing::Test {
     content::RegisterAll(world_);
     world_.Scenes().Register("Plain", [](engine::World&, engine::Node&) {});
     world_.Scenes().LoadNow("Plain");
-    audio::SFXManager::TakePlayed();
+    audio::SFXManager::Instance().TakeRequested();
   }
   ~PopupTest() override { engine::Platform::Uninstall(world_); }
 
@@ -194,7 +195,7 @@ TEST_F(PopupTest, CloseActsOnceRunsOnCloseAndClicks) {
   a->Close();
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(a->GetNode()->IsDestroyed());
-  EXPECT_EQ(audio::SFXManager::TakePlayed(), std::vector<std::string>{"Button"});
+  EXPECT_EQ(audio::SFXManager::Instance().TakeRequested(), std::vector<std::string>{"Button"});
 }
 
 // A popup destroyed with its scene (or by itself) leaves the stack without onClose or click.
@@ -211,7 +212,7 @@ TEST_F(PopupTest, APopupDestroyedWithoutCloseLeavesTheStackQuietly) {
   EXPECT_EQ(KestoPopup::GetPopupCount(), 1);
   EXPECT_TRUE(a->GetNode()->ActiveSelf());
   EXPECT_EQ(closed, 0);
-  EXPECT_TRUE(audio::SFXManager::TakePlayed().empty());
+  EXPECT_TRUE(audio::SFXManager::Instance().TakeRequested().empty());
   // A scene change takes the rest with it, and the game's time comes back.
   EXPECT_EQ(world_.TimeScale(), 0);
   world_.Scenes().LoadNow("Plain");
@@ -219,12 +220,13 @@ TEST_F(PopupTest, APopupDestroyedWithoutCloseLeavesTheStackQuietly) {
   EXPECT_EQ(world_.TimeScale(), 1);
 }
 
-// The close button plays the closing state; its last state closes the popup.
+// The close button plays a closing state; entering its last one, the animation hook on the
+// popup's node closes the popup.
 TEST_F(PopupTest, APopupClosesWhenItsAnimationReachesPopupClosed) {
   auto templ = Template<TestPopup>(false, false);
   auto clip = std::make_shared<engine::AnimController>();
   engine::AnimState closing;
-  closing.name = "PopupClose";
+  closing.name = "MessageClose";
   closing.duration = 0.1f;
   closing.next = "PopupClosed";
   clip->Add(closing);
@@ -232,9 +234,10 @@ TEST_F(PopupTest, APopupClosesWhenItsAnimationReachesPopupClosed) {
   closed.name = "PopupClosed";
   clip->Add(closed);
   templ->AddComponent<engine::Animator>(clip)->useUnscaledTime = true;
+  templ->AddComponent<ui::AnimationControl>();
   TestPopup* a = Open<TestPopup>(*templ);
   world_.SetTimeScale(0);  // popups animate in real time
-  a->GetNode()->GetComponent<engine::Animator>()->Play("PopupClose");
+  a->GetNode()->GetComponent<engine::Animator>()->Play("MessageClose");
   Frames(3);
   EXPECT_FALSE(a->IsClosed());
   Frames(5);

@@ -31,7 +31,7 @@ class ProfileWorld {
     ProfileClock::Of(world_).SetFixed(kNowUtc, kOffset);
     for (const char* name : {"Splash", "Menu", "Game"})
       world_.Scenes().Register(name, [](engine::World&, engine::Node&) {});
-    audio::SFXManager::TakePlayed();
+    audio::SFXManager::Instance().TakeRequested();
   }
   ~ProfileWorld() { engine::Platform::Uninstall(world_); }
 
@@ -41,7 +41,7 @@ class ProfileWorld {
   GameData& Data() { return GameData::Instance(); }
   ProfileHooks& Hooks() { return GameData::Hooks(world_); }
   /// The sound effects asked for since the last call.
-  std::vector<std::string> Sounds() { return audio::SFXManager::TakePlayed(); }
+  std::vector<std::string> Sounds() { return audio::SFXManager::Instance().TakeRequested(); }
   /// Makes the active scene the named one.
   void InScene(const char* name) { world_.Scenes().LoadNow(name); }
 

@@ -6,8 +6,11 @@
 #include <variant>
 
 #include "ProfileWorld.h"
+#include "audio/MusicManager.h"
+#include "content/Content.h"
 #include "engine/resources/Resources.h"
 #include "game/field/StageFile.h"
+#include "ui/effects/GetItemPopup.h"
 
 namespace profile {
 namespace {
@@ -200,16 +203,14 @@ TEST(GameDataTest, NoClampedKeyIsStoredBelowZero) {
   }
 }
 
-// The coin setter: a loss or no change plays the sound and refreshes the labels; a gain is
-// counted and flies in; then the menu label and the event, in every case.
+// The coin setter: a loss or no change plays the sound (and refreshes the labels); a gain is
+// counted and flies in through the reward display; then the menu label and the event, in
+// every case.
 TEST(GameDataTest, TheCoinSetterTellsTheScreens) {
   ProfileWorld w;
+  content::RegisterAll(w.World());  // the reward display's template
   GameData& g = w.Data();
   std::vector<std::string> seen;
-  w.Hooks().refreshInventory = [&] { seen.push_back("inventory"); };
-  w.Hooks().showGetItem = [&](int item, int amount) {
-    seen.push_back("fly " + std::to_string(item) + " x" + std::to_string(amount));
-  };
   w.Hooks().refreshMenuCoin = [&](int coin) { seen.push_back("menu " + std::to_string(coin)); };
   int events = 0;
   const int sub = g.SubscribeCoinValueChanged([&] {
@@ -218,22 +219,25 @@ TEST(GameDataTest, TheCoinSetterTellsTheScreens) {
   });
 
   g.SetCoin(500);  // unchanged
-  EXPECT_EQ(seen, (std::vector<std::string>{"inventory", "menu 500", "event"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"menu 500", "event"}));
   EXPECT_EQ(w.Sounds(), std::vector<std::string>{"Coin"});
   EXPECT_EQ(g.LastEarnedCoin, 0);
+  EXPECT_EQ(ui::GetItemPopup::Live(), nullptr);
 
   seen.clear();
   g.GetCoin(30, "CoinItem_30");
-  EXPECT_EQ(seen, (std::vector<std::string>{"fly 0 x30", "menu 530", "event"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"menu 530", "event"}));
   EXPECT_TRUE(w.Sounds().empty());
   EXPECT_EQ(g.LastEarnedCoin, 30);
+  EXPECT_NE(ui::GetItemPopup::Live(), nullptr);  // the coins fly in
   EXPECT_EQ(w.Services().analytics->Count(engine::AnalyticsRecord::Kind::Event, "GetCoin"), 1u);
   EXPECT_EQ(w.Services().analytics->Records().back().params.at("Placement"), "CoinItem_30");
 
   seen.clear();
   g.UseCoin(600, "Revive_600");  // no balance check: the caller makes it
   EXPECT_EQ(g.Coin(), 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"inventory", "menu 0", "event"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"menu 0", "event"}));
+  EXPECT_EQ(w.Sounds(), std::vector<std::string>{"Coin"});
   EXPECT_EQ(w.Services().analytics->Records().back().name, "UseCoin");
   EXPECT_EQ(w.Services().analytics->Records().back().params.at("Placement"), "Revive_600");
   EXPECT_EQ(g.LastEarnedCoin, 30);
@@ -247,16 +251,14 @@ TEST(GameDataTest, TheCoinSetterTellsTheScreens) {
 TEST(GameDataTest, TheSkillSetterTellsTheScreens) {
   ProfileWorld w;
   GameData& g = w.Data();
-  std::vector<std::string> seen;
-  w.Hooks().refreshInventory = [&] { seen.push_back("inventory"); };
-  w.Hooks().showGetItem = [&](int item, int amount) {
-    seen.push_back("fly " + std::to_string(item) + " x" + std::to_string(amount));
-  };
-  w.Hooks().refreshSkillButtons = [&] { seen.push_back("buttons"); };
+  int buttons = 0;
+  w.Hooks().refreshSkillButtons = [&] { ++buttons; };
+  g.IsGetItemDisplayOn = false;
   g.SetSkill2(5);
-  g.SetSkill2(4);
-  EXPECT_EQ(seen, (std::vector<std::string>{"fly 2 x3", "buttons", "inventory", "buttons"}));
   EXPECT_EQ(g.LastEarnedSkill2, 3);
+  g.SetSkill2(4);
+  EXPECT_EQ(g.LastEarnedSkill2, 3);
+  EXPECT_EQ(buttons, 2);
   EXPECT_EQ(g.LastEarnedSkill1, 0);
   EXPECT_TRUE(w.Sounds().empty());
   g.ClearLastEarned();
@@ -265,14 +267,16 @@ TEST(GameDataTest, TheSkillSetterTellsTheScreens) {
 
 TEST(GameDataTest, SettingsSetTheirPlayersAndIcons) {
   ProfileWorld w;
-  std::vector<std::string> seen;
-  w.Hooks().setMusicVolume = [&](float v) { seen.push_back("music " + std::to_string(int(v))); };
-  w.Hooks().setEffectsVolume = [&](float v) { seen.push_back("sfx " + std::to_string(int(v))); };
-  w.Hooks().refreshOptionIcons = [&] { seen.push_back("icons"); };
+  int icons = 0;
+  w.Hooks().refreshOptionIcons = [&] { ++icons; };
   w.Data().SetIsMusicOn(false);
-  w.Data().SetIsSoundFxOn(true);
+  EXPECT_EQ(audio::MusicManager::Instance().volume, 0);
+  w.Data().SetIsMusicOn(true);
+  EXPECT_GT(audio::MusicManager::Instance().volume, 0);
+  w.Data().SetIsSoundFxOn(false);
+  EXPECT_EQ(audio::SFXManager::Instance().volume, 0);
   w.Data().SetIsVibrationOn(false);
-  EXPECT_EQ(seen, (std::vector<std::string>{"music 0", "icons", "sfx 1", "icons", "icons"}));
+  EXPECT_EQ(icons, 4);
 }
 
 // Reward times are UTC moments: the span left, available at 0 or less; a text that is no

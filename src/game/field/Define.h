@@ -29,6 +29,10 @@ struct Define {
 
   static constexpr float LAUNCH_LINE_Y = -541.5f;  ///< launch line of the field
 
+  static constexpr const char* BGM_MAIN = "Bgm1";      ///< the menu's music
+  static constexpr const char* BGM_GAME = "Bgm2";      ///< the game's music
+  static constexpr const char* SFX_BUTTON = "Button";  ///< a button's click
+
   // Keys of the player's profile in the preference store (types and defaults: the profile's
   // key table, profile/ProfileKeys.h).
   static constexpr const char* KEY_COIN = "COIN";

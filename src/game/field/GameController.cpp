@@ -157,7 +157,7 @@ void GameController::BuildField() {
   if (SkillManager* sm = SkillManager::instance()) sm->SetSpecialGauge(0);
   if (UIManager* ui = UIManager::instance()) ui->ChangeUIType(UIType::Skill);
   if (ClearScript* cs = ClearScript::instance()) cs->Reset();
-  audio::SFXManager::PlayEffect("StageStart");
+  audio::SFXManager::Instance().PlayEffect("StageStart");
   waitTime = DEFAULT_WAIT_TIME;
   timeScale = 1;
   SetEngineTimeScale(1);
@@ -435,7 +435,7 @@ void GameController::EndMove(bool isWin) {
     gd.ReportWin();
   } else {
     CurPhase = Phase::Lose;
-    audio::SFXManager::PlayEffect("StageLose");
+    audio::SFXManager::Instance().PlayEffect("StageLose");
   }
   if (GuideScript* g = guide.Get()) g->DeactiveGuide();
   if (BallManager* bm = BallManager::instance()) bm->EndMove();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileHolder.h"
 #include "TempDir.h"
 #include "engine/log/Log.h"
 
@@ -399,23 +400,8 @@ TEST_F(SqlitePreferenceStoreTest, ASecondStoreCannotOpenTheFileWhileTheFirstHasI
 }
 
 TEST_F(SqlitePreferenceStoreTest, AnotherProcessCanOpenTheProfileOnlyOnceItsOwnerIsGone) {
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    close(pipeFds[0]);
-    auto opened = SqlitePreferenceStore::Open(Profile());
-    if (!opened.store) _exit(3);
-    opened.store->SetInt("COIN", 34);
-    const char marker = 'w';
-    if (write(pipeFds[1], &marker, 1) != 1) _exit(4);
-    for (;;) pause();
-  }
-  close(pipeFds[1]);
-  char marker = 0;
-  ASSERT_EQ(read(pipeFds[0], &marker, 1), 1);
-  close(pipeFds[0]);
+  const pid_t pid = HoldProfileInChild(Profile());
+  ASSERT_GT(pid, 0);
 
   auto whileHeld = SqlitePreferenceStore::Open(Profile());
   EXPECT_EQ(whileHeld.status, Status::Failed) << whileHeld.error;
@@ -727,9 +713,12 @@ TEST_F(SqlitePreferenceStoreTest, AWriterKilledDuringABurstLosesNothingItWrote) 
   const int lastSeen = s.GetInt("LAST", -1);
   EXPECT_GE(lastSeen, last);
   for (int k = 0; k < 5000; ++k) {
-    // The latest write of key k at or before the last one the file holds.
-    int expected = lastSeen - ((lastSeen - k) % 5000 + 5000) % 5000;
-    ASSERT_EQ(s.GetInt("KEY_" + std::to_string(k), -1), expected) << "key " << k;
+    // The latest write of key k at or before the last "LAST" the file holds; the write right
+    // after it (its own key first) may have been made before the kill.
+    const int expected = lastSeen - ((lastSeen - k) % 5000 + 5000) % 5000;
+    const int got = s.GetInt("KEY_" + std::to_string(k), -1);
+    if ((lastSeen + 1) % 5000 == k && got == lastSeen + 1) continue;
+    ASSERT_EQ(got, expected) << "key " << k;
   }
 }
 
