@@ -235,13 +235,14 @@ TEST_F(PopupTest, APopupClosesWhenItsAnimationReachesPopupClosed) {
   clip->Add(closed);
   templ->AddComponent<engine::Animator>(clip)->useUnscaledTime = true;
   templ->AddComponent<ui::AnimationControl>();
-  TestPopup* a = Open<TestPopup>(*templ);
+  engine::Handle<TestPopup> a(Open<TestPopup>(*templ));
   world_.SetTimeScale(0);  // popups animate in real time
   a->GetNode()->GetComponent<engine::Animator>()->Play("MessageClose");
   Frames(3);
+  ASSERT_TRUE(a);
   EXPECT_FALSE(a->IsClosed());
   Frames(5);
-  EXPECT_TRUE(a->IsClosed());
+  EXPECT_FALSE(a) << "closed, and its node gone";
   EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
 }
 
@@ -319,28 +320,29 @@ std::string MessageText(MessagePopup* m) {
 TEST_F(PopupTest, AMessageClosesAfterASecondOfRealTime) {
   util::StringHelper::Message("Stage ", 3, " is ", true);
   Frames(1);
-  MessagePopup* m = TopMessage();
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(MessageText(m), "Stage 3 is True");
+  engine::Handle<MessagePopup> m(TopMessage());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(MessageText(m.Get()), "Stage 3 is True");
   EXPECT_FALSE(KestoPopup::IsBlackFade());  // a message does not dim the screen
   world_.SetTimeScale(0);
   Frames(55);
+  ASSERT_TRUE(m);
   EXPECT_FALSE(m->IsClosed());
   Frames(30);  // a second is up, and the closing animation has played
-  EXPECT_TRUE(m->IsClosed());
+  EXPECT_FALSE(m);
   EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
 }
 
 TEST_F(PopupTest, AMessageClosesAtATap) {
   MessagePopup::Show("Tap me");
   Frames(2);
-  MessagePopup* m = TopMessage();
-  ASSERT_NE(m, nullptr);
+  engine::Handle<MessagePopup> m(TopMessage());
+  ASSERT_TRUE(m);
   engine::InputFrame tap;
   tap.touchDown = tap.touchHeld = true;
   Frames(1, tap);
   Frames(12);
-  EXPECT_TRUE(m->IsClosed());
+  EXPECT_FALSE(m) << "closed at the tap, well before its second";
 }
 
 // Nothing to say shows nothing; a message while one is on top closes that one, and is dropped.
@@ -350,11 +352,11 @@ TEST_F(PopupTest, MessagesWithoutTextOrOverAMessageAreDropped) {
   EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
   util::StringHelper::Message("first");
   Frames(1);
-  MessagePopup* first = TopMessage();
-  ASSERT_NE(first, nullptr);
+  engine::Handle<MessagePopup> first(TopMessage());
+  ASSERT_TRUE(first);
   util::StringHelper::Message("second");
   Frames(15);
-  EXPECT_TRUE(first->IsClosed());
+  EXPECT_FALSE(first);
   EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
   // The creating getter makes one when none lives, and gives the live one after.
   MessagePopup* made = MessagePopup::instance();
