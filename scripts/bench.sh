@@ -192,7 +192,9 @@ details(lambda: f"replay: {replay()['sim_seconds_per_second']:.0f} simulated s p
         f"volleys per play, won {replay()['won']:.0%}")
 details(lambda: f"preferences: 100,000 writes with a scene change every 1,000: p50 "
         f"{prefs_writes()['p50_us']:.1f} us, p99 {prefs_writes()['p99_us']:.1f} us, max "
-        f"{prefs_writes()['max_us']:.0f} us; the log grew to {prefs_writes()['log_max_kib']:.0f} KiB "
+        f"{prefs_writes()['max_us']:.0f} us ({prefs_writes()['preempted']:.0f} writes preempted "
+        f"by the scheduler; the slowest of the others {prefs_writes()['max_own_us']:.0f} us); "
+        f"the log grew to {prefs_writes()['log_max_kib']:.0f} KiB "
         f"(bounded by {prefs_writes()['log_bound_kib']:.0f} KiB), folding it at a scene change "
         f"took up to {prefs_writes()['fold_max_ms']:.1f} ms; without scene changes the log stays "
         f"within {prefs_writes('BM_PrefsWritesWithoutSceneChanges')['log_max_kib']:.0f} KiB, "
@@ -220,7 +222,8 @@ line("replay", lambda: replay()["sim_seconds_per_second"], 1000, " sim s/s", Tru
 line("field build growth 1,000 to 4,000 blocks (linear: 4)", lambda: build(4000) / build(1000), 5,
      "x", False)
 line("preference write p99", lambda: prefs_writes()["p99_us"], 50, " us", False)
-line("preference write max", lambda: prefs_writes()["max_us"], 1000, " us", False)
+line("preference write max (not preempted)", lambda: prefs_writes()["max_own_us"], 1000, " us",
+     False)
 # The store's bound on its log: SqlitePreferenceStore::kFoldAtPages pages of 4 KiB and a header.
 line("preference log bounded", lambda: prefs_writes()["log_max_kib"], (4000 + 1) * 4120 / 1024,
      " KiB", False, "{:.0f}")

@@ -11,7 +11,13 @@
 // to; "log_bound_kib" what the store allows it without any scene change at all.
 // BM_PrefsWritesWithoutSceneChanges writes the same 100,000 without a single checkpoint: the
 // log stays within that bound because the write that fills it folds it ("folds" of them).
+//
+// On a busy machine the scheduler now and then takes the CPU away in the middle of a write
+// for a few milliseconds; the write itself never waits then (no voluntary switch). Such
+// writes are counted ("preempted") and "max_own_us" is the slowest of the others: what the
+// store itself costs at worst.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,16 +108,28 @@ void Writes(benchmark::State& state, bool sceneChanges) {
   TempStore t;
   if (!t.store) return state.SkipWithError("the store did not open");
   std::string list = R"({"items":[)" + std::string(300, '3') + "]}";
-  std::vector<double> ns;
-  ns.reserve(kWrites);
-  double foldMax = 0;
+  // A store that has been in use: its caches grown, its log written and folded once.
+  for (int i = 0; i < 2 * kWritesPerScene; ++i) GameWrite(*t.store, i, list);
+  t.store->Checkpoint();
+  std::vector<double> ns(kWrites);  // touched now, not during the writes
+  ns.clear();
+  double foldMax = 0, ownMax = 0;
+  int preempted = 0;
   uintmax_t logMax = 0;
   int folds = 0, lastPages = 0;
   int i = 0;
   for (auto _ : state) {
+    struct rusage before {
+    }, after{};
+    getrusage(RUSAGE_THREAD, &before);
     const auto start = Clock::now();
     GameWrite(*t.store, i, list);
     const double took = Since(start);
+    getrusage(RUSAGE_THREAD, &after);
+    if (after.ru_nivcsw != before.ru_nivcsw)
+      ++preempted;
+    else
+      ownMax = std::max(ownMax, took);
     ns.push_back(took);
     state.SetIterationTime(took * 1e-9);
     if (t.store->LogPages() < lastPages) ++folds;
@@ -127,6 +145,8 @@ void Writes(benchmark::State& state, bool sceneChanges) {
     }
   }
   ReportPercentiles(state, ns);
+  state.counters["max_own_us"] = ownMax / 1000;
+  state.counters["preempted"] = preempted;
   state.counters["log_max_kib"] = double(logMax) / 1024;
   state.counters["log_bound_kib"] =
       double(SqlitePreferenceStore::kFoldAtPages + 1) * (4096 + 24) / 1024;
