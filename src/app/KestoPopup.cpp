@@ -1,9 +1,9 @@
 #include "app/KestoPopup.h"
 
 #include <algorithm>
-#include <string>
 
 #include "app/Indicator.h"
+#include "app/PopupCanvasScript.h"
 #include "app/TemplatePool.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -13,21 +13,21 @@
 namespace app {
 namespace {
 
-// What the popups of a world share: the stack, the time scale a pause saved, the layer.
-struct PopupStack : engine::WorldExtension {
+// The popups of one world.
+struct PopupState : engine::WorldExtension {
   std::vector<engine::Handle<KestoPopup>> popups;
   float lastTimeScale = 1;
   engine::Handle<engine::Node> canvas;
-  std::function<void()> buttonEffect;
 };
 
-// The current world's stack, if it has one.
-PopupStack* CurrentStack() {
+PopupState* CurrentState() {
   engine::World* w = engine::World::Current();
-  auto* s = w ? w->FindExt<PopupStack>() : nullptr;
-  if (!s) return nullptr;
-  std::erase_if(s->popups, [](auto& h) { return !h; });
-  return s;
+  return w ? &w->Ext<PopupState>() : nullptr;
+}
+
+std::vector<engine::Handle<KestoPopup>>& Alive(PopupState& s) {
+  std::erase_if(s.popups, [](auto& h) { return !h; });
+  return s.popups;
 }
 
 bool Fading() {
@@ -38,19 +38,27 @@ bool Fading() {
 }  // namespace
 
 std::vector<engine::Handle<KestoPopup>>& KestoPopup::Stack(engine::World& world) {
-  auto& stack = world.Ext<PopupStack>().popups;
-  std::erase_if(stack, [](auto& h) { return !h; });
-  return stack;
+  return Alive(world.Ext<PopupState>());
 }
 
 KestoPopup* KestoPopup::Top() {
-  PopupStack* s = CurrentStack();
-  return s && !s->popups.empty() ? s->popups.back().Get() : nullptr;
+  PopupState* s = CurrentState();
+  if (!s) return nullptr;
+  auto& stack = Alive(*s);
+  return stack.empty() ? nullptr : stack.back().Get();
 }
 
 int KestoPopup::GetPopupCount() {
-  PopupStack* s = CurrentStack();
-  return s ? static_cast<int>(s->popups.size()) : 0;
+  PopupState* s = CurrentState();
+  return s ? static_cast<int>(Alive(*s).size()) : 0;
+}
+
+bool KestoPopup::IsMenuLocked() {
+  PopupState* s = CurrentState();
+  if (!s) return false;
+  for (auto& p : Alive(*s))
+    if (p->IsLockMenu) return true;
+  return false;
 }
 
 bool KestoPopup::IsBlackFade() {
@@ -58,43 +66,42 @@ bool KestoPopup::IsBlackFade() {
   return top && !top->NoFadeBlack;
 }
 
-bool KestoPopup::IsMenuLocked() {
-  PopupStack* s = CurrentStack();
-  return s &&
-         std::any_of(s->popups.begin(), s->popups.end(), [](auto& h) { return h->IsLockMenu; });
-}
-
 void KestoPopup::BackButtonPressed() {
   if (KestoPopup* top = Top()) top->OnBackButtonPressed();
 }
 
 void KestoPopup::CheckPause() {
-  PopupStack* s = CurrentStack();
   engine::World* w = engine::World::Current();
-  if (!s || !w) return;
-  if (std::none_of(s->popups.begin(), s->popups.end(), [](auto& h) { return h->IsPauseGame; }))
-    return;
+  if (!w) return;
+  PopupState& s = w->Ext<PopupState>();
+  auto& stack = Alive(s);
+  if (std::none_of(stack.begin(), stack.end(), [](auto& p) { return p->IsPauseGame; })) return;
   if (w->TimeScale() == 0 || Fading()) return;
-  s->lastTimeScale = w->TimeScale();
+  s.lastTimeScale = w->TimeScale();
   w->SetTimeScale(0);
 }
 
 void KestoPopup::CheckResume() {
   engine::World* w = engine::World::Current();
   if (!w) return;
-  PopupStack& s = w->Ext<PopupStack>();
-  std::erase_if(s.popups, [](auto& h) { return !h; });
-  const bool held =
-      std::any_of(s.popups.begin(), s.popups.end(), [](auto& h) { return h->IsPauseGame; });
-  if (held && !Fading()) return;
+  PopupState& s = w->Ext<PopupState>();
+  auto& stack = Alive(s);
+  const bool pausing =
+      std::any_of(stack.begin(), stack.end(), [](auto& p) { return p->IsPauseGame; });
+  if (pausing && !Fading()) return;
   w->SetTimeScale(s.lastTimeScale);
   s.lastTimeScale = 1;
+}
+
+float KestoPopup::LastTimeScale() {
+  PopupState* s = CurrentState();
+  return s ? s->lastTimeScale : 1.0f;
 }
 
 engine::Node* KestoPopup::PopupCanvas() {
   engine::World* w = engine::World::Current();
   if (!w) return nullptr;
-  PopupStack& s = w->Ext<PopupStack>();
+  PopupState& s = w->Ext<PopupState>();
   if (engine::Node* cached = s.canvas.Get(); cached && !cached->IsDestroyed()) return cached;
   engine::Node& root = w->SceneRoot();
   engine::Node* canvas = root.Find("Canvas_Popup");
@@ -102,59 +109,52 @@ engine::Node* KestoPopup::PopupCanvas() {
   if (!canvas) {
     if (const engine::Node* templ = TemplatePool::Instance().Get(TemplatePool::POPUP_CANVAS)) {
       canvas = engine::Instantiate(*templ, &root);
-      canvas->SetLocalPosition(engine::Vec3{0, 0, 0});
-      canvas->SetLocalRotation(0);
     } else {
+      // No template: a bare layer that still dims and takes the back key.
       canvas = root.CreateChild("Canvas_Popup");
+      canvas->AddComponent<PopupCanvasScript>();
     }
-    canvas->SetName("Canvas_Popup");
+    canvas->SetLocalPosition(engine::Vec3{0, 0, 0});
+    canvas->SetLocalRotation(0);
   }
   s.canvas.Reset(canvas);
   return canvas;
 }
 
 void KestoPopup::LogShown(const char* className) {
-  engine::World* w = engine::World::Current();
-  if (!w) return;
-  if (auto& analytics = engine::Platform::Of(*w).analytics)
+  if (auto& analytics = engine::Platform::Get().analytics)
     analytics->LogEvent(std::string("ShowPopup_") + className);
 }
 
-void KestoPopup::SetButtonEffect(engine::World& world, std::function<void()> effect) {
-  world.Ext<PopupStack>().buttonEffect = std::move(effect);
-}
-
 void KestoPopup::PlayButtonEffect() {
-  engine::World* w = GetWorld();
-  if (!w) return;
-  PopupStack* s = w->FindExt<PopupStack>();
-  if (s && s->buttonEffect)
-    s->buttonEffect();
-  else
-    engine::Audio(*w).PlayEffect(kButtonClip);
+  if (engine::World* w = GetWorld()) engine::Audio(*w).PlayEffect(kButtonClip);
 }
 
 void KestoPopup::Start() {
   engine::World* w = GetWorld();
   if (!w || isClosed_) return;
+  engine::World::Scope scope(*w);
   auto& stack = Stack(*w);
-  stack.push_back(engine::Handle<KestoPopup>(this));
+  stack.emplace_back(this);
   CheckPause();
-  // Popups below that are not stackable are hidden (they stay in the stack).
+  // The popups below are hidden unless they stay visible under newer ones (they keep their
+  // place in the stack).
   for (size_t i = 0; i + 1 < stack.size(); ++i)
     if (KestoPopup* below = stack[i].Get(); below && !below->IsStackable)
       below->GetNode()->SetActive(false);
 }
 
-void KestoPopup::Leave() {
+void KestoPopup::Leave(engine::World& world) {
   isClosed_ = true;
-  if (engine::World* w = GetWorld())
-    std::erase_if(Stack(*w), [this](auto& h) { return !h || h.Get() == this; });
+  std::erase_if(Stack(world), [this](auto& h) { return h.Get() == this; });
 }
 
 void KestoPopup::Close() {
   if (isClosed_) return;
-  Leave();
+  engine::World* w = GetWorld();
+  if (!w) return;
+  engine::World::Scope scope(*w);
+  Leave(*w);
   if (onClose) onClose();
   CheckResume();
   // The popup below shows again (one that was not stackable was hidden under this one).
@@ -166,7 +166,10 @@ void KestoPopup::Close() {
 
 void KestoPopup::OnDestroy() {
   if (isClosed_) return;
-  Leave();
+  engine::World* w = GetWorld();
+  if (!w) return;
+  engine::World::Scope scope(*w);
+  Leave(*w);
   CheckResume();
   if (KestoPopup* top = Top()) top->GetNode()->SetActive(true);
 }

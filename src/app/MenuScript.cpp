@@ -34,6 +34,15 @@ bool AnswerOffer(const Answers& a, Popup popup, const MenuScript::PopupArgs& arg
     case Popup::StartBonus:
       if (a.startBonus) return a.startBonus(), true;
       break;
+    case Popup::StageBonus:
+      if (a.stageBonus) return a.stageBonus(), true;
+      break;
+    case Popup::Mission:
+      if (a.mission) return a.mission(args.tab), true;
+      break;
+    case Popup::BonusStack:
+      if (a.bonusStack) return a.bonusStack(), true;
+      break;
     default:
       break;
   }

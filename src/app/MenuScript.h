@@ -97,6 +97,9 @@ class MenuScript {
     std::function<void(bool, bool)> lastChance;  ///< the last-chance offer was opened
     std::function<void(bool)> result;            ///< the win (true) or lose popup was opened
     std::function<void()> startBonus;            ///< the start-bonus offer was opened
+    std::function<void()> stageBonus;            ///< the stage bonus track was opened
+    std::function<void(int)> mission;            ///< the missions popup, on a tab
+    std::function<void()> bonusStack;            ///< the bonus stack popup was opened
     /// Any launcher without its own answer above.
     std::function<void(Popup, const PopupArgs&)> open;
     /// The operations.

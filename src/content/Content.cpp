@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "app/MessagePopup.h"
 #include "content/GameScene.h"
 #include "content/MenuTemplates.h"
 #include "content/scenes/MenuLayout.h"
@@ -22,8 +23,11 @@ void RegisterAll(engine::World& world) {
   RegisterBlockTemplates();
   RegisterItemTemplates();
   RegisterEffectTemplates();
-  RegisterMenuTemplates();
+  RegisterPopupTemplates();
+  RegisterMenuTemplates();  // after the popups that have their own templates
   RegisterScenes(world);
+  // Messages show in the message popup.
+  app::MessagePopup::Install(world);
 }
 
 }  // namespace content

@@ -57,15 +57,7 @@ void AddMenu(Node& hud, Node& root) {
 
 }  // namespace
 
-void BuildGameScene(engine::World& world, Node& root) {
-  BuildPlayScene(world, root, true);
-}
-
-void BuildFieldScene(engine::World& world, Node& root) {
-  BuildPlayScene(world, root, false);
-}
-
-void BuildPlayScene(engine::World&, Node& root, bool withMenu) {
+void BuildGameScene(engine::World&, Node& root) {
   AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
 
   Node* field = root.CreateChild("Field");
@@ -108,7 +100,7 @@ void BuildPlayScene(engine::World&, Node& root, bool withMenu) {
   root.CreateChild("ClearScript")->AddComponent<game::ClearScript>();
   // The pause button, the popup layer and the scene's controller, before the turn controller
   // (which may open a popup as the stage starts).
-  if (withMenu) AddMenu(*hud, root);
+  AddMenu(*hud, root);
 
   // The launcher: the turn controller's own node, on the launch line.
   Node* launcher = field->CreateChild("Launcher");

@@ -14,11 +14,4 @@ namespace content {
 /// the scene's controller (which opens the popups due at scene start).
 void BuildGameScene(engine::World& world, engine::Node& root);
 
-/// The Game scene as the tools play it: the field and the HUD without the menu's controller,
-/// so no popup opens but those a tool answers itself.
-void BuildFieldScene(engine::World& world, engine::Node& root);
-
-/// Either of the two.
-void BuildPlayScene(engine::World& world, engine::Node& root, bool withMenu);
-
 }  // namespace content

@@ -1,12 +1,10 @@
 #include "menu/MenuScript.h"
 
-#include <chrono>
-#include <ctime>
-#include <optional>
 #include <string>
 
 #include "app/Indicator.h"
 #include "app/KestoPopup.h"
+#include "app/PopupCanvasScript.h"
 #include "app/TemplatePool.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -16,6 +14,8 @@
 #include "menu/OptionButtonScript.h"
 #include "menu/PlainPopup.h"
 #include "profile/GameData.h"
+#include "profile/Moments.h"
+#include "profile/ResultPopup.h"
 #include "services/GameCenterManager.h"
 #include "services/NotificationManager.h"
 #include "services/ServiceSettings.h"
@@ -26,38 +26,6 @@ namespace {
 using app::TemplatePool;
 using profile::GameData;
 using Popup = MenuScript::Popup;
-
-constexpr int64_t kTicksPerSecond = 10'000'000;
-constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-
-// Now on the local wall clock, in the profile's 100-ns ticks since 0001-01-01.
-int64_t LocalNowTicks() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t secs = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&secs, &tm);
-  const auto sub = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch() -
-                                                                        std::chrono::seconds(secs))
-                       .count();
-  return kUnixEpochTicks + (static_cast<int64_t>(secs) + tm.tm_gmtoff) * kTicksPerSecond +
-         sub / 100;
-}
-
-// A stored day moment; absent, it is the last second of yesterday (a reward not yet taken
-// today). A moment that does not read counts as long ago.
-int64_t DayMoment(const engine::PreferenceStore& store, const char* key) {
-  const int64_t now = LocalNowTicks();
-  const int64_t day = 86'400 * kTicksPerSecond;
-  const std::string text = store.GetString(key, "");
-  if (text.empty()) return now - now % day - kTicksPerSecond;
-  try {
-    size_t used = 0;
-    const long long v = std::stoll(text, &used);
-    return used == text.size() ? v : 0;
-  } catch (...) {
-    return 0;
-  }
-}
 
 }  // namespace
 
@@ -135,22 +103,35 @@ void MenuScript::OnCreate() {
 
 void MenuScript::OpenScenePopups() {
   GameData& gd = GameData::Instance();
-  engine::PreferenceStore& store = gd.Store();
-  const int64_t now = LocalNowTicks();
-  if (!gd.IsTutorial() && DayMoment(store, "DAILY_BONUS_DAY") < now)
-    app::MenuScript::CallDailyBonusPopup();
-  if (DayMoment(store, "DAILY_GIFT_DAY") < now) app::MenuScript::CallDailyGiftPopup();
+  const profile::Ticks now = profile::ProfileClock::Of(*GetWorld()).LocalNow();
+  if (!gd.IsTutorial() && gd.DailyBonusDay() < now) app::MenuScript::CallDailyBonusPopup();
+  if (gd.GiftBonusDay() < now) app::MenuScript::CallDailyGiftPopup();
   engine::INativeBridge* native = engine::Platform::Of(*GetWorld()).native.get();
-  if (store.GetInt("IS_TERM_ACCEPT", 0) == 0 && native && native->SystemLanguage() == "Korean")
+  if (!gd.IsTermAccept() && native && native->SystemLanguage() == "Korean")
     app::MenuScript::CallTermPopup();
 }
 
 void MenuScript::Update() {
-  if (GetWorld()->Input().backPressed) app::MenuScript::BackButtonPress();
+  if (!GetWorld()->Input().backPressed) return;
+  // With a popup open, a popup layer that takes the back key itself hands it to the top
+  // popup (with its cool-down); this controller runs before it in the frame, so a popup the
+  // layer closes now does not make this press open another.
+  if (app::KestoPopup::GetPopupCount() > 0) {
+    engine::Node* layer = app::KestoPopup::PopupCanvas();
+    auto* script = layer ? layer->GetComponent<app::PopupCanvasScript>() : nullptr;
+    if (script && script->IsActiveAndEnabled()) return;
+  }
+  app::MenuScript::BackButtonPress();
 }
 
 void MenuScript::Open(Popup popup, const PopupArgs&) {
   if (RespectsLock(popup) && app::KestoPopup::IsMenuLocked()) return;
+  if (popup == Popup::Win || popup == Popup::Lose) {
+    const engine::Node* templ = TemplatePool::Instance().Get(TemplateOf(popup));
+    app::KestoPopup::Create<profile::ResultPopup>(templ, app::KestoPopup::PopupCanvas());
+    return;
+  }
+  // The popups still to come open as their plain templates.
   PlainPopup::Open(TemplateOf(popup));
 }
 
@@ -217,15 +198,13 @@ void MenuScript::Menu_ShowGameCenter() {
 void MenuScript::Option_VolumeToggle() {
   GameData& gd = GameData::Instance();
   gd.SetIsMusicOn(!gd.IsMusicOn());
-  gd.SetIsSoundFxOn(gd.IsMusicOn());
-  OptionButtonScript::CheckIcon();
+  gd.SetIsSoundFxOn(gd.IsMusicOn());  // the setters refresh the icons
 }
 
 void MenuScript::Option_PushToggle() {
   GameData& gd = GameData::Instance();
   const bool on = !gd.IsNotificationOn();
   gd.SetIsNotificationOn(on);
-  OptionButtonScript::CheckIcon();
   services::NotificationManager::Instance().SetNotification(
       on, [] { OptionButtonScript::CheckIcon(); });
 }

@@ -49,6 +49,8 @@ void OptionButtonScript::Refresh() {
 }
 
 void OptionButtonScript::OnCreate() {
+  // The settings' setters refresh every toggle of the world through this.
+  profile::GameData::Hooks(*GetWorld()).refreshOptionIcons = [] { CheckIcon(); };
   if (!iconImage) {
     engine::Node* first = GetNode()->Child(0);
     iconImage.Reset(first ? first->GetComponent<engine::Image>() : nullptr);

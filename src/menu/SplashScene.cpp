@@ -24,14 +24,11 @@ namespace {
 using engine::log::Error;
 using profile::GameData;
 
-// The reward programmes for today.
-void PrepareRewards(GameData&) {}
-
 }  // namespace
 
 int SplashScene::CountStages() {
   GameData& gd = GameData::Instance();
-  while (engine::Resources::Exists(game::StagePath(gd.MaxStage))) ++gd.MaxStage;
+  gd.CountStages();
   return gd.MaxStage;
 }
 
@@ -85,9 +82,9 @@ engine::Sequence SplashScene::Run() {
   engine::Sequence services = startUp->Run();
   co_await services;
 
-  CountStages();
+  // The stage count, the reward programmes for today and the day's login.
   GameData& gd = GameData::Instance();
-  PrepareRewards(gd);
+  gd.StartUp();
 
   if (engine::Node* l = logo.Get()) l->SetActive(true);
   co_await engine::WaitSeconds(LOGO_SECONDS);

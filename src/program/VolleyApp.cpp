@@ -19,6 +19,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
+#include "program/OptionChecks.h"
 #include "program/ProfileStore.h"
 #include "program/Replay.h"
 #include "program/ReplayKey.h"
@@ -27,6 +28,16 @@
 #include "services/ServiceSettings.h"
 
 namespace app {
+
+std::string ProfileSummary(profile::GameData& gd) {
+  int stars = 0;
+  for (int stage = 1; stage < gd.MaxStage; ++stage) stars += gd.GetStageScore(stage);
+  return "Profile: coins " + std::to_string(gd.Coin()) + ", skills " + std::to_string(gd.Skill1()) +
+         "/" + std::to_string(gd.Skill2()) + "/" + std::to_string(gd.Skill3()) + "/" +
+         std::to_string(gd.Skill4()) + ", stages with stars " + std::to_string(gd.ClearStage()) +
+         " (stars over stages 1 to " + std::to_string(gd.MaxStage - 1) + ": " +
+         std::to_string(stars) + "), stages won " + std::to_string(gd.TotalPlayCount());
+}
 
 bool PrepareWorld(engine::World& world, const AppOptions& options, const char* programPath) {
   engine::World::Scope scope(world);
@@ -43,6 +54,8 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   profile::GameData::SetStore(world, std::move(opened.store));
   ShowProfileNotice(world, opened.notice);
   if (!store.Saving()) KeepProfile(world, store);
+  KeepProfileTidy(world, store);
+  ApplyProfileSettings(options.settings, store);
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
@@ -66,19 +79,26 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   // With a log file the sound players also log what they play.
   const bool logSounds = !options.logFile.empty();
   const bool direct = options.stage || (!options.scene.empty() && options.scene != "Splash");
+  profile::GameData& gd = profile::GameData::Instance();
   if (direct) {
-    // A scene opened directly has the stage files counted and the sound players made first.
-    CountStages();
+    // A scene opened directly has the profile's start-up done and the sound players made first.
+    gd.StartUp();
     audio::MusicManager::Instance().logPlays = logSounds;
     audio::SFXManager::Instance().logPlays = logSounds;
-  } else if (logSounds) {
-    // The start-up makes them in its order: they are told as soon as they exist, before they
-    // play anything.
-    world.AddFrameHook([&world] {
-      if (auto* music = audio::MusicManager::LiveIn(world)) music->logPlays = true;
-      if (auto* effects = audio::SFXManager::LiveIn(world)) effects->logPlays = true;
-    });
+  } else {
+    // The Splash scene does the start-up in its order; the stage files are counted now for
+    // the summary (the Splash's count goes on from there).
+    gd.CountStages();
+    if (logSounds) {
+      // The start-up makes the sound players: they are told as soon as they exist, before
+      // they play anything.
+      world.AddFrameHook([&world] {
+        if (auto* music = audio::MusicManager::LiveIn(world)) music->logPlays = true;
+        if (auto* effects = audio::SFXManager::LiveIn(world)) effects->logPlays = true;
+      });
+    }
   }
+  engine::log::Info(ProfileSummary(gd));
   if (options.stage) {
     profile::GameData::Instance().NowStage = *options.stage;
     return world.Scenes().LoadNow("Game");
@@ -117,6 +137,9 @@ int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& opt
     if (auto* keeper = n->GetComponent<ProfileKeeper>(); keeper && !keeper->TryNow())
       engine::log::Error("The profile could not be taken: this session's progress is not saved");
   }
+  engine::log::Info(ProfileSummary(profile::GameData::Instance()) + " at exit");
+  if (engine::Node* n = world.PersistentRoot().Find("ProfileUpkeep"))
+    if (auto* upkeep = n->GetComponent<ProfileUpkeep>()) upkeep->Now();
   if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) {
     engine::log::Error("Could not save the screenshot to " + options.screenshot);
     return 1;

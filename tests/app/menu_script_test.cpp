@@ -42,7 +42,7 @@ class MenuScriptTest : public ::testing::Test {
     NothingDue(a);
     a.gd().NowStage = scene == "Game" ? stage : 0;
     a.Open(scene);
-    a.Frames(2);
+    a.Frames(15);  // the popup layer takes the back key once it has been up 0.2 s
   }
   AppWorld a{12};
 };

@@ -5,6 +5,7 @@
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
 #include "app/SpritePool.h"
+#include "app/TemplatePool.h"
 #include "audio/ButtonClickSound.h"
 #include "content/NodeKit.h"
 #include "engine/core/Node.h"
@@ -43,8 +44,15 @@ Node* AddMenuButton(Node& parent, const char* name, const std::string& label, Ve
 }  // namespace
 
 void AddSceneController(Node& root) {
-  root.CreateChild("Canvas_Popup");
-  root.CreateChild("MenuScript")->AddComponent<menu::MenuScript>();
+  // The popup layer from its template (its backdrop and back key), then the controller.
+  if (const Node* templ = app::TemplatePool::Instance().Get(app::TemplatePool::POPUP_CANVAS))
+    engine::Instantiate(*templ, &root)->SetName("Canvas_Popup");
+  else
+    root.CreateChild("Canvas_Popup");
+  Node* controller = root.CreateChild("MenuScript");
+  controller->AddComponent<menu::MenuScript>();
+  // First in the frame: it sees the back key before the popup layer acts on it.
+  controller->SetAsFirstSibling();
 }
 
 void BuildMenuScene(engine::World& world, Node& root) {
@@ -76,6 +84,10 @@ void BuildMenuScene(engine::World& world, Node& root) {
   Node* coins = AddLabel(*top, "Text_Coin", std::to_string(profile::GameData::Instance().Coin()),
                          {60, 10}, 36);
   coins->GetComponent<engine::Text>()->align = engine::TextAlign::Left;
+  engine::Handle<engine::Text> coinText(coins->GetComponent<engine::Text>());
+  profile::GameData::Hooks(world).refreshMenuCoin = [coinText](int coin) {
+    if (engine::Text* t = coinText.Get()) t->text = std::to_string(coin);
+  };
   AddMenuButton(*top, "Button_Option", "Options", {270, 10}, {150, 80}, Color{0.3f, 0.34f, 0.5f, 1},
                 "CallOptionPopup", [] { app::MenuScript::CallOptionPopup(); });
 

@@ -14,7 +14,8 @@ namespace content {
 void BuildMenuScene(engine::World& world, engine::Node& root);
 
 /// Adds the popup layer and the scene's controller (the Menu and the Game scene have both;
-/// the controller comes after the layer, before what opens popups when it starts).
+/// the controller is made after the layer, before what opens popups when it starts, and
+/// updates first in the frame).
 void AddSceneController(engine::Node& root);
 
 }  // namespace content

@@ -30,6 +30,7 @@
 #include "game/skills/SkillManager.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
+#include "util/StringHelper.h"
 
 namespace game {
 using profile::GameData;
@@ -431,9 +432,7 @@ void GameController::EndMove(bool isWin) {
                     std::to_string(gd.NowPoint) + " points");
   if (isWin) {
     CurPhase = Phase::Win;
-    gd.SetStageScore(gd.NowStage);
-    audio::SFXManager::Instance().PlayEffect("StageWin");
-    gd.SetTotalPlayCount(gd.TotalPlayCount() + 1);
+    gd.ReportWin();
   } else {
     CurPhase = Phase::Lose;
     audio::SFXManager::Instance().PlayEffect("StageLose");
@@ -494,7 +493,7 @@ bool GameController::TutorialWarning(int stage) {
     default:
       break;
   }
-  if (text) engine::log::Info(std::string("Tutorial hint: ") + text);
+  if (text) util::StringHelper::Message(text);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "app/TemplatePool.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
@@ -29,6 +30,7 @@ void Show(engine::Node* button, const char* child, bool shown) {
 }  // namespace
 
 void StageScript::PlayStage(int stage) {
+  engine::log::Info("Stage select: stage " + std::to_string(stage));
   GameData::Instance().NowStage = stage;
   app::Indicator::Instance().FadeScene("Game", 0, 0, 1, 0.5f);
 }

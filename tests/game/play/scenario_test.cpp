@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/KestoPopup.h"
 #include "app/MenuScript.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -25,8 +26,6 @@ using tools::PlaySession;
 
 TEST(ScenarioTest, SmallStageIsWonFromTouchesAndRecorded) {
   PlaySession s;
-  bool resultOpened = false;
-  app::MenuScript::Overrides(s.World()).result = [&](bool won) { resultOpened = won; };
   ASSERT_TRUE(s.OpenStageText(
       StageJson().Balls(6).Points(20).Block(0, 3, 0, 2).Block(0, 2, 0, 4).Text(), 1));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
@@ -44,8 +43,14 @@ TEST(ScenarioTest, SmallStageIsWonFromTouchesAndRecorded) {
   EXPECT_EQ(gd.GetStageScore(1), 3);
   EXPECT_EQ(gd.TotalPlayCount(), 1);
   EXPECT_EQ(s.Store().GetString("SCORE3_STAGE"), R"({"items":[1]})");
-  // Once every ball is home the win popup opens by itself.
-  ASSERT_TRUE(s.Runner().RunUntil([&] { return resultOpened; }, 60 * 10));
+  // Once every ball is home the result opens by itself, over the field.
+  ASSERT_TRUE(s.Runner().RunUntil(
+      [&] {
+        engine::World::Scope scope(s.World());
+        return app::KestoPopup::GetPopupCount() == 1;
+      },
+      60 * 10));
+  EXPECT_EQ(s.World().Scenes().ActiveName(), "Game");
 }
 
 TEST(ScenarioTest, BlockReachingTheBottomLosesWhenReviveIsDeclined) {
