@@ -3,9 +3,9 @@
 
 The layers, lowest first, each a CMake target (or a group of them) of src/CMakeLists.txt:
 engine (core, then physics, preferences, services, sound and the SDL backend beside each
-other, OpenAL Soft over sound),
-the frame, the game, the stage generator, content, the program, the tools, and the programs'
-main files.
+other, OpenAL Soft over sound), the frame, the game, the stage generator and the menu
+(start-up, the menu scene, stage select) beside each other, content, the program, the
+tools, and the programs' main files.
 Prints every upward include with its file and line and exits 1 when there is one.
 """
 import os
@@ -28,7 +28,7 @@ LAYER_OF = {
     "profile": "game",
     "audio": "game",
     "services": "game",
-    "menu": "game",
+    "menu": "menu",
     "ui": "game",
     "tools/generator": "generator",
     "content": "content",
@@ -50,10 +50,13 @@ MAY_INCLUDE = {
     "frame": ENGINE,
     "game": ENGINE | {"frame"},
     "generator": ENGINE | {"frame", "game"},
-    "content": ENGINE | {"frame", "game", "generator"},
-    "program": ENGINE | {"frame", "game", "generator", "content"},
-    "tools": ENGINE | {"frame", "game", "generator", "content", "program"},
-    "bin": ENGINE | {"engine_sdl", "engine_openal", "frame", "game", "generator", "content", "program", "tools"},
+    "menu": ENGINE | {"frame", "game"},
+    "content": ENGINE | {"frame", "game", "generator", "menu"},
+    "program": ENGINE | {"frame", "game", "generator", "menu", "content"},
+    "tools": ENGINE | {"frame", "game", "generator", "menu", "content", "program"},
+    "bin": ENGINE
+    | {"engine_sdl", "engine_openal", "frame", "game", "generator", "menu", "content", "program",
+       "tools"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -1,8 +1,12 @@
 #include "content/Content.h"
 
+#include "app/MessagePopup.h"
 #include "content/GameScene.h"
+#include "content/MenuTemplates.h"
 #include "content/scenes/MakerScene.h"
+#include "content/scenes/MenuLayout.h"
 #include "content/scenes/PlaceholderScenes.h"
+#include "content/scenes/SplashLayout.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 
@@ -10,6 +14,8 @@ namespace content {
 
 void RegisterScenes(engine::World& world) {
   RegisterPlaceholderScenes(world);
+  world.Scenes().Register("Splash", BuildSplashScene);
+  world.Scenes().Register("Menu", BuildMenuScene);
   world.Scenes().Register("Game", BuildGameScene);
   world.Scenes().Register("Maker", BuildMakerScene);
 }
@@ -19,7 +25,11 @@ void RegisterAll(engine::World& world) {
   RegisterBlockTemplates();
   RegisterItemTemplates();
   RegisterEffectTemplates();
+  RegisterPopupTemplates();
+  RegisterMenuTemplates();  // after the popups that have their own templates
   RegisterScenes(world);
+  // Messages show in the message popup.
+  app::MessagePopup::Install(world);
 }
 
 }  // namespace content

@@ -18,9 +18,11 @@ void RegisterBallTemplates();
 void RegisterBlockTemplates();
 /// The item template.
 void RegisterItemTemplates();
+/// The popup layer, the message popup, and the win and lose popups.
+void RegisterPopupTemplates();
 /// The sound players' templates and the reward display.
 void RegisterEffectTemplates();
-/// The scene builders ("Game", the tool scene "Maker" and the stand-ins for the others).
+/// The scene builders ("Splash", "Menu", "Game" and the tool scene "Maker").
 void RegisterScenes(engine::World& world);
 
 }  // namespace content

@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "app/Indicator.h"
 #include "app/MenuScript.h"
+#include "audio/ButtonClickSound.h"
 #include "content/Content.h"
 #include "content/NodeKit.h"
+#include "content/scenes/MenuLayout.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
@@ -43,17 +45,27 @@ void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 s
   ws->curWallType = type;
 }
 
+void AddMenu(Node& hud, Node& root) {
+  Node* pause = AddPanel(hud, "Button_Pause", {315, 590}, {80, 70}, Color{0.3f, 0.34f, 0.5f, 1},
+                         engine::ImageShape::RoundedRect);
+  AddLabel(*pause, "Text", "II", {0, 0}, 36);
+  pause->AddComponent<engine::Button>()->Bind("CallPausePopup",
+                                              [] { app::MenuScript::CallPausePopup(); });
+  pause->AddComponent<audio::ButtonClickSound>();
+  AddSceneController(root);
+}
+
 }  // namespace
 
 void BuildGameScene(engine::World& world, Node& root) {
-  // The offers' stand-ins until their popups exist: the revive offer is declined, and a
-  // finished stage returns to the Splash scene.
-  app::MenuScript::Answers& open = app::MenuScript::Openers(world);
-  open.revive = [] {
-    if (auto* gc = game::GameController::instance()) gc->EndMove(false);
-  };
-  open.result = [](bool) { app::Indicator::Instance().FadeScene("Splash", 0, 0, 1, 0.5f); };
+  BuildPlayField(world, root);
+  // The pause button, the popup layer and the scene's controller, before the turn controller
+  // (which may open a popup as the stage starts).
+  if (Node* hud = root.Find("HUD")) AddMenu(*hud, root);
+  if (Node* field = root.Find("Field")) AddLauncher(*field);
+}
 
+void BuildPlayField(engine::World&, Node& root) {
   AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
 
   Node* field = root.CreateChild("Field");
@@ -94,8 +106,6 @@ void BuildGameScene(engine::World& world, Node& root) {
   AddLabel(*hud, "Text_Score", "", {200, 560}, 40);
   root.CreateChild("Overlay")->AddComponent<game::ParticleManager>()->order = 1;
   root.CreateChild("ClearScript")->AddComponent<game::ClearScript>();
-
-  AddLauncher(*field);
 }
 
 Node* AddLauncher(Node& field) {

@@ -10,8 +10,13 @@ class Node;
 namespace content {
 
 /// Builds the Game scene under root (the turn controller is added last: it builds the
-/// field from the stage file when it is enabled).
+/// field from the stage file when it is enabled), with its pause button, popup layer and
+/// the scene's controller (which opens the popups due at scene start).
 void BuildGameScene(engine::World& world, engine::Node& root);
+
+/// The Game scene's field and HUD alone ("Field" and "HUD" under root): no turn controller,
+/// no menu controller or popup layer.
+void BuildPlayField(engine::World& world, engine::Node& root);
 
 /// Adds the launcher to the scene's "Field" node: the turn controller's own node, with the
 /// aim guide and the ball count. Its controller builds the field once it is enabled.

@@ -47,8 +47,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                       ->check(FileToWrite());
   auto* stage = cli.add_option("--stage", o.stage, "Open this stage directly")
                     ->transform(Decimal(1, INT_MAX));
-  cli.add_flag("--maker", o.maker, "Open the stage maker (generate, edit, play and save stages)")
+  cli.add_option("--scene", o.scene, "Open this scene directly (Splash, Menu, Game, Maker)")
+      ->check(CLI::IsMember({"Splash", "Menu", "Game", "Maker"}))
       ->excludes(stage);
+  cli.add_option("--script", o.script, "Play this scenario script, then exit")
+      ->check(CLI::ExistingFile);
   cli.add_option("--seed", o.seed, "Seed of the random draws")->transform(Decimal(0, UINT64_MAX));
   bool noVsync = false;
   auto* vsync = cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
@@ -70,6 +73,13 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                  "Remote-configuration address (\"\": the data folder's remote_config.json)")
       ->check(serverAddress);
 
+  std::vector<std::string> settings;
+  cli.add_option("--set", settings,
+                 "Write a key of the profile before the game starts (repeatable): COIN=900")
+      ->check(ProfileSettingText())
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+
   auto usageError = [&](const std::string& message) {
     std::cerr << "volley: " << message << "\n" << cli.help();
     return 2;
@@ -83,6 +93,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     return usageError(e.what());
   }
   o.vsync = !noVsync;
+  for (const std::string& text : settings) {
+    ProfileSetting setting;
+    std::string error;
+    if (!ParseProfileSetting(text, setting, error)) return usageError("--set: " + error);
+    o.settings.push_back(std::move(setting));
+  }
 
   if (o.stage) {
     const std::string assets = AssetsFolder(o, argc > 0 ? argv[0] : nullptr);
@@ -91,6 +107,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
       return usageError("--stage " + std::to_string(*o.stage) + ": there is no such stage (" +
                         (stages ? "stages 1 to " + std::to_string(stages) : "no stage files") +
                         " in " + assets + "/Stages)");
+  }
+  if (!o.script.empty()) {
+    std::string error;
+    o.scenario = ReadScenario(o.script, !o.headless, error);
+    if (!o.scenario) return usageError("--script: " + error);
   }
   if (logFile->count() > 0) {
     // Opened as the log will be, so a file that cannot be written is told now.

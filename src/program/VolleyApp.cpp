@@ -1,5 +1,6 @@
 #include "program/VolleyApp.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -21,9 +22,11 @@
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
+#include "program/OptionChecks.h"
 #include "program/ProfileStore.h"
 #include "program/Replay.h"
 #include "program/ReplayKey.h"
+#include "program/ScenarioRunner.h"
 #include "program/StageCount.h"
 #include "services/ServiceSettings.h"
 
@@ -55,6 +58,16 @@ std::string SaveMadeStage(const std::filesystem::path& dataFolder, const std::st
   return {};
 }
 
+std::string ProfileSummary(profile::GameData& gd) {
+  int stars = 0;
+  for (int stage = 1; stage < gd.MaxStage; ++stage) stars += gd.GetStageScore(stage);
+  return "Profile: coins " + std::to_string(gd.Coin()) + ", skills " + std::to_string(gd.Skill1()) +
+         "/" + std::to_string(gd.Skill2()) + "/" + std::to_string(gd.Skill3()) + "/" +
+         std::to_string(gd.Skill4()) + ", stages with stars " + std::to_string(gd.ClearStage()) +
+         " (stars over stages 1 to " + std::to_string(gd.MaxStage - 1) + ": " +
+         std::to_string(stars) + "), stages won " + std::to_string(gd.TotalPlayCount());
+}
+
 bool PrepareWorld(engine::World& world, const AppOptions& options, const char* programPath) {
   engine::World::Scope scope(world);
   if (!options.logFile.empty()) engine::log::SetFile(options.logFile);
@@ -70,6 +83,8 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   profile::GameData::SetStore(world, std::move(opened.store));
   ShowProfileNotice(world, opened.notice);
   if (!store.Saving()) KeepProfile(world, store);
+  KeepProfileTidy(world, store);
+  ApplyProfileSettings(options.settings, store);
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
@@ -90,20 +105,39 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   world.PersistentRoot().CreateChild("ReplayKey")->AddComponent<ReplayKey>()->dataFolder =
       config.dataFolder.string();
   content::RegisterAll(world);
-  // The sound players, in start-up order; with a log file they also log what they play.
-  audio::MusicManager::Instance().logPlays = !options.logFile.empty();
-  audio::SFXManager::Instance().logPlays = !options.logFile.empty();
-  CountStages();
   // The stage maker saves into the data folder: maker/stage1.json, stage2.json, …
   world.Ext<content::MakerSaving>().save = [folder = config.dataFolder](const std::string& text,
                                                                         std::string& error) {
     return SaveMadeStage(folder, text, error);
   };
-  if (options.maker) return world.Scenes().LoadNow("Maker");
+  // With a log file the sound players also log what they play.
+  const bool logSounds = !options.logFile.empty();
+  const bool direct = options.stage || (!options.scene.empty() && options.scene != "Splash");
+  profile::GameData& gd = profile::GameData::Instance();
+  if (direct) {
+    // A scene opened directly has the profile's start-up done and the sound players made first.
+    gd.StartUp();
+    audio::MusicManager::Instance().logPlays = logSounds;
+    audio::SFXManager::Instance().logPlays = logSounds;
+  } else {
+    // The Splash scene does the start-up in its order; the stage files are counted now for
+    // the summary (the Splash's count goes on from there).
+    gd.CountStages();
+    if (logSounds) {
+      // The start-up makes the sound players: they are told as soon as they exist, before
+      // they play anything.
+      world.AddFrameHook([&world] {
+        if (auto* music = audio::MusicManager::LiveIn(world)) music->logPlays = true;
+        if (auto* effects = audio::SFXManager::LiveIn(world)) effects->logPlays = true;
+      });
+    }
+  }
+  engine::log::Info(ProfileSummary(gd));
   if (options.stage) {
     profile::GameData::Instance().NowStage = *options.stage;
     return world.Scenes().LoadNow("Game");
   }
+  if (direct) return world.Scenes().LoadNow(options.scene);
   return world.Scenes().LoadNow("Splash");
 }
 
@@ -112,18 +146,39 @@ int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& opt
   // Captures and the clipboard go through the window while it is open.
   engine::INativeBridge& native = *engine::Platform::Get().native;
   native.AttachWindow(&backend);
-  engine::RunLoop(world, backend, options.frames, options.headless ? 0.0 : 1.0 / 60);
+  const double step = options.headless ? 0.0 : 1.0 / 60;
+  int code = 0;
+  if (options.scenario) {
+    // The scenario plays over the backend; a failed step ends the run with its report.
+    ScenarioRunner runner(backend, world, *options.scenario);
+    engine::RunLoop(world, runner, options.frames, step);
+    if (runner.Failure()) {
+      std::fprintf(stderr, "volley: %s\n", runner.Failure()->c_str());
+      code = 1;
+    } else if (!runner.Done()) {
+      std::fprintf(stderr, "volley: %s\n", runner.Unfinished().c_str());
+      code = 1;
+    } else {
+      std::printf("volley: %s: %zu steps played\n", options.scenario->name.c_str(),
+                  options.scenario->steps.size());
+    }
+  } else {
+    engine::RunLoop(world, backend, options.frames, step);
+  }
   native.AttachWindow(nullptr);
   // A profile still held by another copy gets a last try, so what was played is saved.
   if (engine::Node* n = world.PersistentRoot().Find("ProfileKeeper")) {
     if (auto* keeper = n->GetComponent<ProfileKeeper>(); keeper && !keeper->TryNow())
       engine::log::Error("The profile could not be taken: this session's progress is not saved");
   }
+  engine::log::Info(ProfileSummary(profile::GameData::Instance()) + " at exit");
+  if (engine::Node* n = world.PersistentRoot().Find("ProfileUpkeep"))
+    if (auto* upkeep = n->GetComponent<ProfileUpkeep>()) upkeep->Now();
   if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) {
     engine::log::Error("Could not save the screenshot to " + options.screenshot);
     return 1;
   }
-  return 0;
+  return code;
 }
 
 }  // namespace app

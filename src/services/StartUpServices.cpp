@@ -9,7 +9,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
+#include "game/field/Define.h"
 #include "profile/GameData.h"
+#include "services/AdsManager.h"
 #include "services/ConfigManager.h"
 #include "services/GameCenterManager.h"
 #include "services/GameLogClient.h"
@@ -42,13 +44,13 @@ std::string UtcDateText(std::chrono::system_clock::time_point t) {
 }
 
 void StartUpServices::Start() {
-  StartSequence(Run());
+  if (startOnStart) StartSequence(Run());
 }
 
 engine::Sequence StartUpServices::Run() {
   engine::PreferenceStore& store = profile::GameData::StoreOf(*GetWorld());
-  const int launchCount = store.GetInt("LAUNCH_COUNT", 0) + 1;
-  store.SetInt("LAUNCH_COUNT", launchCount);
+  const int launchCount = store.GetInt(game::Define::KEY_LAUNCH_COUNT, 0) + 1;
+  store.SetInt(game::Define::KEY_LAUNCH_COUNT, launchCount);
   co_await engine::NextFrame();
 
   engine::Services& services = engine::Platform::Get();
@@ -66,12 +68,12 @@ engine::Sequence StartUpServices::Run() {
     services.analytics->SetUserProperty("LaunchCount", std::to_string(launchCount));
     services.analytics->SetUserProperty("Language", language);
     services.analytics->SetUserProperty("Locale", locale);
-    if (store.GetString("FirstOpen", "").empty()) {
+    if (store.GetString(game::Define::KEY_FIRST_OPEN, "").empty()) {
       engine::ILocalization& text = *services.localization;
       if (text.CurrentLanguage() != text.DeviceLanguage())
         text.SetCurrentLanguage(text.DeviceLanguage());
       const auto now = std::chrono::system_clock::now();
-      store.SetString("FirstOpen", UtcTicksText(now));
+      store.SetString(game::Define::KEY_FIRST_OPEN, UtcTicksText(now));
       services.analytics->SetUserProperty("FirstOpenDate", UtcDateText(now));
       LogFirstOpen();
     }
@@ -81,10 +83,15 @@ engine::Sequence StartUpServices::Run() {
     co_await engine::WaitRealSeconds(0.001);
     Error("ConfigManager Loaded");
   }
+  if (beforeLeaderboard) {
+    engine::Sequence before = beforeLeaderboard();
+    co_await before;
+  }
   GameCenterManager::Instance().Touch();
   co_await engine::WaitRealSeconds(0.001);
   Error("GameCenterManager Loaded");
 
+  AdsManager::Instance().Touch();
   NotificationManager::Instance().Init();
   Error("NotificationManager Loaded");
   services.analytics->LogScreenView("Splash", "Splash");

@@ -44,7 +44,6 @@ volley|--seed|--headless --frames 1 --seed 18446744073709551616
 volley|--seed|--headless --frames 1 --seed 0x10
 volley|no such stage|--headless --frames 1 --stage 99999
 volley|no such stage|--headless --frames 1 --stage 308
-volley|--maker|--headless --frames 1 --maker --stage 3
 volley|--stage|--headless --frames 1 --stage 0
 volley|--stage|--headless --frames 1 --stage 2147483648
 volley|--data-dir|--headless --frames 1 --data-dir ''

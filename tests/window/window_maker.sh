@@ -9,7 +9,7 @@ set -u
 VOLLEY="${1:?usage: window_maker.sh path/to/volley}"
 source "$(dirname "$0")/window_lib.sh"
 
-SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --maker --frames 2100 --screenshot "$OUT" \
+SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --scene Maker --frames 2100 --screenshot "$OUT" \
   --log-file "$LOG" --data-dir "$work/data" >"$work/stdout" 2>&1 &
 pid=$!
 

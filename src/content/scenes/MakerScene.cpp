@@ -375,9 +375,9 @@ void MakerTool::Update() {
 }
 
 void BuildMakerScene(engine::World& world, Node& root) {
-  // The Game scene's field, without its turn controller: one is made for each play.
-  BuildGameScene(world, root);
-  if (Node* launcher = FindNode(root, "Launcher")) launcher->DestroyImmediate();
+  // The Game scene's field, without its turn controller (one is made for each play) and
+  // without the menu's controller: the scene's offers are the tool's own (below).
+  BuildPlayField(world, root);
   for (const char* hud : {"Text_Stage", "Text_Score"})
     if (Node* n = FindNode(root, hud)) n->SetActive(false);
 

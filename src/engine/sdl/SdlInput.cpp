@@ -16,6 +16,13 @@ bool SdlInput::Feed(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) frame_.quit = true;
+      // Put away or left: the player may not come back soon.
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+          e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        frame_.paused = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      frame_.paused = true;
       break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
@@ -36,6 +43,13 @@ bool SdlInput::Feed(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       Move(Source::Mouse, 0, {float(e.motion.x), float(e.motion.y)});
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float notches = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      frame_.wheel += notches;
+      break;
+    }
     case SDL_FINGERDOWN:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       return Press(Source::Finger, e.tfinger.fingerId,

@@ -30,6 +30,7 @@
 #include "game/skills/SkillManager.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
+#include "util/StringHelper.h"
 
 namespace game {
 using profile::GameData;
@@ -432,11 +433,10 @@ void GameController::EndMove(bool isWin) {
   if (isWin) {
     CurPhase = Phase::Win;
     // A layout tried out in the Maker is no stage of the player's: nothing is recorded.
-    if (!app::Indicator::SceneNameIs("Maker")) {
-      gd.SetStageScore(gd.NowStage);
-      gd.SetTotalPlayCount(gd.TotalPlayCount() + 1);
-    }
-    audio::SFXManager::Instance().PlayEffect("StageWin");
+    if (app::Indicator::SceneNameIs("Maker"))
+      audio::SFXManager::Instance().PlayEffect("StageWin");
+    else
+      gd.ReportWin();
   } else {
     CurPhase = Phase::Lose;
     audio::SFXManager::Instance().PlayEffect("StageLose");
@@ -497,7 +497,7 @@ bool GameController::TutorialWarning(int stage) {
     default:
       break;
   }
-  if (text) engine::log::Info(std::string("Tutorial hint: ") + text);
+  if (text) util::StringHelper::Message(text);
   return true;
 }
 

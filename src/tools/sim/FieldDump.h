@@ -1,5 +1,6 @@
 // One line of JSON describing the field after a volley: the phase, the points, the ball
-// counts, the launch point and every block and item in container order.
+// counts, the launch point and every block and item in container order; once the stage is won
+// or lost, the stars of its result.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include "engine/services/Platform.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
+#include "game/field/Define.h"
 #include "game/field/GameController.h"
 #include "game/field/StageFile.h"
 #include "game/items/ItemManager.h"
@@ -17,6 +18,10 @@
 #include "profile/GameData.h"
 
 namespace tools {
+namespace {
+// A moment (in the profile's ticks) no clock reaches.
+constexpr const char* kFarFuture = "9000000000000000000";
+}  // namespace
 
 using game::Phase;
 
@@ -28,9 +33,21 @@ PlaySession::PlaySession(uint64_t seed) : services_(engine::MakeFakeServices()) 
   profile::GameData::SetStore(world, &store_);
   engine::Platform::Install(&services_.services, world);
   content::RegisterAll(world);
+  // The session's own profile has taken today's daily rewards: no daily popup waits at the
+  // start of its stages.
+  store_.SetString(game::Define::KEY_DAILY_BONUS_DAY, kFarFuture);
+  store_.SetString(game::Define::KEY_DAILY_GIFT_DAY, kFarFuture);
+}
+
+PlaySession::PlaySession(uint64_t seed, engine::PreferenceStore& profile) : PlaySession(seed) {
+  profile::GameData::SetStore(World(), &profile);
 }
 
 PlaySession::~PlaySession() = default;
+
+engine::PreferenceStore& PlaySession::Profile() {
+  return profile::GameData::StoreOf(World());
+}
 
 bool PlaySession::OpenStageText(const std::string& json, int stage) {
   engine::World::Scope scope(World());
@@ -78,6 +95,7 @@ ClosedOffers::ClosedOffers(engine::World& world) : world_(world) {
   answers.result = [](bool) {};
   answers.startBonus = [] {};
   answers.lastChance = [](bool, bool) {};
+  answers.open = [](app::MenuScript::Popup, const app::MenuScript::PopupArgs&) {};
 }
 
 ClosedOffers::~ClosedOffers() {

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "game/field/Define.h"
 #include "game/field/StageFile.h"
 #include "profile/GameData.h"
+#include "tools/sim/PlaySession.h"
 
 namespace {
 
@@ -105,7 +107,9 @@ TEST(ShippedStagesTest, TheMadeStagesHoldTheCountsTheirBalancingMeasured) {
 }
 
 TEST(ShippedStagesTest, EventStagesAreShippedStagesOfferedBeforeTheyArePlayable) {
-  const auto& events = profile::GameData::EventStages;
+  tools::PlaySession session;
+  engine::World::Scope scope(session.World());
+  const auto& events = profile::GameData::Instance().EventStages;
   ASSERT_FALSE(events.empty());
   int lastNotice = -1;
   for (const auto& e : events) {
