@@ -28,6 +28,7 @@
 #include "menu/MenuScript.h"
 #include "menu/OptionButtonScript.h"
 #include "menu/PlainPopup.h"
+#include "menu/stages/EventScript.h"
 #include "profile/GameData.h"
 #include "ui/effects/AnimationControl.h"
 
@@ -347,6 +348,18 @@ std::unique_ptr<Node> MakeStageButton() {
   return root;
 }
 
+std::unique_ptr<Node> MakeEventButton() {
+  auto root = std::make_unique<Node>("EventButton");
+  Node* face = AddPanel(*root, "Image_Button", {0, 0}, {150, 84}, Color{1, 1, 1, 1});
+  face->GetComponent<engine::Image>()->sprite = app::SpritePool::Get(app::SpritePool::STAGE_BONUS);
+  face->AddComponent<engine::Button>();
+  face->AddComponent<audio::ButtonClickSound>();
+  AddPanel(*face, "Image_Event", {-42, 0}, {56, 56}, Color{1, 1, 1, 1});
+  AddLabel(*face, "Text_Stage", "", {28, 0}, 36);
+  root->AddComponent<menu::EventScript>();
+  return root;
+}
+
 }  // namespace
 
 MenuScript::Popup PopupOf(const char* field) {
@@ -366,6 +379,7 @@ void RegisterMenuTemplates() {
     if (!TemplatePool::Known(TemplatePool::POPUP_CANVAS))
       TemplatePool::Register(TemplatePool::POPUP_CANVAS, MakePopupCanvas);
     TemplatePool::Register(TemplatePool::STAGE_BUTTON, MakeStageButton);
+    TemplatePool::Register(kEventButton, MakeEventButton);
     for (PlainSpec& spec : PlainPopups()) {
       if (TemplatePool::Known(spec.field)) continue;  // the popup's own template
       TemplatePool::Register(spec.field, [spec] { return MakePlain(spec); });
