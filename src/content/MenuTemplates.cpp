@@ -28,6 +28,7 @@
 #include "menu/MenuScript.h"
 #include "menu/OptionButtonScript.h"
 #include "menu/PlainPopup.h"
+#include "menu/stages/EventScript.h"
 #include "profile/GameData.h"
 #include "ui/effects/AnimationControl.h"
 
@@ -170,41 +171,41 @@ PlainButton Close(const char* label = "Close") {
   return {"Button_Close", label, "OnClickClose", nullptr, kGrey};
 }
 
-std::unique_ptr<Node> MakePlain(const PlainSpec& spec) {
-  const std::string className = MenuScript::ClassName(PopupOf(spec.field));
+std::unique_ptr<Node> MakePlain(const PlainSpec& plain) {
+  const std::string className = MenuScript::ClassName(PopupOf(plain.field));
   auto root = std::make_unique<Node>(className);
   root->AddComponent<engine::InputBlocker>();  // the screen below is not pressed
   AddCover(*root, "Image_Black", Color{0, 0, 0, 0.55f});
   const int rows =
-      static_cast<int>(spec.buttons.size()) + (spec.sound ? 1 : 0) + (spec.push ? 1 : 0);
+      static_cast<int>(plain.buttons.size()) + (plain.sound ? 1 : 0) + (plain.push ? 1 : 0);
   const float height = 160 + 110 * static_cast<float>(rows);
   Node* panel =
       AddPanel(*root, "Panel", {0, 0}, {560, height}, kPanel, engine::ImageShape::RoundedRect);
   panel->GetComponent<engine::Image>()->cornerRadius = 28;
-  AddLabel(*panel, "Text_Title", spec.title, {0, height * 0.5f - 70}, 46);
+  AddLabel(*panel, "Text_Title", plain.title, {0, height * 0.5f - 70}, 46);
   float y = height * 0.5f - 170;
-  if (spec.sound) {
+  if (plain.sound) {
     AddToggle(*panel, "Button_Sound", "Sound", {0, y}, menu::OptionButtonScript::OptionType::Sound,
               "Option_VolumeToggle", [] { MenuScript::Option_VolumeToggle(); });
     y -= 110;
   }
-  if (spec.push) {
+  if (plain.push) {
     AddToggle(*panel, "Button_Push", "Notifications", {0, y},
               menu::OptionButtonScript::OptionType::Push, "Option_PushToggle",
               [] { MenuScript::Option_PushToggle(); });
     y -= 110;
   }
-  for (const PlainButton& b : spec.buttons) {
+  for (const PlainButton& b : plain.buttons) {
     AddButton(*panel, b.name, b.label, {0, y}, {420, 90}, b.color, b.operation, b.action);
     y -= 110;
   }
   auto* popup = root->AddComponent<menu::PlainPopup>();
   popup->className = className;
-  popup->IsPauseGame = spec.pause;
-  popup->IsLockMenu = spec.lock;
-  popup->ignoreBack = spec.ignoreBack;
-  popup->onBack = spec.onBack;
-  popup->ownButtons = spec.own;
+  popup->IsPauseGame = plain.pause;
+  popup->IsLockMenu = plain.lock;
+  popup->ignoreBack = plain.ignoreBack;
+  popup->onBack = plain.onBack;
+  popup->ownButtons = plain.own;
   return root;
 }
 
@@ -347,6 +348,18 @@ std::unique_ptr<Node> MakeStageButton() {
   return root;
 }
 
+std::unique_ptr<Node> MakeEventButton() {
+  auto root = std::make_unique<Node>("EventButton");
+  Node* face = AddPanel(*root, "Image_Button", {0, 0}, {150, 84}, Color{1, 1, 1, 1});
+  face->GetComponent<engine::Image>()->sprite = app::SpritePool::Get(app::SpritePool::STAGE_BONUS);
+  face->AddComponent<engine::Button>();
+  face->AddComponent<audio::ButtonClickSound>();
+  AddPanel(*face, "Image_Event", {-42, 0}, {56, 56}, Color{1, 1, 1, 1});
+  AddLabel(*face, "Text_Stage", "", {28, 0}, 36);
+  root->AddComponent<menu::EventScript>();
+  return root;
+}
+
 }  // namespace
 
 MenuScript::Popup PopupOf(const char* field) {
@@ -366,9 +379,10 @@ void RegisterMenuTemplates() {
     if (!TemplatePool::Known(TemplatePool::POPUP_CANVAS))
       TemplatePool::Register(TemplatePool::POPUP_CANVAS, MakePopupCanvas);
     TemplatePool::Register(TemplatePool::STAGE_BUTTON, MakeStageButton);
-    for (PlainSpec& spec : PlainPopups()) {
-      if (TemplatePool::Known(spec.field)) continue;  // the popup's own template
-      TemplatePool::Register(spec.field, [spec] { return MakePlain(spec); });
+    TemplatePool::Register(kEventButton, MakeEventButton);
+    for (PlainSpec& plain : PlainPopups()) {
+      if (TemplatePool::Known(plain.field)) continue;  // the popup's own template
+      TemplatePool::Register(plain.field, [plain] { return MakePlain(plain); });
     }
   });
 }

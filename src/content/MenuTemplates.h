@@ -6,6 +6,9 @@
 
 namespace content {
 
+/// The template of the menu's event button (not one of the registry's fields).
+inline constexpr const char* kEventButton = "EVENT_BUTTON";
+
 /// Registers the templates and sprites of the frame and the menu (once).
 void RegisterMenuTemplates();
 

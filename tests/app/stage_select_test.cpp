@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "menu/stages/ContentLockScript.h"
+#include "menu/stages/EventScript.h"
 #include "menu/stages/StageScript.h"
 
 namespace app {
@@ -183,6 +184,58 @@ TEST(StageSelectTest, APressPlaysTheStageAndTheMenuNeedsTheStartUp) {
   early.Frames(1);
   EXPECT_TRUE(Indicator::Instance().isFade);
   ASSERT_TRUE(early.RunUntil([&] { return early.Scene("Splash"); }, 120));
+}
+
+TEST(StageSelectTest, OneEventButtonForTheFirstEventStageDue) {
+  auto eventButton = [](AppWorld& a) -> menu::EventScript* {
+    engine::Node* n = a.Find("EventStage");
+    auto* m = n ? n->GetComponent<menu::EventManager>() : nullptr;
+    return m ? m->Button() : nullptr;
+  };
+  AppWorld a(40);
+  a.gd().EventStages = {{15, 10, "STAGE_BONUS", 100, 0, 0, 0, 0},
+                        {35, 5, "STAGE_BONUS", 100, 0, 0, 0, 0}};
+  for (int n = 1; n <= 4; ++n) a.SetScore(n, 1);
+  Grid none(a);
+  EXPECT_EQ(eventButton(a), nullptr) << "4 stages with stars: none is due";
+
+  // Five with stars: the second entry's threshold is met; stage 34 has no star, so locked.
+  a.SetScore(5, 1);
+  Grid locked(a);
+  menu::EventScript* e = eventButton(a);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->stageTxt->text, "35");
+  EXPECT_FALSE(e->button->interactable);
+  EXPECT_EQ(e->button->GetNode()->GetComponent<engine::Image>()->sprite, SpritePool::STAGE_OFF);
+
+  // Ten with stars and stage 14 cleared: the first entry comes first, and plays stage 15.
+  for (int n = 6; n <= 10; ++n) a.SetScore(n, 1);
+  a.SetScore(14, 2);
+  Grid open(a);
+  e = eventButton(a);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->stageTxt->text, "15");
+  EXPECT_EQ(e->image->sprite, "STAGE_BONUS");
+  EXPECT_EQ(a.Find("EventStage")->ChildCount(), 1u) << "at most one event button";
+  a.Tap("EventButton/Image_Button");
+  EXPECT_EQ(a.gd().NowStage, 15);
+
+  // Its prize paid: the next entry is offered instead.
+  a.gd().SetEventClear(15);
+  Grid next(a);
+  ASSERT_NE(eventButton(a), nullptr);
+  EXPECT_EQ(eventButton(a)->stageTxt->text, "35");
+}
+
+TEST(StageSelectTest, TheGameSceneFallsBackWithoutAStageOrPastTheLast) {
+  AppWorld a(5);
+  a.gd().NowStage = 0;
+  a.Open("Game");
+  ASSERT_TRUE(a.RunUntil([&] { return a.Scene("Splash"); }, 120)) << "no stage chosen";
+  AppWorld b(5);
+  b.gd().NowStage = 6;
+  b.Open("Game");
+  ASSERT_TRUE(b.RunUntil([&] { return b.Scene("Menu"); }, 120)) << "past the last stage";
 }
 
 TEST(StageSelectTest, ContentKeptForTheTutorialOrAfterIt) {

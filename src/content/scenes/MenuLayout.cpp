@@ -7,6 +7,7 @@
 #include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "audio/ButtonClickSound.h"
+#include "content/MenuTemplates.h"
 #include "content/NodeKit.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/ScrollView.h"
 #include "menu/MenuScript.h"
 #include "menu/stages/ContentLockScript.h"
+#include "menu/stages/EventScript.h"
 #include "menu/stages/StageScript.h"
 #include "profile/GameData.h"
 #include "services/ServiceSettings.h"
@@ -101,8 +103,12 @@ void BuildMenuScene(engine::World& world, Node& root) {
   recent->SetActive(false);
   stages->btnRecentStage.Reset(recent->GetComponent<engine::Button>());
   stages->txtRecentStage.Reset(recentText->GetComponent<engine::Text>());
-  Node* event = bottom->CreateChild("EventStage");
+  // The event button, when an event stage is offered (made as the manager is created).
+  auto event = std::make_unique<Node>("EventStage");
   event->SetLocalPosition(270, 0);
+  event->AddComponent<menu::EventManager>()->eventButton =
+      app::TemplatePool::Instance().Get(kEventButton);
+  bottom->AddChild(std::move(event));
   Node* hint = AddLabel(*top, "Text_Tutorial", "Tutorial: clear stage 7", {-170, -55}, 26,
                         Color{0.75f, 0.8f, 1, 1});
   hint->AddComponent<menu::ContentLockScript>();
