@@ -382,8 +382,7 @@ void BuildMakerScene(engine::World& world, Node& root) {
     if (Node* n = FindNode(root, hud)) n->SetActive(false);
 
   Node* tool = root.CreateChild("MakerTool");
-  auto* maker = tool->CreateChild("Maker")->AddComponent<generator::MakerScript>();
-  (void)maker;
+  tool->CreateChild("Maker")->AddComponent<generator::MakerScript>();
   engine::Handle<MakerTool> self(tool->AddComponent<MakerTool>());
   auto act = [self](void (MakerTool::*f)()) {
     return [self, f] {

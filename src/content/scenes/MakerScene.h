@@ -36,7 +36,7 @@ struct MakerSaving : engine::WorldExtension {
 /// The tool's controls and the layout being made.
 class MakerTool : public engine::Cloneable<MakerTool, engine::Behaviour> {
  public:
-  /// What a touched cell holds, the order the "Kind" button steps through.
+  /// Editing the layout, or playing it in place.
   enum class Mode { Edit, Play };
 
   int maxBall = 30;  ///< the stage's ball count (played with, and saved)
