@@ -146,6 +146,10 @@ def build(n, items=False):
     return ns(median(game, f"{name}/{n}/manual_time")) / 1e6
 
 
+def guide(name):
+    return ns(median(game, name)) / 1e3
+
+
 def startup_in_process():
     return ns(median(game, "BM_StartupToFirstGameFrame/manual_time")) / 1e6
 
@@ -189,6 +193,10 @@ details(lambda: f"preferences: write p50 {prefs_op('BM_PrefsWriteInt')['p50_us']
         f"{prefs_op('BM_PrefsReadInt')['p99_us']:.1f} us")
 details(lambda: "field build: " + ", ".join(
     f"{n} blocks {build(n):.2f} ms ({build(n, True):.2f} ms with items)" for n in (250, 1000, 4000)))
+details(lambda: f"aim guide prediction: dense field {guide('BM_GuideDenseField'):.1f} us "
+        f"({median(game, 'BM_GuideDenseField')['contacts']:.1f} contacts), at the 1000-contact "
+        f"cut {guide('BM_GuideThousandContacts'):.0f} us "
+        f"({median(game, 'BM_GuideThousandContacts')['contacts']:.0f} contacts)")
 details(lambda: f"start-up to the first Game-scene frame: in process "
         f"{startup_in_process():.2f} ms, the program {startup_program:.1f} ms (median)")
 print()
@@ -201,6 +209,10 @@ line("replay", lambda: replay()["sim_seconds_per_second"], 1000, " sim s/s", Tru
 line("field build growth 1,000 to 4,000 blocks (linear: 4)", lambda: build(4000) / build(1000), 5,
      "x", False)
 line("preference write p99", lambda: prefs_op("BM_PrefsWriteInt")["p99_us"], 100, " us", False)
+line("aim guide prediction, dense field", lambda: guide("BM_GuideDenseField"), 16700 / 20, " us",
+     False)
+line("aim guide prediction, 1000 contacts", lambda: guide("BM_GuideThousandContacts"),
+     16700 / 20, " us", False)
 line("start-up to first Game frame (in process)", startup_in_process, 150, " ms", False)
 line("start-up to first Game frame (program)", lambda: startup_program, 150, " ms", False)
 EOF

@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include <memory>
 #include <string>
 
 #include "app/Indicator.h"
@@ -41,6 +42,22 @@ void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 s
   c->tag = "Wall";
   auto* ws = wall->AddComponent<game::WallScript>();
   ws->curWallType = type;
+}
+
+// One segment of the aim guide: a dotted line with its pivot at the far end, laid along the
+// segment by the guide.
+std::shared_ptr<const Node> GuideSegmentTemplate() {
+  static const std::shared_ptr<const Node> segment = [] {
+    auto node = std::make_shared<Node>("GuideLine");
+    auto* img = node->CreateChild("Image")->AddComponent<engine::Image>();
+    img->shape = engine::ImageShape::Circle;
+    img->size = {9, game::GuideScript::DOT_LENGTH};
+    img->pivot = {0.5f, 1};
+    img->dashPeriod = game::GuideScript::DOT_PERIOD;
+    img->dashLength = game::GuideScript::DOT_LENGTH;
+    return node;
+  }();
+  return segment;
 }
 
 }  // namespace
@@ -104,9 +121,7 @@ void BuildGameScene(engine::World& world, Node& root) {
            engine::ImageShape::Circle)
       ->SetActive(false);
   Node* guide = launcher->CreateChild("Guide");
-  guide->AddComponent<game::GuideScript>();
-  AddPanel(*guide, "Line", {0, 300}, {4, 600}, Color{1, 1, 1, 0.8f});
-  guide->SetActive(false);
+  guide->AddComponent<game::GuideScript>()->particle = GuideSegmentTemplate();
   AddLabel(*launcher, "Text_Count", "", {0, -45}, 30);
   launcher->AddComponent<game::GameController>();
 }
