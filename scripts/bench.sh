@@ -141,6 +141,11 @@ def replay():
     return median(game, "BM_ReplayStage/real_time")
 
 
+def audio(key=None):
+    b = median(game, "BM_AudioOfAFrameWithBallsInFlight/1000/iterations:3000/manual_time")
+    return b[key] if key else ns(b) / 1e3
+
+
 def build(n, items=False):
     name = "BM_BuildFieldWithItems" if items else "BM_BuildField"
     return ns(median(game, f"{name}/{n}/manual_time")) / 1e6
@@ -191,6 +196,11 @@ details(lambda: f"preferences: write p50 {prefs_op('BM_PrefsWriteInt')['p50_us']
         f"{prefs_op('BM_PrefsWriteString')['p99_us']:.1f}); read p50 "
         f"{prefs_op('BM_PrefsReadInt')['p50_us']:.1f} us, p99 "
         f"{prefs_op('BM_PrefsReadInt')['p99_us']:.1f} us")
+details(lambda: f"audio with 1,000 balls in flight: {audio('requests_per_frame'):.0f} requests a "
+        f"frame ({audio('wall_hits_per_frame'):.0f} wall hits, {audio('block_hits_per_frame'):.0f} "
+        f"block hits), {audio('plays_per_frame'):.2f} plays a frame, "
+        f"{audio('plays_inside_window'):.0f} inside a repeat window, worst frame "
+        f"{audio('worst_us'):.0f} us, {'OpenAL Soft' if audio('openal') else 'silent device'}")
 details(lambda: "field build: " + ", ".join(
     f"{n} blocks {build(n):.2f} ms ({build(n, True):.2f} ms with items)" for n in (250, 1000, 4000)))
 details(lambda: f"aim guide prediction: dense field {guide('BM_GuideDenseField'):.1f} us "
@@ -205,6 +215,7 @@ line("sweep speed against Box2D",
 line("sweep same nearest collider as Box2D", agreement, 99.99, " %", True, "{:.4f}")
 line("frame with 1,000 balls", lambda: frame(1000), 16.7 / 8, " ms", False)
 line("frame cost growth 100 to 1,000 balls", lambda: frame(1000) / frame(100), 10, "x", False)
+line("audio calls of a frame with 1,000 balls", audio, 16.7e3 / 50, " us", False)
 line("replay", lambda: replay()["sim_seconds_per_second"], 1000, " sim s/s", True, "{:.0f}")
 line("field build growth 1,000 to 4,000 blocks (linear: 4)", lambda: build(4000) / build(1000), 5,
      "x", False)

@@ -2,7 +2,8 @@
 """Checks that the sources include only their own layer and the layers below it.
 
 The layers, lowest first, each a CMake target (or a group of them) of src/CMakeLists.txt:
-engine (core, then physics, preferences, services and the SDL backend beside each other),
+engine (core, then physics, preferences, services, sound and the SDL backend beside each
+other, OpenAL Soft over sound),
 the frame, the game, content, the program, the tools, and the programs' main files.
 Prints every upward include with its file and line and exits 1 when there is one.
 """
@@ -18,6 +19,8 @@ LAYER_OF = {
     "engine/prefs": "engine_prefs",
     "engine/services": "engine_services",
     "engine/sdl": "engine_sdl",
+    "engine/audio": "engine_audio",
+    "engine/openal": "engine_openal",
     "app": "frame",
     "util": "frame",
     "game": "game",
@@ -33,19 +36,21 @@ LAYER_OF = {
 }
 
 # What each layer may include besides itself.
-ENGINE = {"engine_core", "engine_physics", "engine_prefs", "engine_services"}
+ENGINE = {"engine_core", "engine_physics", "engine_prefs", "engine_services", "engine_audio"}
 MAY_INCLUDE = {
     "engine_core": set(),
     "engine_physics": {"engine_core"},
     "engine_prefs": {"engine_core"},
     "engine_services": {"engine_core"},
     "engine_sdl": {"engine_core"},
+    "engine_audio": {"engine_core"},
+    "engine_openal": {"engine_core", "engine_audio"},
     "frame": ENGINE,
     "game": ENGINE | {"frame"},
     "content": ENGINE | {"frame", "game"},
     "program": ENGINE | {"frame", "game", "content"},
     "tools": ENGINE | {"frame", "game", "content", "program"},
-    "bin": ENGINE | {"engine_sdl", "frame", "game", "content", "program", "tools"},
+    "bin": ENGINE | {"engine_sdl", "engine_openal", "frame", "game", "content", "program", "tools"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -22,6 +22,9 @@ class Indicator : public KestoSingleton<Indicator> {
                  float duration, std::function<void()> callback = nullptr);
   /// Whether the active scene has this name.
   static bool SceneNameIs(const std::string& name);
+  /// Adds what a scene change resets in a world (run as each fade begins): the layers above
+  /// the frame register their part here.
+  static void OnFadeScene(engine::World& world, std::function<void()> hook);
 
   const char* TypeName() const override { return kClassName; }
   std::unique_ptr<engine::Component> Clone() const override {

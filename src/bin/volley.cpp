@@ -1,9 +1,13 @@
 // The volley program: the game in a window, or headless with --headless.
 #include <cstdio>
 #include <memory>
+#include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/log/Log.h"
+#include "engine/openal/OpenAlDevice.h"
 #include "engine/sdl/SdlBackend.h"
 #include "program/AppOptions.h"
 #include "program/VolleyApp.h"
@@ -13,7 +17,12 @@ int main(int argc, char** argv) {
   if (auto code = app::ParseOptions(argc, argv, options)) return *code;
 
   engine::World world;
+  // The window plays sound when the machine has an output; headless runs are silent.
+  std::string noSound;
+  if (!options.headless)
+    if (auto device = engine::OpenOpenAlDevice(&noSound)) engine::Audio(world).SetDevice(device);
   if (!app::PrepareWorld(world, options, argv[0])) return 1;
+  if (!noSound.empty()) engine::log::Info("Playing without sound: " + noSound);
 
   if (options.headless) {
     engine::HeadlessBackend backend;

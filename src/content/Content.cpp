@@ -16,6 +16,7 @@ void RegisterAll(engine::World& world) {
   RegisterBallTemplates();
   RegisterBlockTemplates();
   RegisterItemTemplates();
+  RegisterEffectTemplates();
   RegisterScenes(world);
 }
 

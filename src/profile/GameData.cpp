@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/Indicator.h"
+#include "audio/MusicManager.h"
 #include "audio/SFXManager.h"
 #include "engine/log/Log.h"
 #include "engine/services/Platform.h"
@@ -11,8 +13,10 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "game/field/StageFile.h"
+#include "game/skills/InventoryScript.h"
 #include "game/skills/SkillManager.h"
 #include "services/GameCenterManager.h"
+#include "ui/effects/GetItemPopup.h"
 #include "util/JsonHelper.h"
 
 namespace profile {
@@ -145,10 +149,82 @@ void GameData::SetCoin(int value) {
   Store().SetInt("COIN", std::max(value, 0));
   // The gain is taken from the value asked for, before the floor at 0.
   const int gain = value - old;
-  if (gain <= 0)
-    audio::SFXManager::PlayEffect("Coin");
-  else
+  if (gain <= 0) {
+    audio::SFXManager::Instance().PlayEffect("Coin");
+    game::InventoryScript::CheckInventory();
+  } else {
     LastEarnedCoin += gain;
+    ShowGetItem(static_cast<int>(ui::GetItemPopup::ItemType::Coin), gain);
+  }
+}
+
+void GameData::ShowGetItem(int type, int gain) {
+  if (!IsGetItemDisplayOn) return;
+  if (ui::GetItemPopup* display = ui::GetItemPopup::instance())
+    display->Init(static_cast<ui::GetItemPopup::ItemType>(type), gain);
+}
+
+void GameData::OnCreate() {
+  KestoSingleton<GameData>::OnCreate();
+  if (GetNode()->IsDestroyed()) return;  // a duplicate
+  engine::Handle<GameData> self(this);
+  app::Indicator::OnFadeScene(*GetWorld(), [self] {
+    if (GameData* gd = self.Get()) gd->ClearLastEarned();
+  });
+}
+
+void GameData::ClearLastEarned() {
+  LastEarnedCoin = 0;
+  LastEarnedSkill1 = LastEarnedSkill2 = LastEarnedSkill3 = LastEarnedSkill4 = 0;
+}
+
+int* GameData::LastEarnedSkill(int skill) {
+  switch (skill) {
+    case 1:
+      return &LastEarnedSkill1;
+    case 2:
+      return &LastEarnedSkill2;
+    case 3:
+      return &LastEarnedSkill3;
+    case 4:
+      return &LastEarnedSkill4;
+    default:
+      return nullptr;
+  }
+}
+
+int GameData::Skill(int n) const {
+  if (n < 1 || n > 4) return 0;
+  return Store().GetInt("SKILL" + std::to_string(n), 2);
+}
+
+void GameData::SetSkill(int n, int value) {
+  int* earned = LastEarnedSkill(n);
+  if (!earned) return;
+  const int old = Skill(n);
+  Store().SetInt("SKILL" + std::to_string(n), std::max(value, 0));
+  const int gain = value - old;
+  if (gain <= 0) {
+    game::InventoryScript::CheckInventory();
+  } else {
+    *earned += gain;
+    ShowGetItem(n, gain);
+  }
+}
+
+bool GameData::IsMusicOn() const {
+  return Store().GetInt("IsMusicOn", 1) == 1;
+}
+void GameData::SetIsMusicOn(bool on) {
+  Store().SetInt("IsMusicOn", on ? 1 : 0);
+  audio::MusicManager::Instance().SetVolumn(on ? 1.0f : 0.0f);
+}
+bool GameData::IsSoundFxOn() const {
+  return Store().GetInt("IsSoundFxOn", 1) == 1;
+}
+void GameData::SetIsSoundFxOn(bool on) {
+  Store().SetInt("IsSoundFxOn", on ? 1 : 0);
+  audio::SFXManager::Instance().SetVolume(on ? 1.0f : 0.0f);
 }
 
 void GameData::GetCoin(int get, const std::string& placement) {

@@ -43,8 +43,16 @@ class GameData : public app::KestoSingleton<GameData> {
   bool ReviveAds = false;
   int ReviveCount = 0;
   int RewindCount = 0;
-  int LastEarnedBonus = 0;  ///< stars the last won stage added to the bonus stack
-  int LastEarnedCoin = 0;   ///< coins granted whose pickup display has not landed yet
+  int LastEarnedBonus = 0;   ///< stars the last won stage added to the bonus stack
+  int LastEarnedCoin = 0;    ///< coins granted whose pickup display has not landed yet
+  int LastEarnedSkill1 = 0;  ///< skills granted whose pickup display has not landed yet
+  int LastEarnedSkill2 = 0;
+  int LastEarnedSkill3 = 0;
+  int LastEarnedSkill4 = 0;
+  /// Rises of coins and skills open the reward display (tools may turn it off).
+  bool IsGetItemDisplayOn = true;
+  /// LastEarnedSkill1..4 by skill number; nullptr for another number.
+  int* LastEarnedSkill(int skill);
 
   /// The stage file of NowStage: its records in file order, or why it cannot be played.
   game::StageRead GetStageData() const;
@@ -68,6 +76,17 @@ class GameData : public app::KestoSingleton<GameData> {
   int GetStageScore(int stage) const;
   /// Records the stars of the current stage's result if better than before.
   void SetStageScore(int stage);
+  /// Stock of skill 1..4 ("SKILL1".."SKILL4"; 2 each on a fresh profile; 0 for another n).
+  int Skill(int n) const;
+  /// Stores max(value, 0); a gain is counted in LastEarnedSkill<n> and flies in through the
+  /// reward display, otherwise the inventory bars are refreshed.
+  void SetSkill(int n, int value);
+  /// Music setting ("IsMusicOn", on unless stored otherwise); the setter acts on the music.
+  bool IsMusicOn() const;
+  void SetIsMusicOn(bool on);
+  /// Effects setting ("IsSoundFxOn"); the setter acts on the effects at once.
+  bool IsSoundFxOn() const;
+  void SetIsSoundFxOn(bool on);
   int TotalPlayCount() const;
   void SetTotalPlayCount(int value);
   int ClearStage() const;
@@ -75,8 +94,16 @@ class GameData : public app::KestoSingleton<GameData> {
   /// Tutorial play: in the Game scene on stages below 8, or while stage 7 has no star.
   bool IsTutorial() const;
 
+  /// Opens (or feeds) the reward display with a rise of coins (type 0) or skill n (type n).
+  void ShowGetItem(int type, int gain);
+
   /// Stars of a result: 3 at the target, 2 above 60 % of it, 1 for any points.
   static int StarsFor(int nowPoint, int maxPoint);
+
+  /// Also: every scene change shows rewards still flying in as arrived.
+  void OnCreate() override;
+  /// Sets the counters of rewards still flying in (LastEarnedCoin, ...Skill1..4) to 0.
+  void ClearLastEarned();
 
   const char* TypeName() const override { return kClassName; }
   std::unique_ptr<engine::Component> Clone() const override {

@@ -2,6 +2,8 @@
 
 #include "BuildSettings.h"
 
+#include "audio/MusicManager.h"
+#include "audio/SFXManager.h"
 #include "content/Content.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -58,6 +60,9 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   world.PersistentRoot().CreateChild("ReplayKey")->AddComponent<ReplayKey>()->dataFolder =
       config.dataFolder.string();
   content::RegisterAll(world);
+  // The sound players, in start-up order; with a log file they also log what they play.
+  audio::MusicManager::Instance().logPlays = !options.logFile.empty();
+  audio::SFXManager::Instance().logPlays = !options.logFile.empty();
   CountStages();
   if (options.stage) {
     profile::GameData::Instance().NowStage = *options.stage;

@@ -16,6 +16,9 @@ for p in volley volley-sim; do
   fi
 done
 [ -f "$prefix/share/volley/assets/Stages/stage1.json" ] || { echo "FAIL: stages not installed"; fail=1; }
+for clip in SFX/WallHit SFX/Destroy Music/Bgm1 Music/Bgm2; do
+  [ -f "$prefix/share/volley/assets/Sounds/$clip.wav" ] || { echo "FAIL: $clip not installed"; fail=1; }
+done
 cd "$prefix" || exit 1
 data="$prefix/data"
 if "$prefix/bin/volley" --headless --stage 1 --frames 120 --data-dir "$data" >"$prefix/out" 2>&1 &&

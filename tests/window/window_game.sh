@@ -12,20 +12,10 @@ SDL_VIDEODRIVER=x11 timeout 120 "$VOLLEY" --stage 1 --frames 1500 --screenshot "
   --data-dir "$work/data" >"$work/stdout" 2>&1 &
 pid=$!
 
-WID=$(timeout 30 xdotool search --sync --name '^Volley$' 2>/dev/null | head -n 1)
-if [ -z "$WID" ]; then
-  echo "FAIL: no window named Volley appeared"
+if ! find_window; then
   fail=1
 else
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-  sleep 1.5  # the field settles before the first turn
-  read -r x1 y1 < <(to_window 420 800)
-  read -r x2 y2 < <(to_window 440 760)
-  xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
-  sleep 0.3
-  xdotool mousemove --window "$WID" "$x2" "$y2"
-  sleep 0.3
-  xdotool mouseup 1
+  drag_volley
   echo "ok: dragged from $x1,$y1 to $x2,$y2 and released"
   sleep 9  # the volley flies and comes home
   xdotool key --window "$WID" F5

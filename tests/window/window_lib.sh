@@ -27,3 +27,27 @@ w, h, lx, ly = $WIDTH, $HEIGHT, $1, $2
 s = min(w / 720, h / 1280)
 print(round((w - 720 * s) / 2 + lx * s), round((h - 1280 * s) / 2 + ly * s))"
 }
+
+# find_window: waits for the game's window; sets WID and its geometry (WIDTH, HEIGHT, …), or
+# says so and returns 1.
+find_window() {
+  WID=$(timeout 30 xdotool search --sync --name '^Volley$' 2>/dev/null | head -n 1)
+  if [ -z "$WID" ]; then
+    echo "FAIL: no window named Volley appeared"
+    return 1
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+}
+
+# drag_volley: once the field has settled, touches the field, drags the aim and releases: the
+# first volley of stage 1.
+drag_volley() {
+  sleep 1.5  # the field settles before the first turn
+  read -r x1 y1 < <(to_window 420 800)
+  read -r x2 y2 < <(to_window 440 760)
+  xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
+  sleep 0.3
+  xdotool mousemove --window "$WID" "$x2" "$y2"
+  sleep 0.3
+  xdotool mouseup 1
+}

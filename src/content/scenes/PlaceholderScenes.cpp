@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Indicator.h"
+#include "audio/ButtonClickSound.h"
 #include "content/NodeKit.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -31,6 +32,7 @@ void BuildStandIn(engine::World& world, Node& root, const std::string& scene) {
                           engine::ImageShape::RoundedRect);
   AddLabel(*button, "Text", "시작", {0, 0}, 44, Color{1, 1, 1, 1});
   auto* b = button->AddComponent<engine::Button>();
+  button->AddComponent<audio::ButtonClickSound>();
   engine::Handle<Node> handle(button);
   b->AddClick([scene, handle] {
     engine::log::Info(scene + " button clicked");

@@ -117,7 +117,11 @@ void World::RunFrame(double realDt, const InputFrame& input) {
 
   sequences_.Tick(time_.deltaTime, time_.unscaledDeltaTime, time_.frameCount);
   tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
-  for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
+  // A hook may add hooks (a service first used inside a callback): run a copy of each.
+  for (size_t i = 0; i < frameHooks_.size(); ++i) {
+    std::function<void()> hook = frameHooks_[i];
+    hook();
+  }
 
   ApplyLayout(*persistentRoot_, camera_.screenSize);
   ApplyLayout(*sceneRoot_, camera_.screenSize);

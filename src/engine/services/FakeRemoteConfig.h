@@ -14,7 +14,7 @@
 namespace engine {
 
 /// Remote configuration whose server the test scripts.
-class FakeRemoteConfig : public IRemoteConfig {
+class FakeRemoteConfig : public RemoteConfigWithValues {
  public:
   explicit FakeRemoteConfig(MainThreadQueue& queue) : poster_(queue) {}
 
@@ -23,11 +23,6 @@ class FakeRemoteConfig : public IRemoteConfig {
   void Fetch(std::chrono::seconds cacheExpiry, std::function<void(FetchOutcome)> done) override;
   std::optional<FetchInfo> Info() const override { return info_; }
   void Activate(std::function<void(bool)> done) override;
-
-  std::string GetString(const std::string& key) const override { return values_.GetString(key); }
-  std::int64_t GetLong(const std::string& key) const override { return values_.GetLong(key); }
-  double GetDouble(const std::string& key) const override { return values_.GetDouble(key); }
-  bool GetBool(const std::string& key) const override { return values_.GetBool(key); }
 
   // Scripting.
   /// The values a successful fetch brings.
@@ -52,7 +47,6 @@ class FakeRemoteConfig : public IRemoteConfig {
 
  private:
   ScopedPoster poster_;
-  RemoteConfigValues values_;
   ConfigMap defaults_;
   ConfigMap server_;
   FetchOutcome outcome_ = FetchOutcome::Succeeded;

@@ -14,7 +14,7 @@
 namespace engine {
 
 /// Remote configuration read from a local overrides file.
-class FileRemoteConfig : public IRemoteConfig {
+class FileRemoteConfig : public RemoteConfigWithValues {
  public:
   FileRemoteConfig(MainThreadQueue& queue, std::filesystem::path overridesFile);
 
@@ -24,15 +24,9 @@ class FileRemoteConfig : public IRemoteConfig {
   std::optional<FetchInfo> Info() const override { return info_; }
   void Activate(std::function<void(bool)> done) override;
 
-  std::string GetString(const std::string& key) const override { return values_.GetString(key); }
-  std::int64_t GetLong(const std::string& key) const override { return values_.GetLong(key); }
-  double GetDouble(const std::string& key) const override { return values_.GetDouble(key); }
-  bool GetBool(const std::string& key) const override { return values_.GetBool(key); }
-
  private:
   ScopedPoster poster_;
   std::filesystem::path file_;
-  RemoteConfigValues values_;
   std::optional<FetchInfo> info_;
 };
 

@@ -30,7 +30,7 @@ struct HttpRemoteConfigOptions {
 };
 
 /// Remote configuration fetched from an HTTP server.
-class HttpRemoteConfig : public IRemoteConfig {
+class HttpRemoteConfig : public RemoteConfigWithValues {
  public:
   HttpRemoteConfig(MainThreadQueue& queue, IHttpClient& http, HttpRemoteConfigOptions options);
 
@@ -40,11 +40,6 @@ class HttpRemoteConfig : public IRemoteConfig {
   std::optional<FetchInfo> Info() const override { return info_; }
   void Activate(std::function<void(bool)> done) override;
 
-  std::string GetString(const std::string& key) const override { return values_.GetString(key); }
-  std::int64_t GetLong(const std::string& key) const override { return values_.GetLong(key); }
-  double GetDouble(const std::string& key) const override { return values_.GetDouble(key); }
-  bool GetBool(const std::string& key) const override { return values_.GetBool(key); }
-
  private:
   void Finish(FetchOutcome outcome);
   void OnAnswer(const HttpResponse& response);
@@ -52,7 +47,6 @@ class HttpRemoteConfig : public IRemoteConfig {
   ScopedPoster poster_;
   IHttpClient& http_;
   HttpRemoteConfigOptions options_;
-  RemoteConfigValues values_;
   std::optional<FetchInfo> info_;
   std::vector<std::function<void(FetchOutcome)>> waiting_;
   bool fetching_ = false;

@@ -45,4 +45,17 @@ class RemoteConfigValues {
   ConfigMap active_;
 };
 
+/// A remote-configuration service keeping its values in a RemoteConfigValues: the typed reads
+/// are the store's.
+class RemoteConfigWithValues : public IRemoteConfig {
+ public:
+  std::string GetString(const std::string& key) const override { return values_.GetString(key); }
+  std::int64_t GetLong(const std::string& key) const override { return values_.GetLong(key); }
+  double GetDouble(const std::string& key) const override { return values_.GetDouble(key); }
+  bool GetBool(const std::string& key) const override { return values_.GetBool(key); }
+
+ protected:
+  RemoteConfigValues values_;
+};
+
 }  // namespace engine

@@ -246,7 +246,7 @@ void BallScript::BlockContact(engine::Collider& c) {
   block->CheckCollision(*this, -1);
   lastCol.push_back(engine::Handle<engine::Collider>(&c));
   if (ballType == BallType::Shock) {
-    audio::SFXManager::PlayEffect("BlockHitSpark");
+    audio::SFXManager::Instance().PlayEffect("BlockHitSpark");
     block->ShockHit(0);
     for (BlockScript* n :
          {block->blockL.Get(), block->blockR.Get(), block->blockU.Get(), block->blockD.Get()})

@@ -243,13 +243,13 @@ void BlockManager::SetWarning(bool warning) {
     for (size_t i = 0; i < line->ChildCount(); ++i) line->Child(i)->SetActive(warning);
   warningOn_ = warning;
   if (!warning) return;
-  audio::SFXManager::PlayEffect("Danger");
+  audio::SFXManager::Instance().PlayEffect("Danger");
   StartSequence(DangerEcho());
 }
 
 engine::Sequence BlockManager::DangerEcho() {
   co_await engine::WaitRealSeconds(kDangerEcho);
-  audio::SFXManager::PlayEffect("Danger");
+  audio::SFXManager::Instance().PlayEffect("Danger");
 }
 
 void BlockManager::BlocksColorChange() {

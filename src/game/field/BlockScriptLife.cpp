@@ -56,7 +56,7 @@ void BlockScript::AddCurLife(int life, bool isLaser, bool isBind) {
     BindAddCurLife(bindD.Get(), "D", life, false);
   }
   if (curLife >= 1 || !isAlive) {
-    audio::SFXManager::PlayEffect("BlockHit");
+    audio::SFXManager::Instance().PlayEffect("BlockHit");
     return;
   }
   Break(isBind);
@@ -70,7 +70,9 @@ void BlockScript::Break(bool isBind) {
   BreakByType();
   gd.AddPoint(false);
   // The destroy sound rises with the combo.
-  audio::SFXManager::PlayEffect("Destroy", 1.0f + static_cast<float>(gd.BonusPoint) / 200.0f);
+  audio::SFXManager& sfx = audio::SFXManager::Instance();
+  sfx.SetPitch(1.0f + static_cast<float>(gd.BonusPoint) / 200.0f);
+  sfx.PlayEffect("Destroy", 0, 0.05f, true);
   gd.DestroyedBlock += 1;
   if (!isBind && IsBindBlock()) {
     // The group breaks with it, each member scoring in turn.
@@ -165,7 +167,7 @@ void BlockScript::BreakByType() {
         for (int i = 0; i < blocks->ChildCount(); ++i)
           if (BlockScript* b = blocks->GetChildScript(i); b && b != this)
             b->AddCurLife(kWholeLife, true, false);
-      audio::SFXManager::PlayEffect("Dynamite");
+      audio::SFXManager::Instance().PlayEffect("Dynamite");
       break;
     case BlockType::LightBlock:
       if (blocks) blocks->useRedLight = false;

@@ -28,6 +28,10 @@ struct Define {
   static constexpr const char* TUTORIAL_WARNING_SKILL_4 = "아이템을 사용해 모든 블럭을 제거하세요";
 
   static constexpr float LAUNCH_LINE_Y = -541.5f;  ///< launch line of the field
+
+  static constexpr const char* BGM_MAIN = "Bgm1";      ///< the menu's music
+  static constexpr const char* BGM_GAME = "Bgm2";      ///< the game's music
+  static constexpr const char* SFX_BUTTON = "Button";  ///< a button's click
 };
 
 }  // namespace game

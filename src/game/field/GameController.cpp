@@ -156,7 +156,7 @@ void GameController::BuildField() {
   if (SkillManager* sm = SkillManager::instance()) sm->SetSpecialGauge(0);
   if (UIManager* ui = UIManager::instance()) ui->ChangeUIType(UIType::Skill);
   if (ClearScript* cs = ClearScript::instance()) cs->Reset();
-  audio::SFXManager::PlayEffect("StageStart");
+  audio::SFXManager::Instance().PlayEffect("StageStart");
   waitTime = DEFAULT_WAIT_TIME;
   timeScale = 1;
   SetEngineTimeScale(1);
@@ -432,11 +432,11 @@ void GameController::EndMove(bool isWin) {
   if (isWin) {
     CurPhase = Phase::Win;
     gd.SetStageScore(gd.NowStage);
-    audio::SFXManager::PlayEffect("StageWin");
+    audio::SFXManager::Instance().PlayEffect("StageWin");
     gd.SetTotalPlayCount(gd.TotalPlayCount() + 1);
   } else {
     CurPhase = Phase::Lose;
-    audio::SFXManager::PlayEffect("StageLose");
+    audio::SFXManager::Instance().PlayEffect("StageLose");
   }
   if (GuideScript* g = guide.Get()) g->DeactiveGuide();
   if (BallManager* bm = BallManager::instance()) bm->EndMove();

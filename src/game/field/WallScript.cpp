@@ -13,7 +13,7 @@ void WallScript::OnCreate() {
 
 void WallScript::SetWallHit() {
   StopSequence(WallHitColor);
-  audio::SFXManager::PlayEffect("WallHit");
+  audio::SFXManager::Instance().PlayEffect("WallHit", 0, 0.1f);
   if (engine::Image* img = image.Get()) img->color = hitColor;
   WallHitColor = StartSequence([](WallScript* self) -> engine::Sequence {
     co_await engine::WaitSeconds(0.05);

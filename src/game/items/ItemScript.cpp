@@ -184,7 +184,7 @@ void ItemScript::UseItem(BallScript* ball) {
     case ItemType::Bomb:
       LaserDamage();
       SwitchBeams();
-      audio::SFXManager::PlayEffect("Laser");
+      audio::SFXManager::Instance().PlayEffect("Laser");
       UseItemParticle(kOrange, false);
       break;
     case ItemType::WormholeIn:
@@ -205,7 +205,7 @@ void ItemScript::UseItem(BallScript* ball) {
       UseItemParticle(kGreen, true);
       if (BallManager* balls = BallManager::instance())
         balls->AddTmpBall(static_cast<int>(itemType) - static_cast<int>(ItemType::Ball1) + 1);
-      audio::SFXManager::PlayEffect("GetItem");
+      audio::SFXManager::Instance().PlayEffect("GetItem");
       GetNode()->Destroy();
       break;
     case ItemType::Coin:
@@ -215,7 +215,7 @@ void ItemScript::UseItem(BallScript* ball) {
     case ItemType::Shock:
       UseItemParticle(kYellow, true);
       ReleaseShockCharge();
-      audio::SFXManager::PlayEffect("GetItem");
+      audio::SFXManager::Instance().PlayEffect("GetItem");
       GetNode()->Destroy();
       break;
   }

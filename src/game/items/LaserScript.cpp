@@ -131,7 +131,7 @@ void LaserScript::InitLaser(float x, float y, LaserType type) {
       break;
   }
   ReportLaserKills(before);
-  audio::SFXManager::PlayEffect("Laser");
+  audio::SFXManager::Instance().PlayEffect("Laser");
 }
 
 void LaserScript::InitBomb(float x, float y) {
@@ -142,7 +142,7 @@ void LaserScript::InitBomb(float x, float y) {
   if (auto* anim = node->GetComponent<engine::Animator>()) anim->Play(BOMB_STATE);
   DamagePass(CellOf(x), CellOf(y), BombBlastHit);
   ReportLaserKills(before);
-  audio::SFXManager::PlayEffect("Laser");
+  audio::SFXManager::Instance().PlayEffect("Laser");
 }
 
 bool LaserScript::IsBigBlock(const BlockScript* block) {

@@ -93,7 +93,7 @@ void ParticleShockItem::FlyToButton(float dt) {
   if (engine::Distance(p, target) > kArrive) return;
   node->SetLocalPosition(engine::Vec3{target, 0});
   if (SkillManager* skills = SkillManager::instance()) skills->AddSpecialGauge(GaugePoints());
-  audio::SFXManager::PlayEffect("BlockHitSpark");
+  audio::SFXManager::Instance().PlayEffect("BlockHitSpark");
   node->Destroy();
 }
 

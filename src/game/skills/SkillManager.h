@@ -15,6 +15,10 @@ class SkillManager : public engine::SceneInstance<SkillManager> {
   void SetSpecialGauge(int value);
   void AddSpecialGauge(int add);
   bool IsSkill3AnimationPlaying() const { return false; }
+  /// Skill 3's safety zone: four one-hit blocks on the bottom row, x = 2..5 (right) or
+  /// x = -2..-5 (left), linked to each other and to the blocks above them.
+  void MakeSafetyZoneOnRight();
+  void MakeSafetyZoneOnLeft();
 };
 
 }  // namespace game

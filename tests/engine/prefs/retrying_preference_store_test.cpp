@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileHolder.h"
 #include "TempDir.h"
 #include "engine/log/Log.h"
 
@@ -220,23 +221,8 @@ TEST_F(RetryingPreferenceStoreTest, AFileMadeAfreshReceivesTheWholeCopy) {
 // Two processes, as two copies of the game: the second plays while the first has the
 // profile, and saves what it played once the first is gone (even killed).
 TEST_F(RetryingPreferenceStoreTest, ASecondCopySavesOnceTheFirstIsGone) {
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    close(pipeFds[0]);
-    auto opened = SqlitePreferenceStore::Open(Profile());
-    if (!opened.store) _exit(3);
-    opened.store->SetInt("COIN", 34);
-    const char marker = 'w';
-    if (write(pipeFds[1], &marker, 1) != 1) _exit(4);
-    for (;;) pause();
-  }
-  close(pipeFds[1]);
-  char marker = 0;
-  ASSERT_EQ(read(pipeFds[0], &marker, 1), 1);
-  close(pipeFds[0]);
+  const pid_t pid = HoldProfileInChild(Profile());
+  ASSERT_GT(pid, 0);
 
   auto [store, report] = RetryingPreferenceStore::Open(Profile(), kNoWait);
   EXPECT_FALSE(report.taken);

@@ -45,7 +45,7 @@ struct BlockField {
       warningLine->CreateChild(name)->SetActive(false);
     blocks = field->CreateChild("BlockManager")->AddComponent<BlockManager>();
     items = field->CreateChild("ItemManager")->AddComponent<ItemManager>();
-    audio::SFXManager::TakePlayed();
+    audio::SFXManager::Instance().TakeRequested();
   }
 
   BlockScript* Block(BlockType type, int x, int y, int life = 10, int bindCode = -1) {
@@ -122,7 +122,7 @@ struct BlockField {
 /// Number of times a clip was asked for since the last call.
 inline int CountPlayed(const std::string& clip) {
   int n = 0;
-  for (const std::string& c : audio::SFXManager::TakePlayed()) n += c == clip;
+  for (const std::string& c : audio::SFXManager::Instance().TakeRequested()) n += c == clip;
   return n;
 }
 

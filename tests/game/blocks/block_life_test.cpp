@@ -66,7 +66,7 @@ TEST(BlockHitTest, ProtectionLifeAndSound) {
     b->AddCurLife(c.change, c.isLaser, false);
     EXPECT_EQ(b->GetCurLife(), c.expectLife) << c.name;
     EXPECT_EQ(b->GetIsAlive(), c.alive) << c.name;
-    const std::vector<std::string> played = audio::SFXManager::TakePlayed();
+    const std::vector<std::string> played = audio::SFXManager::Instance().TakeRequested();
     if (*c.sound) {
       EXPECT_EQ(played, std::vector<std::string>{c.sound}) << c.name;
     } else {
@@ -86,7 +86,7 @@ TEST(BlockHitTest, DeadBlockOnlyClicks) {
   CountPlayed("");
   const int destroyed = profile::GameData::Instance().DestroyedBlock;
   b->AddCurLife(-1, true, false);  // a beam through the dying block in the same frame
-  EXPECT_EQ(audio::SFXManager::TakePlayed(), std::vector<std::string>{"BlockHit"});
+  EXPECT_EQ(audio::SFXManager::Instance().TakeRequested(), std::vector<std::string>{"BlockHit"});
   EXPECT_EQ(profile::GameData::Instance().DestroyedBlock, destroyed);
 }
 
@@ -111,7 +111,8 @@ TEST(BlockDestroyTest, EffectShowsThePointsAndTheColour) {
       ASSERT_EQ(fx.size(), static_cast<size_t>(x + 1));
       EXPECT_EQ(EffectText(fx.back()), c.texts[x]);
       // The destroy sound rises with the combo: 1 + BonusPoint / 200 after the bonus grew.
-      EXPECT_FLOAT_EQ(audio::SFXManager::LastPitch("Destroy"), 1.0f + 5.0f * (x + 1) / 200.0f);
+      EXPECT_FLOAT_EQ(audio::SFXManager::Instance().LastRequestPitch("Destroy"),
+                      1.0f + 5.0f * (x + 1) / 200.0f);
       EXPECT_EQ(fx.back()->GetComponent<engine::ParticleSystem>()->startColor, body);
       // On the block's cell.
       const engine::Vec3 at = fx.back()->ScenePosition();
@@ -305,7 +306,7 @@ TEST(BlockDynamiteTest, ClearsTheWholeFieldButIron) {
   EXPECT_EQ(gd.DestroyedBlock, 21);
   // 21 blocks in one combo: 10, 15, ... 110.
   EXPECT_EQ(gd.NowPoint, 21 * 10 + 5 * (20 * 21 / 2));
-  const std::vector<std::string> played = audio::SFXManager::TakePlayed();
+  const std::vector<std::string> played = audio::SFXManager::Instance().TakeRequested();
   EXPECT_EQ(std::count(played.begin(), played.end(), "Dynamite"), 1);
   EXPECT_EQ(std::count(played.begin(), played.end(), "Destroy"), 21);
   // Nothing breakable is left: the stage is won; the iron block flies off with the rest.

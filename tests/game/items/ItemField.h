@@ -61,7 +61,7 @@ struct ItemField {
     skills = root.CreateChild("HUD")->AddComponent<SkillManager>();
     overlay = root.CreateChild("Overlay")->AddComponent<ParticleManager>();
     overlay->order = ParticleManager::OVERLAY;
-    audio::SFXManager::TakePlayed();
+    audio::SFXManager::Instance().TakeRequested();
   }
 
   BlockScript* Block(BlockType type, int x, int y, int life = 5) {
@@ -115,7 +115,7 @@ struct ItemField {
 /// Number of times a clip was asked for since the last call.
 inline int CountPlayed(const std::string& clip) {
   int n = 0;
-  for (const std::string& c : audio::SFXManager::TakePlayed()) n += c == clip;
+  for (const std::string& c : audio::SFXManager::Instance().TakeRequested()) n += c == clip;
   return n;
 }
 

@@ -123,12 +123,12 @@ TEST(ParallelWorldsTest, ProfileServicesOffersAndSoundsBelongToTheirWorld) {
   app::MenuScript::Overrides(b.World()).startBonus = [&] { ++offersInB; };
   {
     engine::World::Scope inA(a.World());
-    audio::SFXManager::TakePlayed();
+    audio::SFXManager::Instance().TakeRequested();
     profile::GameData::Instance().GetCoin(5, "Test_5");
     app::MenuScript::CallStartBonusPopup();
-    EXPECT_EQ(audio::SFXManager::TakePlayed().size(), 0u) << "a gain plays no sound";
+    EXPECT_EQ(audio::SFXManager::Instance().TakeRequested().size(), 0u) << "a gain plays no sound";
     profile::GameData::Instance().UseCoin(1, "Test_1");
-    EXPECT_EQ(audio::SFXManager::TakePlayed(), std::vector<std::string>{"Coin"});
+    EXPECT_EQ(audio::SFXManager::Instance().TakeRequested(), std::vector<std::string>{"Coin"});
   }
   EXPECT_EQ(a.Store().GetInt("COIN", 500), 504);
   EXPECT_FALSE(b.Store().HasKey("COIN")) << "the other world's profile is untouched";
@@ -136,7 +136,7 @@ TEST(ParallelWorldsTest, ProfileServicesOffersAndSoundsBelongToTheirWorld) {
   EXPECT_TRUE(b.Services().analytics->Records().empty());
   EXPECT_EQ(offersInB, 0) << "an offer opened in one world is answered there";
   engine::World::Scope inB(b.World());
-  EXPECT_TRUE(audio::SFXManager::TakePlayed().empty());
+  EXPECT_TRUE(audio::SFXManager::Instance().TakeRequested().empty());
   app::MenuScript::CallStartBonusPopup();
   EXPECT_EQ(offersInB, 1);
 }
