@@ -7,6 +7,11 @@
 #include <string>
 
 #include "app/KestoSingleton.h"
+#include "engine/seq/Tween.h"
+
+namespace engine {
+class Image;
+}
 
 namespace app {
 
@@ -22,6 +27,12 @@ class Indicator : public KestoSingleton<Indicator> {
                  float duration, std::function<void()> callback = nullptr);
   /// Whether the active scene has this name.
   static bool SceneNameIs(const std::string& name);
+  /// A white flash over everything: up to alpha `value` over `duration` real seconds after
+  /// `delay`, then back to 0 as long (a flash already running is replaced).
+  void ShowWhiteEffect(float value, float duration, float delay);
+  /// The flash's image (made on first use), or nullptr.
+  engine::Image* WhiteImage() const { return imgWhite_.Get(); }
+
   /// Adds what a scene change resets in a world (run as each fade begins): the layers above
   /// the frame register their part here.
   static void OnFadeScene(engine::World& world, std::function<void()> hook);
@@ -30,6 +41,10 @@ class Indicator : public KestoSingleton<Indicator> {
   std::unique_ptr<engine::Component> Clone() const override {
     return std::make_unique<Indicator>();
   }
+
+ private:
+  engine::Handle<engine::Image> imgWhite_;
+  engine::TweenId whiteTween_;
 };
 
 }  // namespace app

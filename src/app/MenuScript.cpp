@@ -59,4 +59,12 @@ void MenuScript::CallStartBonusPopup() {
   Launch(&Answers::startBonus);
 }
 
+void MenuScript::CallStorePopup(int tab) {
+  Launch(&Answers::store, tab);
+}
+
+void MenuScript::SkillUsed() {
+  Launch(&Answers::skillUsed);
+}
+
 }  // namespace app

@@ -19,6 +19,12 @@ class MenuScript {
   static void CallWinPopup();
   static void CallLosePopup();
   static void CallStartBonusPopup();
+  /// The store, open on a tab (STORE_TAB_ITEMS or STORE_TAB_COIN).
+  static void CallStorePopup(int tab);
+  /// A skill was used: the last-chance offer, if it is open, ends.
+  static void SkillUsed();
+  static constexpr int STORE_TAB_ITEMS = 1;
+  static constexpr int STORE_TAB_COIN = 2;
 
   /// What each launcher does.
   struct Answers {
@@ -26,6 +32,8 @@ class MenuScript {
     std::function<void(bool, bool)> lastChance;  ///< the last-chance offer was opened
     std::function<void(bool)> result;            ///< the win (true) or lose popup was opened
     std::function<void()> startBonus;            ///< the start-bonus offer was opened
+    std::function<void(int)> store;              ///< the store was opened on a tab
+    std::function<void()> skillUsed;             ///< a skill was used
   };
   /// Answers of tools and tests for the current world (they come before the openers).
   static Answers& Overrides();

@@ -1,14 +1,18 @@
 #include "content/GameScene.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/Indicator.h"
 #include "app/MenuScript.h"
 #include "content/Content.h"
+#include "content/HudLayout.h"
 #include "content/NodeKit.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
+#include "engine/resources/SpriteLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
@@ -21,9 +25,6 @@
 #include "game/field/WallScript.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
-#include "game/skills/SkillManager.h"
-#include "game/ui/HudScript.h"
-#include "game/ui/UIManager.h"
 
 namespace content {
 namespace {
@@ -60,9 +61,25 @@ std::shared_ptr<const Node> GuideSegmentTemplate() {
   return segment;
 }
 
+// The field's backdrop: its colour, painted, so that a tint darkens it.
+constexpr const char* kBackdrop = "FIELD_BACKDROP";
+void RegisterBackdrop() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (engine::SpriteLibrary::Has(kBackdrop)) return;
+    engine::SpriteLibrary::Register(kBackdrop, [] {
+      engine::PixelImage img{4, 4, std::vector<uint32_t>(16)};
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) img.Set(x, y, 26, 28, 51, 255);
+      return img;
+    });
+  });
+}
+
 }  // namespace
 
 void BuildGameScene(engine::World& world, Node& root) {
+  RegisterBackdrop();
   // The offers' stand-ins until their popups exist: the revive offer is declined, and a
   // finished stage returns to the Splash scene.
   app::MenuScript::Answers& open = app::MenuScript::Openers(world);
@@ -72,12 +89,16 @@ void BuildGameScene(engine::World& world, Node& root) {
   open.result = [](bool) { app::Indicator::Instance().FadeScene("Splash", 0, 0, 1, 0.5f); };
 
   AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
+  // The HUD's manager comes before the field: it sees each frame's phase before the turn
+  // controller moves it on (a field that settles in one frame still counts as settling).
+  Node* hudManager = root.CreateChild("UIManager");
 
   Node* field = root.CreateChild("Field");
   // The play area's backdrop is also what a touch on the field finds ("Object").
   float h = kFieldTop - kFieldBottom;
-  Node* area =
-      AddPanel(*field, "Area", {0, kFieldBottom + h * 0.5f}, {715, h}, Color{0.1f, 0.11f, 0.2f, 1});
+  // Painted in the field's colour, tinted white (as it is) or black (focus time).
+  Node* area = AddPanel(*field, "Area", {0, kFieldBottom + h * 0.5f}, {715, h}, Color{1, 1, 1, 1});
+  area->GetComponent<engine::Image>()->sprite = kBackdrop;
   auto* areaCol = area->AddComponent<engine::Collider>();
   areaCol->size = {715, h};
   areaCol->tag = "Object";
@@ -103,12 +124,7 @@ void BuildGameScene(engine::World& world, Node& root) {
   field->CreateChild("EffectLayer")->AddComponent<game::ParticleManager>()->order = 0;
   field->CreateChild("BallManager")->AddComponent<game::BallManager>();
 
-  Node* hud = root.CreateChild("HUD");
-  hud->AddComponent<game::UIManager>();
-  hud->AddComponent<game::SkillManager>();
-  hud->AddComponent<game::HudScript>();
-  AddLabel(*hud, "Text_Stage", "", {-250, 560}, 40);
-  AddLabel(*hud, "Text_Score", "", {200, 560}, 40);
+  BuildHud(root, *hudManager);
   root.CreateChild("Overlay")->AddComponent<game::ParticleManager>()->order = 1;
   root.CreateChild("ClearScript")->AddComponent<game::ClearScript>();
 

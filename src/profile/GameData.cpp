@@ -15,6 +15,8 @@
 #include "game/field/StageFile.h"
 #include "game/skills/InventoryScript.h"
 #include "game/skills/SkillManager.h"
+#include "game/ui/GaugeScript.h"
+#include "game/ui/UIManager.h"
 #include "services/GameCenterManager.h"
 #include "ui/effects/GetItemPopup.h"
 #include "util/JsonHelper.h"
@@ -100,6 +102,30 @@ void GameData::AddPoint(bool noBonus) {
   if (game::SkillManager* skills = game::SkillManager::instance())
     skills->AddSpecialGauge(std::min(BonusPoint / 5, 2) + 1);
   if (!noBonus) BonusPoint += 5;
+  if (game::GaugeScript* board = game::GaugeScript::instance()) board->UpdateScoreBoard();
+}
+
+int GameData::RewindPrice() const {
+  return std::min(100 * RewindCount + 100, 200);
+}
+
+int GameData::BonusStack() const {
+  return Store().GetInt("BONUS_STACK", 0);
+}
+
+namespace {
+void Report(std::vector<ProgressReport>& reports, bool achievement, int mission, int score) {
+  if (reports.size() >= GameData::kMaxReports) reports.erase(reports.begin());
+  reports.push_back({achievement, mission, score});
+}
+}  // namespace
+
+void GameData::ApplyDailyMission(DailyMission_Mission m, int score) {
+  Report(progressReports, false, static_cast<int>(m), score);
+}
+
+void GameData::ApplyAchievement(Achievement_Mission m, int score) {
+  Report(progressReports, true, static_cast<int>(m), score);
 }
 
 int GameData::StarsFor(int nowPoint, int maxPoint) {
@@ -210,6 +236,8 @@ void GameData::SetSkill(int n, int value) {
     *earned += gain;
     ShowGetItem(n, gain);
   }
+  // The Game scene's skill buttons show the stock.
+  if (game::UIManager* ui = game::UIManager::instance()) ui->EnableSkillUI();
 }
 
 bool GameData::IsMusicOn() const {

@@ -7,6 +7,7 @@
 
 #include "app/KestoSingleton.h"
 #include "game/field/StageFile.h"
+#include "profile/Progress.h"
 
 namespace engine {
 class PreferenceStore;
@@ -96,6 +97,18 @@ class GameData : public app::KestoSingleton<GameData> {
 
   /// Opens (or feeds) the reward display with a rise of coins (type 0) or skill n (type n).
   void ShowGetItem(int type, int gain);
+
+  /// Coin price of the next rewind in this stage: 100 for the first, 200 for every later one.
+  int RewindPrice() const;
+  /// Stars collected towards the next stack bonus ("BONUS_STACK").
+  int BonusStack() const;
+
+  /// Progress for the daily missions and the achievements. Their programmes take the reports
+  /// up from progressReports (the latest kMaxReports are kept, oldest first).
+  void ApplyDailyMission(DailyMission_Mission m, int score);
+  void ApplyAchievement(Achievement_Mission m, int score);
+  static constexpr size_t kMaxReports = 256;
+  std::vector<ProgressReport> progressReports;
 
   /// Stars of a result: 3 at the target, 2 above 60 % of it, 1 for any points.
   static int StarsFor(int nowPoint, int maxPoint);

@@ -28,6 +28,7 @@
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
 #include "game/skills/SkillManager.h"
+#include "game/ui/GaugeScript.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
 
@@ -155,6 +156,7 @@ void GameController::BuildField() {
   if (items) items->MoveItems(0, 0, true);
   if (SkillManager* sm = SkillManager::instance()) sm->SetSpecialGauge(0);
   if (UIManager* ui = UIManager::instance()) ui->ChangeUIType(UIType::Skill);
+  if (GaugeScript* board = GaugeScript::instance()) board->UpdateScoreBoard();
   if (ClearScript* cs = ClearScript::instance()) cs->Reset();
   audio::SFXManager::Instance().PlayEffect("StageStart");
   waitTime = DEFAULT_WAIT_TIME;

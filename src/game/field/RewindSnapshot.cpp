@@ -6,6 +6,8 @@
 #include "game/field/BlockManager.h"
 #include "game/items/ItemManager.h"
 #include "game/skills/SkillManager.h"
+#include "game/ui/GaugeScript.h"
+#include "game/ui/UIManager.h"
 #include "profile/GameData.h"
 
 namespace game {
@@ -55,13 +57,13 @@ RewindData RewindData::Ball(BallType t) {
 void GameController::SaveRewindField() {
   rewindField.clear();
   BallManager* bm = BallManager::instance();
-  SkillManager* sm = SkillManager::instance();
+  UIManager* ui = UIManager::instance();
   rewindField.push_back(RewindData::Number("SpawnPos", bm ? bm->nxtSpawnPos.x : 0));
   rewindField.push_back(RewindData::Number("MaxBall", static_cast<float>(bm ? bm->maxBall : 0)));
   rewindField.push_back(
       RewindData::Number("CurPoint", static_cast<float>(GameData::Instance().NowPoint)));
   rewindField.push_back(
-      RewindData::Number("ShockGauge", static_cast<float>(sm ? sm->specialGauge : 0)));
+      RewindData::Number("ShockGauge", static_cast<float>(ui ? ui->GetSpecialGauge() : 0)));
   rewindField.push_back(RewindData::Ball(bm ? bm->ballType : BallType::Normal));
   if (BlockManager* blocks = BlockManager::instance())
     for (int i = 0; i < blocks->ChildCount(); ++i)
@@ -93,10 +95,12 @@ void GameController::LoadRewindField() {
       if (r.ballType == BallType::Shock) SetShockBall(true);
     } else if (r.objectType == "CurPoint") {
       GameData::Instance().NowPoint = r.nowPoint;
+      if (GaugeScript* board = GaugeScript::instance()) board->UpdateScoreBoard();
     } else if (r.objectType == "SpawnPos") {
       if (bm) bm->SetNxtPosition(r.spawnPos);
     } else if (r.objectType == "ShockGauge") {
       if (SkillManager* sm = SkillManager::instance()) sm->SetSpecialGauge(r.shockGauge);
+      if (UIManager* ui = UIManager::instance()) ui->CheckSpecialGauge();
     } else if (r.objectType == "MaxBall") {
       if (bm) {
         bm->maxBall = r.maxBall;
