@@ -5,6 +5,8 @@
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ParticleManager.h"
+#include "game/items/ParticleShockItem.h"
 #include "game/skills/SkillManager.h"
 #include "game/ui/GaugeScript.h"
 #include "game/ui/UIManager.h"
@@ -85,6 +87,12 @@ void GameController::LoadRewindField() {
     engine::Node* n = c->GetNode();
     while (n->ChildCount() > 0) n->Child(n->ChildCount() - 1)->DestroyImmediate();
   }
+  // Shock charges released by the undone volley go with it: the shock items they came from
+  // are back on the field, and the gauge takes its value at firing time.
+  for (int order : {ParticleManager::FIELD, ParticleManager::OVERLAY})
+    if (ParticleManager* layer = ParticleManager::Layer(order))
+      for (const auto& child : layer->GetNode()->Children())
+        if (!child->IsDestroyed() && child->GetComponent<ParticleShockItem>()) child->Destroy();
   Phase remembered = CurPhase;
   CurPhase = Phase::PrepareGame;
   for (const RewindData& r : rewindField) {

@@ -17,6 +17,7 @@
 #include "game/field/BlockManager.h"
 #include "game/field/GameController.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ParticleManager.h"
 #include "game/skills/SkillManager.h"
 #include "game/ui/GaugeScript.h"
 #include "game/ui/ScoreScript.h"
@@ -228,6 +229,31 @@ TEST_F(HudTest, RewindPutsTheFieldBackAsItWasFired) {
   EXPECT_GE(gd().DestroyedBlock, 1) << "still counted";
   EXPECT_EQ(ui().uiType, UIType::Skill);
   EXPECT_TRUE(session.Blocks()->Validate());
+}
+
+// A shock item collected in the undone volley is back on the field, and the charge it
+// released goes with the volley: the gauge keeps its value at firing time.
+TEST_F(HudTest, RewindTakesBackTheShockChargesOfTheUndoneVolley) {
+  constexpr int kShock = 14;
+  Open(StageJson().Balls(5).Points(1000).Block(kCircle, 99, 0, 4).Item(kShock, 0, -3));
+  SkillManager& skills = *SkillManager::instance();
+  skills.SetSpecialGauge(40);
+  ASSERT_TRUE(session.Fire(90));
+  auto charges = [&] {
+    int n = 0;
+    for (int order : {ParticleManager::FIELD, ParticleManager::OVERLAY})
+      n += ParticleManager::Layer(order)->ShockItemCount();
+    return n;
+  };
+  ASSERT_TRUE(session.Runner().RunUntil([&] { return charges() > 0; }, 300));
+  ui().gameControl.btnRewind->Click();
+  ASSERT_TRUE(session.RunUntilSettled(300));
+  session.Runner().Frames(120);  // long enough for any charge to reach the button
+  EXPECT_EQ(charges(), 0);
+  EXPECT_EQ(skills.specialGauge, 40);
+  ASSERT_EQ(session.Items()->ChildCount(), 1);
+  EXPECT_EQ(session.Items()->GetChildScript(0)->itemType, ItemType::Shock);
+  EXPECT_FALSE(session.Items()->GetChildScript(0)->isUsed);
 }
 
 TEST_F(HudTest, TheScoreBoardLightsItsStarsAtTheirScores) {
