@@ -2,6 +2,7 @@
 #include "game/field/RewindData.h"
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/items/ItemManager.h"
@@ -126,6 +127,7 @@ void GameController::LoadRewindField() {
   if (blocks) blocks->MoveBlocks(0, 0, true);
   if (bm) bm->curIdx = 0;
   CurPhase = remembered;
+  engine::log::Info("Field put back as the volley was fired");
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Button.h"
 #include "game/field/BallManager.h"
@@ -107,6 +108,9 @@ bool SkillManager::BeginSkill(int n, bool bonusItem) {
     gd.ApplyDailyMission(profile::DailyMission_Mission::UseItem, 1);
     gd.ApplyAchievement(profile::Achievement_Mission::ItemMania, 1);
   }
+  engine::log::Info("Skill " + std::to_string(n) + " used" +
+                    (tutorial || bonusItem ? std::string(" for free")
+                                           : ", " + std::to_string(gd.Skill(n)) + " left"));
   RefreshSkillBar();
   return true;
 }
@@ -200,6 +204,7 @@ void SkillManager::Skill_DeleteOneLine(bool bonusItem) {
 }
 
 void SkillManager::Skill_SpecialBall() {
+  engine::log::Info("Shock ball armed");
   if (BallManager* balls = BallManager::instance()) balls->ballType = BallType::Shock;
   audio::SFXManager::Instance().PlayEffect("ReadyShock", 0, 0.05f);
   SetSpecialGauge(0);

@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/math/Rounding.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -274,6 +275,7 @@ void UIManager::GameUI_Rewind() {
     return;
   }
   gd.UseCoin(price, "Rewind_" + std::to_string(price));
+  engine::log::Info("Rewind for " + std::to_string(price) + " coins");
   gd.RewindCount += 1;
   if (GameController* gc = GameController::instance()) gc->SetRewind(true);
   app::Indicator::Instance().ShowWhiteEffect(0.33f, 1, 0);

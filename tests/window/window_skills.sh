@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# A stage played in the real window on a virtual display from clicks alone: stage 7 opens
+# with every skill unlocked; the four skill buttons are clicked in turn (skill 3's blocks fly
+# to the bottom row), a volley is dragged and released, and the volley bar's rewind is
+# clicked while it flies: the balls come home and the field is put back as it was fired.
+# Stage 3, where the special gauge shows full, then arms the shock ball from its button. The
+# log says what the game did, the profile keeps the stock spent, and the frames are saved.
+# Usage: window_skills.sh path/to/volley      (exit 77: the tools it needs are missing)
+set -u
+VOLLEY="${1:?usage: window_skills.sh path/to/volley}"
+source "$(dirname "$0")/window_lib.sh"
+
+# click X Y: a tap at a logical point (720 × 1280, y down).
+click() {
+  read -r cx cy < <(to_window "$1" "$2")
+  xdotool mousemove --window "$WID" "$cx" "$cy" mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+}
+
+# Where the HUD's buttons sit, in logical points: the skill bar's four skills and the special
+# button, and the volley bar's rewind, in the band above the field.
+SKILL_Y=170
+SKILL_X=(75 195 315 435)
+SPECIAL_X=590
+REWIND_X=75
+REWIND_Y=160
+
+play() {  # stage frames screenshot log
+  SDL_VIDEODRIVER=x11 timeout 120 "$VOLLEY" --stage "$1" --frames "$2" --screenshot "$3" \
+    --log-file "$4" --data-dir "$work/data" >"$work/stdout" 2>&1 &
+  pid=$!
+}
+
+play 7 1500 "$work/stage7.png" "$work/stage7.log"
+if ! find_window; then
+  fail=1
+else
+  sleep 2  # the field settles before the first turn
+  for i in 0 1 2 3; do
+    click "${SKILL_X[$i]}" "$SKILL_Y"
+    sleep 0.8  # skill 3's blocks fly for 0.6 s; the turn waits for them
+  done
+  echo "ok: clicked the four skill buttons"
+  sleep 0.5
+  drag_volley
+  echo "ok: dragged a volley and released it"
+  sleep 0.8
+  click "$REWIND_X" "$REWIND_Y"
+  echo "ok: clicked rewind during the volley"
+fi
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || { echo "FAIL: volley exited $code on stage 7"; cat "$work/stdout"; fail=1; }
+
+play 3 300 "$work/stage3.png" "$work/stage3.log"
+if find_window; then
+  sleep 2
+  click "$SPECIAL_X" "$SKILL_Y"
+  echo "ok: clicked the special button"
+else
+  fail=1
+fi
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || { echo "FAIL: volley exited $code on stage 3"; cat "$work/stdout"; fail=1; }
+
+expect() {  # log line...
+  local log="$1"
+  shift
+  for line in "$@"; do
+    if grep -q "$line" "$log" 2>/dev/null; then
+      echo "ok: the log says \"$line\""
+    else
+      echo "FAIL: the log has no \"$line\" line"
+      tail -n 30 "$log" 2>/dev/null
+      fail=1
+    fi
+  done
+}
+expect "$work/stage7.log" "Skill 1 used, 1 left" "Skill 2 used, 1 left" "Skill 3 used, 1 left" \
+  "Skill 4 used for free" "Volley fired at" "Rewind for 100 coins" \
+  "Field put back as the volley was fired"
+expect "$work/stage3.log" "Shock ball armed"
+for shot in "$work/stage7.png" "$work/stage3.png"; do
+  if [ ! -s "$shot" ]; then
+    echo "FAIL: no screenshot at $shot"
+    fail=1
+  elif ! python3 "$HERE/check_png.py" "$shot"; then
+    fail=1
+  fi
+done
+exit $fail
