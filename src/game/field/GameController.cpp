@@ -176,10 +176,10 @@ void GameController::Update() {
       break;
     case Phase::WaitForMove:
       SpeedControl();
-      if (isFocusTime && GetWorld()->Input().touchDown) MakeBallFocus();
+      if (isFocusTime && FocusTouch()) MakeBallFocus();
       break;
     case Phase::WaitForGroup:
-      if (isFocusTime && GetWorld()->Input().touchDown) MakeBallFocus();
+      if (isFocusTime && FocusTouch()) MakeBallFocus();
       TickWaitForGroup();
       break;
     case Phase::WaitForBlock:
@@ -193,6 +193,17 @@ void GameController::Update() {
     case Phase::Lose:
       break;
   }
+}
+
+bool GameController::FocusTouch() {
+  engine::World& w = *GetWorld();
+  if (!w.Input().touchDown) return false;
+  // A touch on the HUD (a volley button) is the button's.
+  engine::Collider* c = ColliderUnderTouch(w);
+  if (!c || !IsFieldTag(c->tag)) return false;
+  engine::Vec2 p = w.GetCamera().ScreenToScene(w.Input().touchPosition);
+  TurnHooks::RaiseFocusTouched(w, {w.Time().frameCount, p.x, p.y});
+  return true;
 }
 
 bool GameController::AimHeldBack() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/Indicator.h"
 #include "app/MenuScript.h"
@@ -20,6 +21,7 @@
 #include "game/field/Define.h"
 #include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
+#include "game/field/TurnHooks.h"
 #include "game/skills/SkillManager.h"
 #include "profile/GameData.h"
 
@@ -152,6 +154,22 @@ void UIManager::FindParts() {
 }
 
 void UIManager::WireButtons() {
+  // Every press is told to the world's listeners first (a replay records them).
+  std::vector<engine::Button*> all;
+  for (const NormalSkill& n : nSkill) all.push_back(n.btnSkill.Get());
+  for (const engine::Handle<engine::Button>* b :
+       {&sSkill.btnSkill, &gameControl.btnRewind, &gameControl.btnEndMove, &gameControl.btnFocus,
+        &timeControl.btnSlower, &timeControl.btnToggle, &timeControl.btnFaster})
+    all.push_back(b->Get());
+  for (engine::Button* b : all) {
+    if (!b) continue;
+    engine::Handle<engine::Button> button(b);
+    b->AddClick([button] {
+      engine::Button* pressed = button.Get();
+      engine::World* w = pressed ? pressed->GetWorld() : nullptr;
+      if (w) TurnHooks::RaiseHudPressed(*w, {w->Time().frameCount, pressed->GetNode()->Name()});
+    });
+  }
   engine::Handle<UIManager> self(this);
   auto on = [&](const engine::Handle<engine::Button>& b, void (UIManager::*fn)()) {
     if (engine::Button* button = b.Get())

@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Platform.h"
+#include "engine/ui/Button.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/field/GameController.h"
@@ -124,6 +125,27 @@ void PlaySession::PressAt(float angleDegrees) {
   while (r > 20 && std::fabs(from.x + dir.x * r) > 340) r *= 0.8f;
   runner_.PressScene(from + dir * r);
   runner_.Frames(1);
+}
+
+bool PlaySession::Press(const std::string& button) {
+  engine::World::Scope scope(World());
+  engine::Node* hud = World().SceneRoot().Find("HUD");
+  engine::Node* node = nullptr;
+  if (hud) {
+    std::vector<engine::Node*> open{hud};
+    while (!open.empty() && !node) {
+      engine::Node* n = open.back();
+      open.pop_back();
+      if (n->Name() == button && n->GetComponent<engine::Button>()) node = n;
+      for (size_t i = 0; i < n->ChildCount(); ++i) open.push_back(n->Child(i));
+    }
+  }
+  if (!node) return false;
+  runner_.PressScene(node->ScenePosition().xy());
+  runner_.Frames(1);
+  runner_.Release();
+  runner_.Frames(1);
+  return true;
 }
 
 bool PlaySession::Fire(float angleDegrees) {

@@ -421,24 +421,71 @@ ReplayResult RunReplay(const app::Replay& recorded, std::ostream& out, bool dump
   engine::World::Scope scope(session.World());
   session.Runner().Backend().SetFrameSeconds(replay->frameSeconds);
   ClosedOffers closed(session.World());
+  {
+    // The profile the stage was started with.
+    auto& gd = profile::GameData::Instance();
+    gd.Store().SetInt("COIN", replay->coins);
+    for (int n = 1; n <= 4; ++n)
+      gd.Store().SetInt("SKILL" + std::to_string(n), replay->stock[static_cast<size_t>(n - 1)]);
+  }
   session.World().Rng().SetState(replay->rng);
   session.OpenStageText(replay->stageText, replay->stageNumber);
   uint64_t open = session.World().Time().frameCount;
   auto rel = [&] { return session.World().Time().frameCount - open; };
-  for (const app::ReplayVolley& v : replay->volleys) {
-    // The release lands on the recorded frame: the press one frame before it.
-    while (rel() + 2 < v.frame) session.Runner().Frames(1);
-    if (!session.Fire(v.aim))
-      rr.difference += "volley " + std::to_string(rr.sim.volleys + 1) + " at frame " +
-                       std::to_string(v.frame) + " was not taken by the game ";
-    rr.sim.fired.push_back(v.aim);
-    ++rr.sim.volleys;
-    if (dump) {
-      session.RunUntilSettled();
+  // Volleys, presses and focus touches in frame order, each made with the touches that made
+  // it: a volley's and a press's touch comes up on its frame, a focus touch goes down on its.
+  struct Step {
+    uint64_t frame;
+    int kind;  // 0 volley, 1 press, 2 focus touch
+    size_t index;
+  };
+  std::vector<Step> steps;
+  for (size_t i = 0; i < replay->volleys.size(); ++i)
+    steps.push_back({replay->volleys[i].frame, 0, i});
+  for (size_t i = 0; i < replay->presses.size(); ++i)
+    steps.push_back({replay->presses[i].frame, 1, i});
+  for (size_t i = 0; i < replay->focusTouches.size(); ++i)
+    steps.push_back({replay->focusTouches[i].frame + 1, 2, i});
+  std::stable_sort(steps.begin(), steps.end(),
+                   [](const Step& a, const Step& b) { return a.frame < b.frame; });
+  // With `dump`, a volley's line is printed once the field has settled after it.
+  bool dumpDue = false;
+  auto frame = [&] {
+    session.Runner().Frames(1);
+    if (dumpDue && session.Settled()) {
       out << DumpField(session) << "\n";
+      dumpDue = false;
+    }
+  };
+  for (const Step& step : steps) {
+    // The touch goes down on the frame before `step.frame` and comes up on it.
+    while (rel() + 2 < step.frame) frame();
+    if (step.kind == 0) {
+      const app::ReplayVolley& v = replay->volleys[step.index];
+      if (!session.Fire(v.aim))
+        rr.difference += "volley " + std::to_string(rr.sim.volleys + 1) + " at frame " +
+                         std::to_string(v.frame) + " was not taken by the game ";
+      rr.sim.fired.push_back(v.aim);
+      ++rr.sim.volleys;
+      dumpDue = dump;
+    } else if (step.kind == 1) {
+      const app::ReplayPress& p = replay->presses[step.index];
+      if (!session.Press(p.button))
+        rr.difference += "the press of " + p.button + " at frame " + std::to_string(p.frame) +
+                         " found no such button ";
+    } else {
+      const app::ReplayTouch& t = replay->focusTouches[step.index];
+      session.Runner().PressScene({t.x, t.y});
+      session.Runner().Frames(1);
+      session.Runner().Release();
+      session.Runner().Frames(1);
     }
   }
-  while (rel() < replay->frames) session.Runner().Frames(1);
+  while (rel() < replay->frames) frame();
+  if (dumpDue) {
+    session.RunUntilSettled();
+    out << DumpField(session) << "\n";
+  }
   auto& gd = profile::GameData::Instance();
   rr.sim.phase = game::PhaseName(session.CurrentPhase());
   rr.sim.points = gd.NowPoint;

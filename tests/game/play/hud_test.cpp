@@ -154,6 +154,20 @@ TEST_F(HudTest, FocusOnlyDuringAVolleyTintsTheField) {
   EXPECT_EQ(ui().Field->color.r, 1);
 }
 
+// A tap on a volley button in focus time is the button's: it does not turn the balls.
+TEST_F(HudTest, ATapOnAButtonInFocusTimeLeavesTheBallsAlone) {
+  Open(LongVolley());
+  ASSERT_TRUE(session.Fire(80));
+  session.Runner().Frames(10);
+  ASSERT_TRUE(session.Press("Button_Focus"));
+  ASSERT_TRUE(gc().isFocusTime);
+  ASSERT_TRUE(session.Press("Button_Faster"));
+  EXPECT_FALSE(gc().GetUseFocusTime()) << "the balls were not turned";
+  EXPECT_FALSE(gc().isFocusTime) << "a speed change leaves focus time";
+  EXPECT_EQ(gc().GetTimeScale(), 2);
+  EXPECT_TRUE(ui().gameControl.btnFocus->interactable);
+}
+
 TEST_F(HudTest, RewindCostsOneHundredThenTwoHundred) {
   Open(LongVolley());
   gd().SetCoin(150);
