@@ -31,16 +31,26 @@ void Indicator::FadeScene(const std::string& sceneName, float, float, float, flo
   if (callback) callback();
 }
 
+void Indicator::OnCreate() {
+  KestoSingleton<Indicator>::OnCreate();
+  if (GetNode()->IsDestroyed()) return;  // a duplicate
+  MakeWhiteImage();
+}
+
+void Indicator::MakeWhiteImage() {
+  engine::World* w = GetWorld();
+  if (!w || imgWhite_) return;
+  engine::Node* n = GetNode()->CreateChild("Image_White");
+  auto* img = n->AddComponent<engine::Image>();
+  img->size = w->GetCamera().screenSize * w->GetCamera().unitsPerPixel * 2;
+  img->color = {1, 1, 1, 0};
+  imgWhite_.Reset(img);
+}
+
 void Indicator::ShowWhiteEffect(float value, float duration, float delay) {
   engine::World* w = GetWorld();
   if (!w) return;
-  if (!imgWhite_) {
-    engine::Node* n = GetNode()->CreateChild("Image_White");
-    auto* img = n->AddComponent<engine::Image>();
-    img->size = w->GetCamera().screenSize * w->GetCamera().unitsPerPixel * 2;
-    img->color = {1, 1, 1, 0};
-    imgWhite_.Reset(img);
-  }
+  MakeWhiteImage();
   w->Tweens().Stop(whiteTween_);
   imgWhite_->color = {1, 1, 1, 0};
   engine::Handle<engine::Image> image = imgWhite_;

@@ -30,7 +30,7 @@ class Indicator : public KestoSingleton<Indicator> {
   /// A white flash over everything: up to alpha `value` over `duration` real seconds after
   /// `delay`, then back to 0 as long (a flash already running is replaced).
   void ShowWhiteEffect(float value, float duration, float delay);
-  /// The flash's image (made on first use), or nullptr.
+  /// The flash's image, made with the indicator.
   engine::Image* WhiteImage() const { return imgWhite_.Get(); }
 
   /// Adds what a scene change resets in a world (run as each fade begins): the layers above
@@ -41,8 +41,10 @@ class Indicator : public KestoSingleton<Indicator> {
   std::unique_ptr<engine::Component> Clone() const override {
     return std::make_unique<Indicator>();
   }
+  void OnCreate() override;
 
  private:
+  void MakeWhiteImage();
   engine::Handle<engine::Image> imgWhite_;
   engine::TweenId whiteTween_;
 };

@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
         tools::RunSoak(soakStages, so, tools::InvariantChecker::FieldChecks(), std::cout);
     for (const std::string& v : report.violations) std::cout << "VIOLATION " << v << "\n";
     std::cout << report.stageRuns << " stage runs, " << report.volleys << " volleys, "
-              << report.violations.size() << " violations\n";
+              << report.presses << " presses, " << report.violations.size() << " violations\n";
     return report.violations.empty() ? 0 : 1;
   }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Indicator.h"
 #include "app/MenuScript.h"
 #include "content/Content.h"
 #include "engine/core/WorldLocal.h"
@@ -29,6 +30,9 @@ PlaySession::PlaySession(uint64_t seed) : services_(engine::MakeFakeServices()) 
   profile::GameData::SetStore(world, &store_);
   engine::Platform::Install(&services_.services, world);
   content::RegisterAll(world);
+  // The long-lived overlay the game makes at start-up (the rewind flashes on it).
+  engine::World::Scope scope(world);
+  app::Indicator::Instance();
 }
 
 PlaySession::~PlaySession() = default;

@@ -120,8 +120,6 @@ Simulation::Simulation(const SimOptions& options, std::ostream& out)
       checker_(std::make_unique<InvariantChecker>(InvariantChecker::FieldChecks())) {
   PlaySession& session = *session_;
   closed_ = std::make_unique<ClosedOffers>(session.World());  // popups that would wait
-  // A press the game answers with the store is one it refused.
-  app::MenuScript::Overrides(session.World()).store = [this](int tab) { storeOpened_ = tab; };
   session.OpenStageText(options_.stageText, options_.stageNumber);
   startFrame_ = session.World().Time().frameCount;
   bot_ = std::make_unique<Bot>(
@@ -152,34 +150,71 @@ void Simulation::Refuse(const SimAction& a, const std::string& why) {
   result_.refusals.push_back(a.Text() + ": " + why);
 }
 
-bool Simulation::PressBetweenVolleys(const SimAction& a) {
+std::string PressAction(PlaySession& session, const SimAction& a) {
+  engine::World::Scope scope(session.World());
   game::UIManager* ui = game::UIManager::instance();
-  if (!ui) {
-    Refuse(a, "the game has no skill bar");
-    return false;
-  }
+  if (!ui) return "the game has no HUD";
+  const Phase p = session.CurrentPhase();
   engine::Button* button = nullptr;
-  if (a.kind == SimAction::Kind::Skill) {
-    const std::string why = ui->SkillRefusal(a.skill - 1);
-    if (!why.empty()) {
-      Refuse(a, why);
-      return false;
+  switch (a.kind) {
+    case SimAction::Kind::Aim:
+      return "an aim is no press";
+    case SimAction::Kind::Skill: {
+      const std::string why = ui->SkillRefusal(a.skill - 1);
+      if (!why.empty()) return why;
+      button = ui->nSkill[static_cast<size_t>(a.skill - 1)].btnSkill.Get();
+      break;
     }
-    button = ui->nSkill[static_cast<size_t>(a.skill - 1)].btnSkill.Get();
-  } else {
-    button = ui->sSkill.btnSkill.Get();
+    case SimAction::Kind::Special:
+      button = ui->sSkill.btnSkill.Get();
+      if (!button || !button->interactable || !button->IsActiveAndEnabled())
+        return "the special gauge is not full";
+      break;
+    case SimAction::Kind::Rewind:
+      button = ui->gameControl.btnRewind.Get();
+      break;
+    case SimAction::Kind::EndMove:
+      button = ui->gameControl.btnEndMove.Get();
+      break;
+    case SimAction::Kind::Faster:
+      button = ui->timeControl.btnFaster.Get();
+      break;
+    case SimAction::Kind::Slower:
+      button = ui->timeControl.btnSlower.Get();
+      break;
+  }
+  if (a.DuringVolley()) {
+    if (p != Phase::WaitForMove && p != Phase::WaitForGroup) return "the volley is over";
     if (!button || !button->interactable || !button->IsActiveAndEnabled()) {
-      Refuse(a, "the special gauge is not full");
-      return false;
+      const engine::Button* end = ui->gameControl.btnEndMove.Get();
+      if (!end || !end->interactable) return "the volley is already ending";
+      return a.kind == SimAction::Kind::Faster ? "the speed is already at its top"
+                                               : "the speed is already at its bottom";
     }
   }
-  storeOpened_ = 0;
-  if (button) button->Click();
-  if (storeOpened_ != 0) {
-    Refuse(a, "no stock left (the store opens on its items tab)");
-    return false;
-  }
-  return true;
+  if (!button) return "the HUD has no such button";
+  // The store opening is the game's way of saying no.
+  auto& answers = app::MenuScript::Overrides(session.World());
+  auto before = answers.store;
+  int store = 0;
+  answers.store = [&store](int tab) { store = tab; };
+  auto& gd = profile::GameData::Instance();
+  const int coins = gd.Coin(), price = gd.RewindPrice();
+  button->Click();
+  answers.store = before;
+  if (store == app::MenuScript::STORE_TAB_ITEMS)
+    return "no stock left (the store opens on its items tab)";
+  if (store == app::MenuScript::STORE_TAB_COIN)
+    return "not enough coins: " + std::to_string(coins) + " for a rewind of " +
+           std::to_string(price) + " (the store opens on its coin tab)";
+  return {};
+}
+
+bool Simulation::PressBetweenVolleys(const SimAction& a) {
+  const std::string why = PressAction(*session_, a);
+  if (why.empty()) return true;
+  Refuse(a, why);
+  return false;
 }
 
 void Simulation::PressDuringVolley() {
@@ -187,49 +222,13 @@ void Simulation::PressDuringVolley() {
   const uint64_t since = session.World().Time().frameCount - firedAt_;
   while (nextPress_ < volleyPresses_.size() && volleyPresses_[nextPress_].frame <= since) {
     const SimAction& a = volleyPresses_[nextPress_++];
-    const Phase p = session.CurrentPhase();
-    game::UIManager* ui = game::UIManager::instance();
-    if ((p != Phase::WaitForMove && p != Phase::WaitForGroup) || !ui) {
-      Refuse(a, "the volley is over");
+    const std::string why = PressAction(session, a);
+    if (!why.empty()) {
+      Refuse(a, why);
       continue;
     }
-    engine::Button* button = nullptr;
-    switch (a.kind) {
-      case SimAction::Kind::Rewind:
-        button = ui->gameControl.btnRewind.Get();
-        break;
-      case SimAction::Kind::EndMove:
-        button = ui->gameControl.btnEndMove.Get();
-        break;
-      case SimAction::Kind::Faster:
-        button = ui->timeControl.btnFaster.Get();
-        break;
-      case SimAction::Kind::Slower:
-        button = ui->timeControl.btnSlower.Get();
-        break;
-      default:
-        break;
-    }
-    if (!button || !button->interactable || !button->IsActiveAndEnabled()) {
-      const engine::Button* end = ui->gameControl.btnEndMove.Get();
-      const bool ending = !end || !end->interactable;
-      Refuse(a, ending                              ? "the volley is already ending"
-                : a.kind == SimAction::Kind::Faster ? "the speed is already at its top"
-                                                    : "the speed is already at its bottom");
-      continue;
-    }
-    auto& gd = profile::GameData::Instance();
-    const int coins = gd.Coin(), price = gd.RewindPrice();
-    storeOpened_ = 0;
-    button->Click();
-    if (watch_ && (a.kind == SimAction::Kind::Rewind || a.kind == SimAction::Kind::EndMove) &&
-        storeOpened_ == 0)
+    if (watch_ && (a.kind == SimAction::Kind::Rewind || a.kind == SimAction::Kind::EndMove))
       watch_->CutShort();
-    if (storeOpened_ != 0) {
-      Refuse(a, "not enough coins: " + std::to_string(coins) + " for a rewind of " +
-                    std::to_string(price) + " (the store opens on its coin tab)");
-      continue;
-    }
     if (options_.dump) out_ << DumpField(session) << "\n";
   }
 }

@@ -140,6 +140,10 @@ class Simulation {
   uint64_t checkFrames_ = 0;   ///< frames the checks ran after a stage ended: not play
 };
 
+/// Presses the button of a skill, the special ball or a volley-bar action as a tap does (its
+/// click): "" when the game took it, else why the game refused it (and nothing changed).
+std::string PressAction(PlaySession& session, const SimAction& a);
+
 /// Plays the stage; state lines go to out.
 SimResult RunSimulation(const SimOptions& options, std::ostream& out);
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
+#include "game/field/BlockScript.h"
 #include "game/field/GameController.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
@@ -268,6 +269,35 @@ TEST_F(HudTest, RewindTakesBackTheShockChargesOfTheUndoneVolley) {
   ASSERT_EQ(session.Items()->ChildCount(), 1);
   EXPECT_EQ(session.Items()->GetChildScript(0)->itemType, ItemType::Shock);
   EXPECT_FALSE(session.Items()->GetChildScript(0)->isUsed);
+}
+
+// A bound pair destroyed together comes back whole and linked; a toggle block breakable at
+// the firing is breakable again (the restore does not toggle it).
+TEST_F(HudTest, RewindBringsBackBoundGroupsAndToggleStates) {
+  constexpr int kBindH = 18, kToggleOn = 10;
+  Open(StageJson()
+           .Balls(10)
+           .Points(1000)
+           .Block(kBindH, 1, -1, 0, 5)
+           .Block(kBindH, 1, 0, 0, 5)
+           .Block(kToggleOn, 9, 3, 2)
+           .Block(kCircle, 99, -4, 4));
+  BlockScript* toggle = session.Blocks()->GetBlockByPos(3, 2);
+  ASSERT_NE(toggle, nullptr);
+  const bool breakable = toggle->toggleBreakable;
+  ASSERT_TRUE(session.Fire(89));
+  ASSERT_TRUE(session.Runner().RunUntil([&] { return gd().DestroyedBlock >= 2; }, 600));
+  ui().gameControl.btnRewind->Click();
+  ASSERT_TRUE(session.RunUntilSettled(300));
+  BlockScript* left = session.Blocks()->GetBlockByPos(-1, 0);
+  BlockScript* right = session.Blocks()->GetBlockByPos(0, 0);
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(left->bindR.Get(), right);
+  EXPECT_EQ(right->bindL.Get(), left);
+  EXPECT_EQ(left->curLife, 1);
+  EXPECT_EQ(session.Blocks()->GetBlockByPos(3, 2)->toggleBreakable, breakable);
+  EXPECT_TRUE(session.Blocks()->Validate());
 }
 
 TEST_F(HudTest, TheScoreBoardLightsItsStarsAtTheirScores) {
