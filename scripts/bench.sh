@@ -159,8 +159,12 @@ def startup_in_process():
     return ns(median(game, "BM_StartupToFirstGameFrame/manual_time")) / 1e6
 
 
-def prefs_op(name):
-    return median(prefs, f"{name}/iterations:20000/manual_time")
+def prefs_op(name, iterations=20000):
+    return median(prefs, f"{name}/iterations:{iterations}/manual_time")
+
+
+def prefs_writes(name="BM_PrefsWrites"):
+    return prefs_op(name, 100000)
 
 
 text = open(os.path.join(out, "sweep_agreement.txt")).read()
@@ -190,11 +194,17 @@ details(lambda: "frame: " + ", ".join(
 details(lambda: f"replay: {replay()['sim_seconds_per_second']:.0f} simulated s per s, "
         f"{replay()['frames_per_play']:.0f} frames and {replay()['volleys_per_play']:.0f} "
         f"volleys per play, won {replay()['won']:.0%}")
-details(lambda: f"preferences: write p50 {prefs_op('BM_PrefsWriteInt')['p50_us']:.1f} us, "
-        f"p99 {prefs_op('BM_PrefsWriteInt')['p99_us']:.1f} us (a 300-byte string: p50 "
-        f"{prefs_op('BM_PrefsWriteString')['p50_us']:.1f}, p99 "
-        f"{prefs_op('BM_PrefsWriteString')['p99_us']:.1f}); read p50 "
-        f"{prefs_op('BM_PrefsReadInt')['p50_us']:.1f} us, p99 "
+details(lambda: f"preferences: 100,000 writes with a scene change every 1,000: p50 "
+        f"{prefs_writes()['p50_us']:.1f} us, p99 {prefs_writes()['p99_us']:.1f} us, max "
+        f"{prefs_writes()['max_us']:.0f} us ({prefs_writes()['preempted']:.0f} writes preempted "
+        f"by the scheduler; the slowest of the others {prefs_writes()['max_own_us']:.0f} us); "
+        f"the log grew to {prefs_writes()['log_max_kib']:.0f} KiB "
+        f"(bounded by {prefs_writes()['log_bound_kib']:.0f} KiB), folding it at a scene change "
+        f"took up to {prefs_writes()['fold_max_ms']:.1f} ms; without scene changes the log stays "
+        f"within {prefs_writes('BM_PrefsWritesWithoutSceneChanges')['log_max_kib']:.0f} KiB, "
+        f"folded {prefs_writes('BM_PrefsWritesWithoutSceneChanges')['folds']:.0f} times by the "
+        f"write that filled it (max {prefs_writes('BM_PrefsWritesWithoutSceneChanges')['max_us'] / 1000:.1f} ms); "
+        f"read p50 {prefs_op('BM_PrefsReadInt')['p50_us']:.1f} us, p99 "
         f"{prefs_op('BM_PrefsReadInt')['p99_us']:.1f} us")
 details(lambda: f"audio with 1,000 balls in flight: {audio('requests_per_frame'):.0f} requests a "
         f"frame ({audio('wall_hits_per_frame'):.0f} wall hits, {audio('block_hits_per_frame'):.0f} "
@@ -219,7 +229,12 @@ line("audio calls of a frame with 1,000 balls", audio, 16.7e3 / 50, " us", False
 line("replay", lambda: replay()["sim_seconds_per_second"], 1000, " sim s/s", True, "{:.0f}")
 line("field build growth 1,000 to 4,000 blocks (linear: 4)", lambda: build(4000) / build(1000), 5,
      "x", False)
-line("preference write p99", lambda: prefs_op("BM_PrefsWriteInt")["p99_us"], 100, " us", False)
+line("preference write p99", lambda: prefs_writes()["p99_us"], 50, " us", False)
+line("preference write max (not preempted)", lambda: prefs_writes()["max_own_us"], 1000, " us",
+     False)
+# The store's bound on its log: SqlitePreferenceStore::kFoldAtPages pages of 4 KiB and a header.
+line("preference log bounded", lambda: prefs_writes()["log_max_kib"], (4000 + 1) * 4120 / 1024,
+     " KiB", False, "{:.0f}")
 line("aim guide prediction, dense field", lambda: guide("BM_GuideDenseField"), 16700 / 20, " us",
      False)
 line("aim guide prediction, 1000 contacts", lambda: guide("BM_GuideThousandContacts"),

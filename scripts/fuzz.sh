@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang in build/fuzz and runs each for the given number of seconds
 # (default 60): the stage-file reader and the list envelope from the shipped stage files,
-# the replay reader from the replays in fuzz/seeds/replay, each also from a deeply nested and
-# a large input made here (inputs up to 1 MiB). Exits non-zero when a fuzzer finds a crash;
+# the replay reader from the replays in fuzz/seeds/replay, the profile's decoders (record
+# arrays, tick texts, values by key) from fuzz/seeds/profile, each also from a deeply nested
+# and a large input made here (inputs up to 1 MiB). Exits non-zero when a fuzzer finds a crash;
 # the input that crashed is kept in build/fuzz/findings/.
 # Usage: scripts/fuzz.sh [seconds]        (FUZZ_JOBS=N builds with N jobs, default all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 build="build/fuzz"
-fuzzers=(stage_file_fuzz json_list_fuzz replay_fuzz)
+fuzzers=(stage_file_fuzz json_list_fuzz replay_fuzz profile_decoder_fuzz)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is missing (scripts/install-deps.sh installs it)" >&2
@@ -32,9 +33,10 @@ trap 'rm -rf "$work"' EXIT
 
 # Seeds: the shipped stages and replays, and inputs past the game's bounds (nesting deeper
 # than 64 levels, more records than a stage may hold) that random mutation rarely builds.
-mkdir -p "$work/stage" "$work/replay"
+mkdir -p "$work/stage" "$work/replay" "$work/profile"
 cp assets/Stages/*.json "$work/stage/"
 cp fuzz/seeds/replay/*.json "$work/replay/"
+cp fuzz/seeds/profile/* "$work/profile/"
 python3 - "$work" <<'PY'
 import json, os, sys
 work = sys.argv[1]
@@ -49,6 +51,10 @@ for name, text in stages.items():
 replay = json.load(open(os.path.join("fuzz", "seeds", "replay", "stage1.json")))
 open(os.path.join(work, "replay", "deep.json"), "w").write(
     json.dumps(dict(replay, phase="@")).replace('"@"', deep))
+open(os.path.join(work, "profile", "deep.json"), "w").write('{"items":[' + deep + "]}")
+open(os.path.join(work, "profile", "large.json"), "w").write(json.dumps(
+    {"items": [{"mission": i % 6, "current": i, "nextIdx": 0} for i in range(2000)]},
+    separators=(",", ":")))
 open(os.path.join(work, "replay", "large.json"), "w").write(
     json.dumps(dict(replay, stageText=stages["large.json"],
                     volleys=[{"frame": 2 * i + 1, "aim": 90} for i in range(500)])))
@@ -58,6 +64,7 @@ status=0
 for fuzzer in "${fuzzers[@]}"; do
   seeds=stage
   [ "$fuzzer" = replay_fuzz ] && seeds=replay
+  [ "$fuzzer" = profile_decoder_fuzz ] && seeds=profile
   corpus="$work/corpus-$fuzzer"
   mkdir -p "$corpus"
   cp "$work/$seeds"/* "$corpus/"

@@ -1,8 +1,9 @@
 #include "app/KestoPopup.h"
 
 #include <algorithm>
-#include <string>
 
+#include "app/Indicator.h"
+#include "app/PopupCanvasScript.h"
 #include "app/TemplatePool.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -12,53 +13,112 @@
 namespace app {
 namespace {
 
-struct PopupStack : engine::WorldExtension {
+// The popups of one world.
+struct PopupState : engine::WorldExtension {
   std::vector<engine::Handle<KestoPopup>> popups;
+  float lastTimeScale = 1;
+  engine::Handle<engine::Node> canvas;
 };
 
-// The current world's stack, if it has one.
-const std::vector<engine::Handle<KestoPopup>>* CurrentStack() {
+PopupState* CurrentState() {
   engine::World* w = engine::World::Current();
-  auto* s = w ? w->FindExt<PopupStack>() : nullptr;
-  if (!s) return nullptr;
-  std::erase_if(s->popups, [](auto& h) { return !h; });
-  return &s->popups;
+  return w ? &w->Ext<PopupState>() : nullptr;
+}
+
+std::vector<engine::Handle<KestoPopup>>& Alive(PopupState& s) {
+  std::erase_if(s.popups, [](auto& h) { return !h; });
+  return s.popups;
+}
+
+bool Fading() {
+  Indicator* indicator = Indicator::Live();
+  return indicator && indicator->isFade;
 }
 
 }  // namespace
 
 std::vector<engine::Handle<KestoPopup>>& KestoPopup::Stack(engine::World& world) {
-  auto& stack = world.Ext<PopupStack>().popups;
-  std::erase_if(stack, [](auto& h) { return !h; });
-  return stack;
+  return Alive(world.Ext<PopupState>());
 }
 
 KestoPopup* KestoPopup::Top() {
-  const auto* stack = CurrentStack();
-  return stack && !stack->empty() ? stack->back().Get() : nullptr;
+  PopupState* s = CurrentState();
+  if (!s) return nullptr;
+  auto& stack = Alive(*s);
+  return stack.empty() ? nullptr : stack.back().Get();
 }
 
 int KestoPopup::GetPopupCount() {
-  const auto* stack = CurrentStack();
-  return stack ? static_cast<int>(stack->size()) : 0;
+  PopupState* s = CurrentState();
+  return s ? static_cast<int>(Alive(*s).size()) : 0;
 }
+
+bool KestoPopup::IsMenuLocked() {
+  PopupState* s = CurrentState();
+  if (!s) return false;
+  for (auto& p : Alive(*s))
+    if (p->IsLockMenu) return true;
+  return false;
+}
+
 bool KestoPopup::IsBlackFade() {
   KestoPopup* top = Top();
   return top && !top->NoFadeBlack;
 }
 
+void KestoPopup::BackButtonPressed() {
+  if (KestoPopup* top = Top()) top->OnBackButtonPressed();
+}
+
+void KestoPopup::CheckPause() {
+  engine::World* w = engine::World::Current();
+  if (!w) return;
+  PopupState& s = w->Ext<PopupState>();
+  auto& stack = Alive(s);
+  if (std::none_of(stack.begin(), stack.end(), [](auto& p) { return p->IsPauseGame; })) return;
+  if (w->TimeScale() == 0 || Fading()) return;
+  s.lastTimeScale = w->TimeScale();
+  w->SetTimeScale(0);
+}
+
+void KestoPopup::CheckResume() {
+  engine::World* w = engine::World::Current();
+  if (!w) return;
+  PopupState& s = w->Ext<PopupState>();
+  auto& stack = Alive(s);
+  const bool pausing =
+      std::any_of(stack.begin(), stack.end(), [](auto& p) { return p->IsPauseGame; });
+  if (pausing && !Fading()) return;
+  w->SetTimeScale(s.lastTimeScale);
+  s.lastTimeScale = 1;
+}
+
+float KestoPopup::LastTimeScale() {
+  PopupState* s = CurrentState();
+  return s ? s->lastTimeScale : 1.0f;
+}
+
 engine::Node* KestoPopup::PopupCanvas() {
   engine::World* w = engine::World::Current();
   if (!w) return nullptr;
+  PopupState& s = w->Ext<PopupState>();
+  if (engine::Node* cached = s.canvas.Get(); cached && !cached->IsDestroyed()) return cached;
   engine::Node& root = w->SceneRoot();
-  if (engine::Node* canvas = root.Find("Canvas_Popup"); canvas && !canvas->IsDestroyed())
-    return canvas;
-  if (const engine::Node* templ = TemplatePool::Instance().Get(TemplatePool::POPUP_CANVAS)) {
-    engine::Node* canvas = engine::Instantiate(*templ, &root);
-    canvas->SetName("Canvas_Popup");
-    return canvas;
+  engine::Node* canvas = root.Find("Canvas_Popup");
+  if (canvas && canvas->IsDestroyed()) canvas = nullptr;
+  if (!canvas) {
+    if (const engine::Node* templ = TemplatePool::Instance().Get(TemplatePool::POPUP_CANVAS)) {
+      canvas = engine::Instantiate(*templ, &root);
+    } else {
+      // No template: a bare layer that still dims and takes the back key.
+      canvas = root.CreateChild("Canvas_Popup");
+      canvas->AddComponent<PopupCanvasScript>();
+    }
+    canvas->SetLocalPosition(engine::Vec3{0, 0, 0});
+    canvas->SetLocalRotation(0);
   }
-  return root.CreateChild("Canvas_Popup");
+  s.canvas.Reset(canvas);
+  return canvas;
 }
 
 void KestoPopup::LogShown(const char* className) {
@@ -66,34 +126,51 @@ void KestoPopup::LogShown(const char* className) {
     analytics->LogEvent(std::string("ShowPopup_") + className);
 }
 
-void KestoPopup::Start() {
-  if (engine::World* w = GetWorld()) Stack(*w).push_back(engine::Handle<KestoPopup>(this));
+void KestoPopup::PlayButtonEffect() {
+  if (engine::World* w = GetWorld()) engine::Audio(*w).PlayEffect(kButtonClip);
 }
 
-void KestoPopup::Leave() {
+void KestoPopup::Start() {
+  engine::World* w = GetWorld();
+  if (!w || isClosed_) return;
+  engine::World::Scope scope(*w);
+  auto& stack = Stack(*w);
+  stack.emplace_back(this);
+  CheckPause();
+  // The popups below are hidden unless they stay visible under newer ones (they keep their
+  // place in the stack).
+  for (size_t i = 0; i + 1 < stack.size(); ++i)
+    if (KestoPopup* below = stack[i].Get(); below && !below->IsStackable)
+      below->GetNode()->SetActive(false);
+}
+
+void KestoPopup::Leave(engine::World& world) {
   isClosed_ = true;
-  if (engine::World* w = GetWorld())
-    std::erase_if(Stack(*w), [this](auto& h) { return h.Get() == this; });
+  std::erase_if(Stack(world), [this](auto& h) { return h.Get() == this; });
 }
 
 void KestoPopup::Close() {
   if (isClosed_) return;
-  Leave();
+  engine::World* w = GetWorld();
+  if (!w) return;
+  engine::World::Scope scope(*w);
+  Leave(*w);
   if (onClose) onClose();
-  // The popup below shows again (a popup that was not stackable was hidden under this one).
+  CheckResume();
+  // The popup below shows again (one that was not stackable was hidden under this one).
   if (KestoPopup* top = Top()) top->GetNode()->SetActive(true);
   GetNode()->SetActive(false);
   GetNode()->Destroy();
   PlayButtonEffect();
 }
 
-void KestoPopup::PlayButtonEffect() {
-  if (engine::World* w = GetWorld()) engine::Audio(*w).PlayEffect(kButtonClip);
-}
-
 void KestoPopup::OnDestroy() {
   if (isClosed_) return;
-  Leave();
+  engine::World* w = GetWorld();
+  if (!w) return;
+  engine::World::Scope scope(*w);
+  Leave(*w);
+  CheckResume();
   if (KestoPopup* top = Top()) top->GetNode()->SetActive(true);
 }
 

@@ -67,4 +67,16 @@ void MenuScript::SkillUsed() {
   Launch(&Answers::skillUsed);
 }
 
+void MenuScript::CallStageBonusPopup() {
+  Launch(&Answers::stageBonus);
+}
+
+void MenuScript::CallMissionPopup(int tab) {
+  Launch(&Answers::mission, tab);
+}
+
+void MenuScript::CallBonusStackPopup() {
+  Launch(&Answers::bonusStack);
+}
+
 }  // namespace app

@@ -25,6 +25,11 @@ class MenuScript {
   static void SkillUsed();
   static constexpr int STORE_TAB_ITEMS = 1;
   static constexpr int STORE_TAB_COIN = 2;
+  /// The stage bonus track over the result of a tenth stage's first clear.
+  static void CallStageBonusPopup();
+  /// The missions popup on a tab (1 achievements, 2 daily missions, 3 play time).
+  static void CallMissionPopup(int tab);
+  static void CallBonusStackPopup();
 
   /// What each launcher does.
   struct Answers {
@@ -34,6 +39,9 @@ class MenuScript {
     std::function<void()> startBonus;            ///< the start-bonus offer was opened
     std::function<void(int)> store;              ///< the store was opened on a tab
     std::function<void()> skillUsed;             ///< a skill was used
+    std::function<void()> stageBonus;            ///< the stage bonus track was opened
+    std::function<void(int)> mission;            ///< the missions popup, on a tab
+    std::function<void()> bonusStack;            ///< the bonus stack popup
   };
   /// Answers of tools and tests for the current world (they come before the openers).
   static Answers& Overrides();

@@ -22,6 +22,8 @@ class TemplatePool : public KestoSingleton<TemplatePool> {
   // Field names used by the game.
   static constexpr const char* POPUP_CANVAS = "POPUP_CANVAS";
   static constexpr const char* POPUP_MESSAGE = "POPUP_MESSAGE";
+  static constexpr const char* POPUP_WIN = "POPUP_WIN";
+  static constexpr const char* POPUP_LOSE = "POPUP_LOSE";
   static constexpr const char* POPUP_GET_ITEM = "POPUP_GET_ITEM";
   static constexpr const char* GAME_BALL = "GAME_BALL";
   static constexpr const char* GAME_LASER = "GAME_LASER";

@@ -1,6 +1,7 @@
 // volley-sim: plays stage files headless with the real game code. With --aims it fires the
 // given angles and, with --dump, prints the field after every volley; with --bot the bot
-// chooses every aim and --json prints one result line per stage run.
+// chooses every aim and --json prints one result line per stage run. With --data-dir it plays
+// with the player's profile kept there (and --show-profile prints what that profile holds).
 #include <CLI/CLI.hpp>
 
 #include <climits>
@@ -9,7 +10,11 @@
 #include <iostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/Log.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "game/field/StageFile.h"
 #include "program/OptionChecks.h"
@@ -57,6 +62,29 @@ bool Playable(const std::string& name, const std::string& text) {
   return false;
 }
 
+// Prints every key of the profile in `dir` and its value as one JSON object; read-only, so
+// a game playing on the profile meanwhile goes on saving.
+int ShowProfile(const std::string& dir) {
+  const std::filesystem::path path = engine::ProfilePath(engine::DataFolder(dir));
+  auto opened = engine::SqlitePreferenceStore::OpenReadOnly(path);
+  if (!opened.store) {
+    std::cerr << "volley-sim: cannot read the profile " << path.string() << ": " << opened.error
+              << "\n";
+    return 1;
+  }
+  nlohmann::ordered_json profile = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : opened.store->Entries()) {
+    if (const int* i = std::get_if<int>(&value))
+      profile[key] = *i;
+    else if (const float* f = std::get_if<float>(&value))
+      profile[key] = *f;
+    else
+      profile[key] = std::get<std::string>(value);
+  }
+  std::cout << profile.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +125,21 @@ int main(int argc, char** argv) {
   cli.add_flag("--json", json, "Print one result line per stage run");
   cli.add_option("--revive", revive, "Answer to a revive offer")
       ->check(CLI::IsMember({"accept", "decline"}));
+  std::string dataDir;
+  bool showProfile = false;
+  int stageNumber = 1;
+  std::vector<std::string> settings;
+  cli.add_option("--data-dir", dataDir,
+                 "Play with the player's profile kept in this folder, recorded as the game does")
+      ->check(app::FolderToUse());
+  cli.add_flag("--show-profile", showProfile,
+               "Print every key of the --data-dir profile and its value as JSON, and exit");
+  cli.add_option("--stage-number", stageNumber, "Play the --stage-file as this stage number")
+      ->transform(app::Decimal(1, INT_MAX));
+  cli.add_option("--set", settings, "Write a key of the profile before playing: COIN=900")
+      ->check(app::ProfileSettingText())
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -112,10 +155,16 @@ int main(int argc, char** argv) {
     std::vector<const char*> options;
   };
   const Unused unused[] = {
+      {"--show-profile",
+       {"--stage-file", "--stages", "--replay", "--aims", "--bot", "--soak", "--candidates",
+        "--angles", "--runs", "--seed", "--revive", "--dump", "--json", "--stage-number", "--set"}},
       {"--replay",
        {"--stage-file", "--stages", "--aims", "--bot", "--soak", "--candidates", "--angles",
-        "--runs", "--seed", "--revive"}},
-      {"--soak", {"--aims", "--angles", "--revive", "--dump", "--json"}},
+        "--runs", "--seed", "--revive", "--data-dir", "--stage-number", "--set"}},
+      {"--soak",
+       {"--aims", "--angles", "--revive", "--dump", "--json", "--data-dir", "--stage-number",
+        "--set"}},
+      {"--stages", {"--stage-number"}},
       {"--bot", {"--aims"}},
       {"--angles", {"--candidates"}},
   };
@@ -127,6 +176,26 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (showProfile && dataDir.empty()) {
+    std::cerr << "volley-sim: --show-profile reads the profile of --data-dir: give it\n";
+    return 2;
+  }
+  if (cli.count("--stage-number") > 0 && stageFiles.size() != 1) {
+    std::cerr << "volley-sim: --stage-number numbers one --stage-file\n";
+    return 2;
+  }
+  std::vector<app::ProfileSetting> profileSettings;
+  for (const std::string& text : settings) {
+    app::ProfileSetting setting;
+    std::string error;
+    if (!app::ParseProfileSetting(text, setting, error)) {
+      std::cerr << "volley-sim: --set: " << error << "\n";
+      return 2;
+    }
+    profileSettings.push_back(std::move(setting));
+  }
+  engine::log::SetConsoleErrorsOnly(true);
+  if (showProfile) return ShowProfile(dataDir);
   for (const char* botOnly : {"--candidates", "--angles"}) {
     if (cli.count(botOnly) > 0 && !options.bot && !soak) {
       std::cerr << "volley-sim: " << botOnly << " is for the bot: give --bot or --soak\n";
@@ -157,7 +226,9 @@ int main(int argc, char** argv) {
   }
   std::vector<Stage> stages;
   for (const std::string& f : stageFiles) {
-    Stage s{f, "", 1, "--stage-file " + ShellWord(f)};
+    Stage s{f, "", stageNumber, "--stage-file " + ShellWord(f)};
+    if (cli.count("--stage-number") > 0)
+      s.simArgs += " --stage-number " + std::to_string(stageNumber);
     if (!ReadFile(f, s.text)) {
       std::cerr << "volley-sim: cannot read " << f << " (missing, not a file, or not readable)\n";
       return 2;
@@ -227,6 +298,26 @@ int main(int argc, char** argv) {
     return report.violations.empty() ? 0 : 1;
   }
 
+  // The player's profile, taken as the game takes it: one writer at a time.
+  std::unique_ptr<engine::SqlitePreferenceStore> profile;
+  if (!dataDir.empty()) {
+    const std::filesystem::path path = engine::ProfilePath(engine::DataFolder(dataDir));
+    auto opened = engine::SqlitePreferenceStore::Open(path);
+    if (!opened.store) {
+      std::cerr << "volley-sim: cannot open the profile " << path.string() << ": " << opened.error
+                << "\n";
+      return 1;
+    }
+    if (opened.status == engine::SqlitePreferenceStore::OpenStatus::RecoveredFromCorrupt)
+      std::cerr << "volley-sim: the profile was damaged (" << opened.error << "); it is kept as "
+                << opened.asidePath.string() << " and a new one was started\n";
+    profile = std::move(opened.store);
+    app::ApplyProfileSettings(profileSettings, *profile);
+    options.profile = profile.get();
+  } else {
+    options.settings = profileSettings;  // each run's own profile starts from them
+  }
+
   int code = 0;
   uint64_t seed = options.seed;
   for (const Stage& s : stages) {
@@ -236,6 +327,7 @@ int main(int argc, char** argv) {
       o.stageNumber = s.number;
       o.seed = seed + static_cast<uint64_t>(run);
       tools::SimResult r = tools::RunSimulation(o, std::cout);
+      if (profile) profile->Checkpoint();  // between runs, as the game does between scenes
       if (json) std::cout << tools::ReportLine(s.name, run, o.seed, r) << "\n";
       if (r.stuck) {
         std::cerr << "volley-sim: a volley did not settle on " << s.name << "\n";

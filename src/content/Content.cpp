@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "app/MessagePopup.h"
 #include "content/GameScene.h"
 #include "content/scenes/PlaceholderScenes.h"
 #include "engine/core/World.h"
@@ -17,7 +18,10 @@ void RegisterAll(engine::World& world) {
   RegisterBlockTemplates();
   RegisterItemTemplates();
   RegisterEffectTemplates();
+  RegisterPopupTemplates();
   RegisterScenes(world);
+  // Messages show in the message popup.
+  app::MessagePopup::Install(world);
 }
 
 }  // namespace content

@@ -18,6 +18,8 @@ void RegisterBallTemplates();
 void RegisterBlockTemplates();
 /// The item template.
 void RegisterItemTemplates();
+/// The popup layer, the message popup, and the win and lose popups.
+void RegisterPopupTemplates();
 /// The sound players' templates and the reward display.
 void RegisterEffectTemplates();
 /// The scene builders ("Game" and the stand-ins for the others).

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Indicator.h"
+#include "app/KestoPopup.h"
 #include "app/MenuScript.h"
+#include "app/TemplatePool.h"
 #include "content/Content.h"
 #include "content/HudLayout.h"
 #include "content/NodeKit.h"
@@ -25,6 +26,7 @@
 #include "game/field/WallScript.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
+#include "profile/ResultPopup.h"
 
 namespace content {
 namespace {
@@ -80,13 +82,17 @@ void RegisterBackdrop() {
 
 void BuildGameScene(engine::World& world, Node& root) {
   RegisterBackdrop();
-  // The offers' stand-ins until their popups exist: the revive offer is declined, and a
-  // finished stage returns to the Splash scene.
+  // The popups the play field opens. The revive offer's stand-in until its popup exists:
+  // the player declines.
   app::MenuScript::Answers& open = app::MenuScript::Openers(world);
   open.revive = [] {
     if (auto* gc = game::GameController::instance()) gc->EndMove(false);
   };
-  open.result = [](bool) { app::Indicator::Instance().FadeScene("Splash", 0, 0, 1, 0.5f); };
+  open.result = [](bool won) {
+    const engine::Node* templ = app::TemplatePool::Instance().Get(
+        won ? app::TemplatePool::POPUP_WIN : app::TemplatePool::POPUP_LOSE);
+    app::KestoPopup::Create<profile::ResultPopup>(templ, app::KestoPopup::PopupCanvas());
+  };
 
   AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
   // The HUD's manager comes before the field: it sees each frame's phase before the turn

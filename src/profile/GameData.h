@@ -1,13 +1,18 @@
 // The player profile: the persistent part lives in the preference store (every getter reads
-// it, every setter writes it at once); beside it, the play state of the stage being played.
+// it, every setter writes it at once: no cache, so two readers never disagree); beside it,
+// the play state of the stage being played, the counters of amounts just earned and the
+// in-memory copies of the reward programmes.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/KestoSingleton.h"
 #include "game/field/StageFile.h"
-#include "profile/Progress.h"
+#include "profile/ProfileRecords.h"
+#include "profile/Ticks.h"
 
 namespace engine {
 class PreferenceStore;
@@ -16,10 +21,35 @@ class World;
 
 namespace profile {
 
+/// What the profile tells the screens that show its values. Each screen fills its slot while
+/// it exists; an empty slot is a screen that is not there.
+struct ProfileHooks {
+  std::function<void(int coin)> refreshMenuCoin;  ///< the menu's coin label (MenuCoinScript)
+  std::function<void()> refreshSkillButtons;      ///< the in-game HUD's skill buttons
+  std::function<void()> refreshOptionIcons;       ///< the option buttons' icons
+  std::function<void()> refreshScoreBoard;        ///< the in-game score board
+};
+
+/// An event stage with a one-time prize (configured content, not stored).
+struct EventStage {
+  int stageNo = 0;        ///< its stage number
+  int noticeNo = 0;       ///< ClearStage from which the menu offers it
+  std::string stageType;  ///< the event button's picture (sprite name)
+  int prizeCoin = 0;      ///< paid once when first won with a star
+  int prizeSkill1 = 0, prizeSkill2 = 0, prizeSkill3 = 0, prizeSkill4 = 0;
+};
+
+/// The reward-time slots (RewardTimeScript.RewardType).
+enum class RewardType { Skill1 = 0, Skill2 = 1, Skill3 = 2, Skill4 = 3, Coin = 4 };
+
 /// The profile singleton.
 class GameData : public app::KestoSingleton<GameData> {
  public:
   static constexpr const char* kClassName = "GameData";
+  /// The value at "STAGE_BONUS_…" that marks a stage bonus as claimed.
+  static constexpr int STAGE_BONUS_CLAIMED = 456;
+
+  GameData();
 
   /// The store the profile of a world reads and writes (set at start-up; tests and tools
   /// give a memory one). Not owned: it must outlive the world, or be set back to nullptr.
@@ -32,6 +62,8 @@ class GameData : public app::KestoSingleton<GameData> {
   static engine::PreferenceStore& StoreOf(engine::World& world);
   /// The store of this profile's world.
   engine::PreferenceStore& Store() const;
+  /// What the profile of a world tells the rest of the game.
+  static ProfileHooks& Hooks(engine::World& world);
 
   // --- play state of the current stage (not stored) --------------------------------------
   int NowStage = 0;         ///< stage being played; 0 means none
@@ -44,84 +76,170 @@ class GameData : public app::KestoSingleton<GameData> {
   bool ReviveAds = false;
   int ReviveCount = 0;
   int RewindCount = 0;
-  int LastEarnedBonus = 0;   ///< stars the last won stage added to the bonus stack
-  int LastEarnedCoin = 0;    ///< coins granted whose pickup display has not landed yet
-  int LastEarnedSkill1 = 0;  ///< skills granted whose pickup display has not landed yet
-  int LastEarnedSkill2 = 0;
-  int LastEarnedSkill3 = 0;
-  int LastEarnedSkill4 = 0;
+
+  // --- amounts just earned (not stored) ---------------------------------------------------
+  int LastEarnedBonus = 0;  ///< stars the last won stage added to the bonus stack
+  int LastEarnedCoin = 0;   ///< coins granted whose pickup display has not landed yet
+  int LastEarnedSkill1 = 0, LastEarnedSkill2 = 0, LastEarnedSkill3 = 0, LastEarnedSkill4 = 0;
   /// Rises of coins and skills open the reward display (tools may turn it off).
   bool IsGetItemDisplayOn = true;
   /// LastEarnedSkill1..4 by skill number; nullptr for another number.
   int* LastEarnedSkill(int skill);
+  /// All six counters back to 0 (every scene change, and when no icon is left in flight).
+  void ClearLastEarned();
+  /// Opens (or feeds) the reward display with a rise of coins (type 0) or skill n (type n).
+  void ShowGetItem(int type, int gain);
 
+  // --- configured content and the reward programmes in memory -----------------------------
+  std::vector<EventStage> EventStages;                     ///< event stages with one-time prizes
+  std::vector<int> Score1Stage, Score2Stage, Score3Stage;  ///< reloaded by GetStageScore
+  std::vector<int> EventClear;                             ///< reloaded by GetEventClear
+  std::vector<ConnectBonus> connectBonus;                  ///< six once started up
+  std::vector<DailyMission> dailyMission;                  ///< four once started up
+  std::vector<Achievement_Progress> achievement_progress;  ///< six once started up
+
+  // --- stage files --------------------------------------------------------------------
   /// The stage file of NowStage: its records in file order, or why it cannot be played.
   game::StageRead GetStageData() const;
+
+  // --- scoring ---------------------------------------------------------------------------
   /// Back to the start of a stage: every play field but NowStage and MaxStage.
   void ResetStage();
-  /// Scores one destroyed block: points by the combo, special gauge, and (unless noBonus) a
-  /// bigger combo for the next block.
+  /// Scores one destroyed block: points by the combo (doubled under last chance), special
+  /// gauge, and (unless noBonus) a bigger combo, reporting the tenth block of a volley.
   void AddPoint(bool noBonus);
+  /// Coins the next rewind of this stage costs: 100 for the first, 200 for every later one.
+  int RewindPrice() const;
+  /// Records the result of a won stage: event prize, best stars, bonus stack, leaderboard.
+  void SetStageScore(int stage);
+  /// Stars of a result: 3 at the target, 2 above 60 % of it, 1 for any points.
+  static int StarsFor(int nowPoint, int maxPoint);
+  /// What a won stage reports, in order: result, sound, play count, the reward programmes.
+  void ReportWin();
 
   // --- stored profile ---------------------------------------------------------------------
   /// Coin balance ("COIN"; 500 on a fresh profile).
   int Coin() const;
-  /// Stores max(value, 0); a loss (or no change) plays the coin sound, a gain is counted in
-  /// LastEarnedCoin until the pickup display lands.
+  /// Stores max(value, 0). A loss (or no change) plays the coin sound and refreshes the
+  /// labels, a gain is counted in LastEarnedCoin and flies in; then the menu's label, then
+  /// OnCoinValueChanged.
   void SetCoin(int value);
   /// Adds coins and logs "GetCoin" with its placement (source and amount: "CoinItem_1").
   void GetCoin(int get, const std::string& placement);
   /// Takes coins without checking the balance (callers do) and logs "UseCoin".
   void UseCoin(int use, const std::string& placement);
-  /// Best stars of a stage, 0..3, from the three star lists.
-  int GetStageScore(int stage) const;
-  /// Records the stars of the current stage's result if better than before.
-  void SetStageScore(int stage);
+  /// Subscribes to OnCoinValueChanged of this profile's world; returns the subscription.
+  int SubscribeCoinValueChanged(std::function<void()> handler);
+  void UnsubscribeCoinValueChanged(int subscription);
+
   /// Stock of skill 1..4 ("SKILL1".."SKILL4"; 2 each on a fresh profile; 0 for another n).
   int Skill(int n) const;
-  /// Stores max(value, 0); a gain is counted in LastEarnedSkill<n> and flies in through the
-  /// reward display, otherwise the inventory bars are refreshed.
+  /// Stores max(value, 0) like SetCoin, without sound or event; then the HUD's buttons.
   void SetSkill(int n, int value);
-  /// Music setting ("IsMusicOn", on unless stored otherwise); the setter acts on the music.
-  bool IsMusicOn() const;
-  void SetIsMusicOn(bool on);
-  /// Effects setting ("IsSoundFxOn"); the setter acts on the effects at once.
-  bool IsSoundFxOn() const;
-  void SetIsSoundFxOn(bool on);
+  int Skill1() const { return Skill(1); }
+  int Skill2() const { return Skill(2); }
+  int Skill3() const { return Skill(3); }
+  int Skill4() const { return Skill(4); }
+  void SetSkill1(int v) { SetSkill(1, v); }
+  void SetSkill2(int v) { SetSkill(2, v); }
+  void SetSkill3(int v) { SetSkill(3, v); }
+  void SetSkill4(int v) { SetSkill(4, v); }
+
+  int ClearStage() const;
+  void SetClearStage(int value);  ///< stores max(value, 0)
+  int BonusStack() const;
+  void SetBonusStack(int value);  ///< stores max(value, 0)
   int TotalPlayCount() const;
   void SetTotalPlayCount(int value);
-  int ClearStage() const;
-  void SetClearStage(int value);
+  int DailyBonusCount() const;
+  void SetDailyBonusCount(int value);
+  int LaunchCount() const;
+  void SetLaunchCount(int value);
+
+  bool IsMusicOn() const;
+  void SetIsMusicOn(bool on);  ///< also the music's volume and the option icons
+  bool IsSoundFxOn() const;
+  void SetIsSoundFxOn(bool on);  ///< also the effects' volume and the option icons
+  bool IsVibrationOn() const;
+  void SetIsVibrationOn(bool on);
+  bool IsNotificationOn() const;
+  void SetIsNotificationOn(bool on);
+  bool IsTermAccept() const;
+  void SetIsTermAccept(bool on);
+
+  // Day moments (local): the first read of an absent key writes its default.
+  Ticks DailyBonusDay();
+  void SetDailyBonusDay(Ticks t);
+  Ticks GiftBonusDay();
+  void SetGiftBonusDay(Ticks t);
+  Ticks connectBonusDay();
+  void SetConnectBonusDay(Ticks t);
+  Ticks dailyMissionDay();
+  void SetDailyMissionDay(Ticks t);
+  Ticks AchievementDay();
+  void SetAchievementDay(Ticks t);
+
+  /// Time until a free reward may be taken again (ticks; 0 or less: available now). A stored
+  /// moment that does not read as one counts as tick 0.
+  Ticks RewardTime(RewardType type) const;
+  Ticks RewardTimeSkill1() const { return RewardTime(RewardType::Skill1); }
+  Ticks RewardTimeSkill2() const { return RewardTime(RewardType::Skill2); }
+  Ticks RewardTimeSkill3() const { return RewardTime(RewardType::Skill3); }
+  Ticks RewardTimeSkill4() const { return RewardTime(RewardType::Skill4); }
+  Ticks RewardTimeCoin() const { return RewardTime(RewardType::Coin); }
+  /// The reward of slot rewardType (Skill1..Skill4 = 0..3, Coin = 4) waits from now on (UTC
+  /// now plus 2 seconds); any other value does nothing.
+  void AddRewardTime(int rewardType);
+
+  /// Best stars of a stage, 0..3, from the three star lists (reloaded first).
+  int GetStageScore(int stage);
+  /// Whether an event stage's prize has been paid (EventClear reloaded first).
+  bool GetEventClear(int stage);
+  /// Marks an event stage's prize as paid.
+  void SetEventClear(int stage);
+  /// Whether the premium (true) or normal reward of a stage's bonus has been claimed.
+  bool GetStageBonus(int stage, bool premium) const;
+  void SetStageBonus(int stage, bool premium);
+
   /// Tutorial play: in the Game scene on stages below 8, or while stage 7 has no star.
-  bool IsTutorial() const;
+  bool IsTutorial();
 
-  /// Opens (or feeds) the reward display with a rise of coins (type 0) or skill n (type n).
-  void ShowGetItem(int type, int gain);
+  // --- start-up and the reward programmes --------------------------------------------------
+  /// The profile's start-up: counts the stage files, prepares the reward programmes and
+  /// counts a login on a new day.
+  void StartUp();
+  /// Counts the stage files "Stages/stage{MaxStage}" onward; MaxStage ends past the last.
+  void CountStages();
+  /// Play-time goals: today's from "CONNECT_BONUS", fresh ones on a new day (or when the
+  /// stored ones are unusable).
+  void InitConnectBonus();
+  /// Daily missions: today's from "DAILY_MISSION", four drawn afresh on a new day (or when
+  /// the stored ones are unusable).
+  void InitDailyMission();
+  /// Achievements: the six records of "ACHIEVEMENT", fresh ones when they are unusable.
+  void InitAchievement();
+  /// Progress reports of the reward programmes (their rules come with the programmes).
+  void ApplyConnectBonus();
+  void ApplyDailyMission(DailyMission_Mission mission, int score);
+  void ApplyAchievement(Achievement_Mission mission, int score);
 
-  /// Coin price of the next rewind in this stage: 100 for the first, 200 for every later one.
-  int RewindPrice() const;
-  /// Stars collected towards the next stack bonus ("BONUS_STACK").
-  int BonusStack() const;
-
-  /// Progress for the daily missions and the achievements. Their programmes take the reports
-  /// up from progressReports (the latest kMaxReports are kept, oldest first).
-  void ApplyDailyMission(DailyMission_Mission m, int score);
-  void ApplyAchievement(Achievement_Mission m, int score);
-  static constexpr size_t kMaxReports = 256;
-  std::vector<ProgressReport> progressReports;
-
-  /// Stars of a result: 3 at the target, 2 above 60 % of it, 1 for any points.
-  static int StarsFor(int nowPoint, int maxPoint);
-
-  /// Also: every scene change shows rewards still flying in as arrived.
+  /// Also clears the counters of amounts just earned at every scene fade.
   void OnCreate() override;
-  /// Sets the counters of rewards still flying in (LastEarnedCoin, ...Skill1..4) to 0.
-  void ClearLastEarned();
 
   const char* TypeName() const override { return kClassName; }
   std::unique_ptr<engine::Component> Clone() const override {
     return std::make_unique<GameData>(*this);
   }
+
+ private:
+  Ticks DayMoment(const char* key, Ticks absent);
+  void SetMoment(const char* key, Ticks t);
+  void SetFlag(const char* key, bool on);
+  bool Flag(const char* key, int absent) const;
+  void StoreScoreLists();
+  void ReloadScoreLists();
+
+  engine::SequenceId connectCheck_;  ///< the play-time check (ConnectCheck)
 };
 
 }  // namespace profile

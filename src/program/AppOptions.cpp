@@ -67,6 +67,13 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                  "Remote-configuration address (\"\": the data folder's remote_config.json)")
       ->check(serverAddress);
 
+  std::vector<std::string> settings;
+  cli.add_option("--set", settings,
+                 "Write a key of the profile before the game starts (repeatable): COIN=900")
+      ->check(ProfileSettingText())
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+
   auto usageError = [&](const std::string& message) {
     std::cerr << "volley: " << message << "\n" << cli.help();
     return 2;
@@ -80,6 +87,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     return usageError(e.what());
   }
   o.vsync = !noVsync;
+  for (const std::string& text : settings) {
+    ProfileSetting setting;
+    std::string error;
+    if (!ParseProfileSetting(text, setting, error)) return usageError("--set: " + error);
+    o.settings.push_back(std::move(setting));
+  }
 
   if (o.stage) {
     const std::string assets = AssetsFolder(o, argc > 0 ? argv[0] : nullptr);

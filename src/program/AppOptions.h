@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/prefs/PreferenceStore.h"
 
 namespace app {
 
@@ -24,11 +28,14 @@ struct AppOptions {
   bool hiddenWindow = false;             ///< render offscreen (screenshots without a display)
   std::optional<std::string> logUrl;     ///< game-log server (default: the build's; "": off)
   std::optional<std::string> configUrl;  ///< remote configuration (default: the build's)
+  /// Keys of the profile written before the game starts (--set KEY=VALUE, in order).
+  std::vector<std::pair<std::string, engine::PreferenceValue>> settings;
 };
 
 /// Parses argv and checks every value: numbers in decimal and in range, a --stage that has a
 /// stage file in the assets folder, folders that exist (or, for --data-dir, can be made),
-/// files that can be written, no window options with --headless. On a bad command line
+/// files that can be written, no window options with --headless, --set of a key the profile
+/// keeps with a value of its type. On a bad command line
 /// prints the problem and the usage on stderr and returns the exit code (2); on --help
 /// returns 0; otherwise returns nothing and fills options.
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options);

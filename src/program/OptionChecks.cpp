@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/log/Log.h"
+#include "profile/ProfileKeys.h"
+
 namespace app {
 namespace {
 
@@ -91,6 +94,46 @@ std::string CheckFolderToUse(const std::string& path) {
     if (!p.has_relative_path()) return "cannot use " + path;
     p = p.parent_path();
   }
+}
+
+bool ParseProfileSetting(std::string_view text, ProfileSetting& setting, std::string& error) {
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos || eq == 0) {
+    error = "'" + std::string(text) + "' is not KEY=VALUE";
+    return false;
+  }
+  const std::string_view key = text.substr(0, eq);
+  const auto info = profile::FindKey(key);
+  if (!info) {
+    error = "the profile keeps no key " + std::string(key);
+    return false;
+  }
+  engine::PreferenceValue value;
+  if (!profile::ParseKeyValue(*info, text.substr(eq + 1), value, error)) return false;
+  setting = {std::string(key), std::move(value)};
+  return true;
+}
+
+void ApplyProfileSettings(const std::vector<ProfileSetting>& settings,
+                          engine::PreferenceStore& store) {
+  for (const auto& [key, value] : settings) {
+    store.SetValue(key, value);
+    const std::string shown =
+        std::holds_alternative<int>(value)           ? std::to_string(std::get<int>(value))
+        : std::holds_alternative<std::string>(value) ? "\"" + std::get<std::string>(value) + "\""
+                                                     : std::to_string(std::get<float>(value));
+    engine::log::Info("Profile: " + key + " set to " + shown + " (--set)");
+  }
+}
+
+CLI::Validator ProfileSettingText() {
+  return CLI::Validator(
+      [](std::string& text) {
+        ProfileSetting setting;
+        std::string error;
+        return ParseProfileSetting(text, setting, error) ? std::string() : error;
+      },
+      "KEY=VALUE");
 }
 
 CLI::Validator Decimal(uint64_t min, uint64_t max) {

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "engine/prefs/PreferenceStore.h"
 
 namespace app {
 
@@ -32,6 +35,20 @@ std::string CheckFileToWrite(const std::string& path);
 /// A folder the program keeps files in: an existing folder, or one that can be made (the
 /// nearest existing parent is a folder).
 std::string CheckFolderToUse(const std::string& path);
+
+/// A key of the player's profile and the value to write there, read from "KEY=VALUE".
+using ProfileSetting = std::pair<std::string, engine::PreferenceValue>;
+
+/// Reads "KEY=VALUE": a key the profile keeps and a value of that key's own type; false
+/// (with `error`) otherwise.
+bool ParseProfileSetting(std::string_view text, ProfileSetting& setting, std::string& error);
+
+/// Writes the settings into a profile store, in order, and says so in the log.
+void ApplyProfileSettings(const std::vector<ProfileSetting>& settings,
+                          engine::PreferenceStore& store);
+
+/// CLI11 validator of "KEY=VALUE" (ParseProfileSetting).
+CLI::Validator ProfileSettingText();
 
 /// CLI11 validator of a decimal number from `min` to `max`; it hands the number on without
 /// leading zeros, so CLI11's own reading (which takes a leading 0 for octal) reads it right.

@@ -100,6 +100,26 @@ void ProfileKeeper::ShowNotSaved(bool shown) {
   t->outline = true;
 }
 
+void ProfileUpkeep::Update() {
+  engine::World* w = GetWorld();
+  if (!w) return;
+  const uint64_t loads = w->Scenes().LoadCount();
+  if (loads != loadsSeen_ || w->Input().paused) {
+    loadsSeen_ = loads;
+    Now();
+  }
+}
+
+void ProfileUpkeep::Now() {
+  if (store) store->Checkpoint();
+}
+
+ProfileUpkeep* KeepProfileTidy(engine::World& world, engine::PreferenceStore& store) {
+  auto* upkeep = world.PersistentRoot().CreateChild("ProfileUpkeep")->AddComponent<ProfileUpkeep>();
+  upkeep->store = &store;
+  return upkeep;
+}
+
 ProfileKeeper* KeepProfile(engine::World& world, engine::RetryingPreferenceStore& store) {
   auto* keeper = world.PersistentRoot().CreateChild("ProfileKeeper")->AddComponent<ProfileKeeper>();
   keeper->store = &store;

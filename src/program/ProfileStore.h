@@ -53,6 +53,23 @@ class ProfileKeeper : public engine::Cloneable<ProfileKeeper, engine::Behaviour>
   uint64_t loadsSeen_ = 0;
 };
 
+/// Tells the profile's store of the quiet moments at which it folds its log (a scene has been
+/// loaded, the game was put away), so that no write of the game waits for the disk.
+class ProfileUpkeep : public engine::Cloneable<ProfileUpkeep, engine::Behaviour> {
+ public:
+  engine::PreferenceStore* store = nullptr;  ///< not owned
+
+  void Update() override;
+  /// Folds now (the program calls it when it ends).
+  void Now();
+
+ private:
+  uint64_t loadsSeen_ = 0;
+};
+
+/// Puts a ProfileUpkeep on the persistent root for `store`.
+ProfileUpkeep* KeepProfileTidy(engine::World& world, engine::PreferenceStore& store);
+
 /// Puts a ProfileKeeper on the persistent root for `store`.
 ProfileKeeper* KeepProfile(engine::World& world, engine::RetryingPreferenceStore& store);
 

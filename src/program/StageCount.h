@@ -1,13 +1,10 @@
-// Counting the stage files: stages are numbered from 1 without gaps, so the first missing
-// file ends the count.
+// Counting the stage files of an assets folder: stages are numbered from 1 without gaps, so
+// the first missing file ends the count.
 #pragma once
 
 #include <string>
 
 namespace app {
-
-/// Raises GameData.MaxStage while "Stages/stage{MaxStage}" exists; returns the new value.
-int CountStages();
 
 /// The number of stage files in the assets folder `root`: stages 1 to the result exist.
 int StageFilesIn(const std::string& root);

@@ -17,6 +17,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
+#include "program/OptionChecks.h"
 #include "program/ProfileStore.h"
 #include "program/Replay.h"
 #include "program/ReplayKey.h"
@@ -24,6 +25,16 @@
 #include "services/ServiceSettings.h"
 
 namespace app {
+
+std::string ProfileSummary(profile::GameData& gd) {
+  int stars = 0;
+  for (int stage = 1; stage < gd.MaxStage; ++stage) stars += gd.GetStageScore(stage);
+  return "Profile: coins " + std::to_string(gd.Coin()) + ", skills " + std::to_string(gd.Skill1()) +
+         "/" + std::to_string(gd.Skill2()) + "/" + std::to_string(gd.Skill3()) + "/" +
+         std::to_string(gd.Skill4()) + ", stages with stars " + std::to_string(gd.ClearStage()) +
+         " (stars over stages 1 to " + std::to_string(gd.MaxStage - 1) + ": " +
+         std::to_string(stars) + "), stages won " + std::to_string(gd.TotalPlayCount());
+}
 
 bool PrepareWorld(engine::World& world, const AppOptions& options, const char* programPath) {
   engine::World::Scope scope(world);
@@ -40,6 +51,8 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   profile::GameData::SetStore(world, std::move(opened.store));
   ShowProfileNotice(world, opened.notice);
   if (!store.Saving()) KeepProfile(world, store);
+  KeepProfileTidy(world, store);
+  ApplyProfileSettings(options.settings, store);
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
@@ -63,7 +76,9 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   // The sound players, in start-up order; with a log file they also log what they play.
   audio::MusicManager::Instance().logPlays = !options.logFile.empty();
   audio::SFXManager::Instance().logPlays = !options.logFile.empty();
-  CountStages();
+  profile::GameData& gd = profile::GameData::Instance();
+  gd.StartUp();
+  engine::log::Info(ProfileSummary(gd));
   if (options.stage) {
     profile::GameData::Instance().NowStage = *options.stage;
     return world.Scenes().LoadNow("Game");
@@ -83,6 +98,9 @@ int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& opt
     if (auto* keeper = n->GetComponent<ProfileKeeper>(); keeper && !keeper->TryNow())
       engine::log::Error("The profile could not be taken: this session's progress is not saved");
   }
+  engine::log::Info(ProfileSummary(profile::GameData::Instance()) + " at exit");
+  if (engine::Node* n = world.PersistentRoot().Find("ProfileUpkeep"))
+    if (auto* upkeep = n->GetComponent<ProfileUpkeep>()) upkeep->Now();
   if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) {
     engine::log::Error("Could not save the screenshot to " + options.screenshot);
     return 1;

@@ -2,6 +2,8 @@
 // random draws and scenes, opens the first scene and runs the frame loop.
 #pragma once
 
+#include <string>
+
 #include "program/AppOptions.h"
 
 namespace engine {
@@ -9,7 +11,14 @@ class Backend;
 class World;
 }  // namespace engine
 
+namespace profile {
+class GameData;
+}
+
 namespace app {
+
+/// One line on what the profile holds: coins, skills, stages with stars, stages won.
+std::string ProfileSummary(profile::GameData& gd);
 
 /// Prepares a world for the game: assets, seed, scenes. Returns false on a fatal problem.
 bool PrepareWorld(engine::World& world, const AppOptions& options, const char* programPath);

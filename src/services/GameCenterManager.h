@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/KestoSingleton.h"
+#include "game/field/Define.h"
 
 namespace services {
 
@@ -12,7 +13,7 @@ namespace services {
 class GameCenterManager : public app::KestoSingleton<GameCenterManager> {
  public:
   static constexpr const char* kClassName = "GameCenterManager";
-  static constexpr const char* kFailKey = "GameCenterFail";
+  static constexpr const char* kFailKey = game::Define::KEY_GAME_CENTER_FAIL;
 
   void Start() override;
   /// Submits the score while signed in; dropped otherwise.

@@ -9,6 +9,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
+#include "game/field/Define.h"
 #include "profile/GameData.h"
 #include "services/ConfigManager.h"
 #include "services/GameCenterManager.h"
@@ -47,8 +48,8 @@ void StartUpServices::Start() {
 
 engine::Sequence StartUpServices::Run() {
   engine::PreferenceStore& store = profile::GameData::StoreOf(*GetWorld());
-  const int launchCount = store.GetInt("LAUNCH_COUNT", 0) + 1;
-  store.SetInt("LAUNCH_COUNT", launchCount);
+  const int launchCount = store.GetInt(game::Define::KEY_LAUNCH_COUNT, 0) + 1;
+  store.SetInt(game::Define::KEY_LAUNCH_COUNT, launchCount);
   co_await engine::NextFrame();
 
   engine::Services& services = engine::Platform::Get();
@@ -66,12 +67,12 @@ engine::Sequence StartUpServices::Run() {
     services.analytics->SetUserProperty("LaunchCount", std::to_string(launchCount));
     services.analytics->SetUserProperty("Language", language);
     services.analytics->SetUserProperty("Locale", locale);
-    if (store.GetString("FirstOpen", "").empty()) {
+    if (store.GetString(game::Define::KEY_FIRST_OPEN, "").empty()) {
       engine::ILocalization& text = *services.localization;
       if (text.CurrentLanguage() != text.DeviceLanguage())
         text.SetCurrentLanguage(text.DeviceLanguage());
       const auto now = std::chrono::system_clock::now();
-      store.SetString("FirstOpen", UtcTicksText(now));
+      store.SetString(game::Define::KEY_FIRST_OPEN, UtcTicksText(now));
       services.analytics->SetUserProperty("FirstOpenDate", UtcDateText(now));
       LogFirstOpen();
     }

@@ -87,5 +87,40 @@ TEST_F(ProfileKeeperTest, ASceneChangeTriesAtOnce) {
   EXPECT_FALSE(NotSavedShown());
 }
 
+// The profile's log is folded at the quiet moments only: a scene change, the game put away.
+TEST(ProfileUpkeepTest, FoldsTheLogAtSceneChangesAndWhenPutAwayOnly) {
+  engine::log::SetConsole(false);
+  engine::test::TempDir dir;
+  auto opened = SqlitePreferenceStore::Open(dir.Path() / "profile.db");
+  ASSERT_TRUE(opened.store);
+  SqlitePreferenceStore& store = *opened.store;
+  engine::World world;
+  world.Scenes().Register("Game", [](engine::World&, engine::Node&) {});
+  KeepProfileTidy(world, store);
+  auto frame = [&](bool paused = false) {
+    engine::InputFrame in;
+    in.paused = paused;
+    world.RunFrame(kDt, in);
+  };
+  for (int i = 0; i < 50; ++i) {
+    store.SetInt("COIN", i);
+    frame();
+  }
+  EXPECT_GE(store.LogPages(), 50) << "folded during play";
+
+  world.Scenes().Load("Game");
+  frame();  // the scene is loaded at the end of this frame
+  frame();
+  EXPECT_LE(store.LogPages(), 1);
+
+  for (int i = 0; i < 20; ++i) store.SetInt("COIN", i);
+  frame();
+  EXPECT_GE(store.LogPages(), 20);
+  frame(true);
+  EXPECT_LE(store.LogPages(), 1);
+  EXPECT_EQ(store.GetInt("COIN"), 19);
+  engine::log::SetConsole(true);
+}
+
 }  // namespace
 }  // namespace app

@@ -14,6 +14,7 @@ struct InputFrame {
   Vec2 touchPosition{};      ///< screen position in logical pixels, origin top-left, y down
   bool backPressed = false;  ///< Escape or the Android back key was pressed this frame
   bool quit = false;         ///< the window was closed
+  bool paused = false;       ///< the game was put away this frame (minimised, hidden, left)
   int keyPressed = 0;        ///< a printable/special key code pressed this frame (tools), 0 if none
 };
 

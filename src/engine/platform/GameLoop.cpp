@@ -14,6 +14,7 @@ void Merge(InputFrame& pending, const InputFrame& in) {
   pending.touchPosition = in.touchPosition;
   pending.backPressed |= in.backPressed;
   pending.quit |= in.quit;
+  pending.paused |= in.paused;
   if (in.keyPressed) pending.keyPressed = in.keyPressed;
 }
 

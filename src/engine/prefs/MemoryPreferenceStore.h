@@ -4,6 +4,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/prefs/PreferenceStore.h"
 
@@ -11,6 +13,12 @@ namespace engine {
 
 /// Preference store kept in a map; forgotten when destroyed.
 class MemoryPreferenceStore final : public PreferenceStore {
+ public:
+  /// Every key with its value, in key order.
+  std::vector<std::pair<std::string, PreferenceValue>> Entries() const {
+    return {values_.begin(), values_.end()};
+  }
+
  protected:
   std::optional<PreferenceValue> Load(std::string_view key) const override;
   void Store(std::string_view key, const PreferenceValue& value) override;

@@ -48,6 +48,11 @@ class PreferenceStore {
   /// Removes every key.
   void DeleteAll() { EraseAll(); }
 
+  /// A quiet moment (a scene change, the application paused or ending): the store may do
+  /// the upkeep it keeps off the write path (a file store folds its log into the file).
+  /// Nothing written is at stake either way: every write was durable when it returned.
+  virtual void Checkpoint() {}
+
  protected:
   /// The value at `key`, or none when absent (or unreadable; the store logs why).
   virtual std::optional<PreferenceValue> Load(std::string_view key) const = 0;

@@ -107,6 +107,10 @@ void RetryingPreferenceStore::WriteChanges(SqlitePreferenceStore& file, bool fre
   }
 }
 
+void RetryingPreferenceStore::Checkpoint() {
+  if (file_) file_->Checkpoint();
+}
+
 std::optional<PreferenceValue> RetryingPreferenceStore::Load(std::string_view key) const {
   if (file_) return file_->GetValue(key);
   return Find(values_, key);

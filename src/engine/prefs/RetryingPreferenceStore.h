@@ -47,6 +47,11 @@ class RetryingPreferenceStore final : public PreferenceStore {
   /// Whether changes reach the file (false: they are kept in memory until TryTake succeeds).
   bool Saving() const { return file_ != nullptr; }
   const std::filesystem::path& Path() const { return path_; }
+  /// The file being written, or nullptr while playing on the copy.
+  SqlitePreferenceStore* File() const { return file_.get(); }
+
+  /// Folds the file's log (nothing while playing on the copy).
+  void Checkpoint() override;
 
  protected:
   std::optional<PreferenceValue> Load(std::string_view key) const override;

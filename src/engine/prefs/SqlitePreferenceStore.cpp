@@ -28,12 +28,9 @@ using sqlite::FileState;
 // reader rebuilding the log's index.
 constexpr int kBusyTimeoutMs = 1000;
 
-// Pages the log may hold before a write folds it back into the file; a write appends about
-// one page. The fold syncs everything logged since the last one, so a longer log makes the
-// stall rarer but longer (a burst of writes stalled 60-110 ms at 4,000 pages, 20-30 ms
-// here), and a much shorter one puts folds among the slowest percent of writes. This is
-// SQLite's default, set here so the choice is seen.
-constexpr int kAutoCheckpointPages = 1000;
+// The log is never folded by a commit (SQLite's automatic checkpoint is off): a fold syncs
+// everything logged since the last one and stalled one write in about a thousand for 10-30 ms.
+// Checkpoint folds it at quiet moments instead, and kFoldAtPages bounds it in between.
 
 // Column `kind` is the value's index in PreferenceValue.
 constexpr int kIntKind = 0;
@@ -136,6 +133,8 @@ struct SqlitePreferenceStore::Impl {
   bool readOnly = false;
   sqlite::Db db;
   sqlite::Stmt get, set, has, erase, eraseAll, all;
+  int logPages = 0;                                  // frames in the log, as of the last commit
+  int foldAt = SqlitePreferenceStore::kFoldAtPages;  // log pages at which a write folds it
 
   /// The outcome of one attempt to open the file.
   struct Connection {
@@ -151,6 +150,22 @@ struct SqlitePreferenceStore::Impl {
   // Checks no other program is writing and folds any log left by a killed writer.
   sqlite::Outcome Claim();
   sqlite::Outcome PrepareStatements();
+  // Folds the log and, once it is wholly in the file, starts it over.
+  void Fold();
+  // After each write: a log grown to foldAt is folded now.
+  void FoldIfLong() {
+    if (logPages >= foldAt) {
+      log::Info("Preferences: the log of " + path.string() + " reached " +
+                std::to_string(logPages) + " pages without a checkpoint; folding it now");
+      Fold();
+      // A reader that keeps part of the log alive would have every later write try again.
+      if (logPages >= foldAt) foldAt = logPages + SqlitePreferenceStore::kFoldAtPages;
+    }
+  }
+  static int OnCommit(void* self, sqlite3*, const char*, int pages) {
+    static_cast<Impl*>(self)->logPages = pages;
+    return SQLITE_OK;
+  }
   void LogFailure(std::string_view action, std::string_view what) const {
     log::Error("Preferences: cannot " + std::string(action) + " " + std::string(what) + " in " +
                path.string() + ": " + sqlite3_errmsg(db.get()));
@@ -224,9 +239,14 @@ sqlite::Outcome SqlitePreferenceStore::Impl::Configure() {
   // The lock file makes this the only writer; SQLite's own locks stay shared, so readers
   // (OpenReadOnly) can read beside it through the log.
   if (mode.size() == 1 && mode[0] == "wal") {
-    const std::string sql = "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = " +
-                            std::to_string(kAutoCheckpointPages) + ";";
-    return sqlite::Exec(db.get(), sql.c_str());
+    const std::string sql =
+        "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0; "
+        "PRAGMA journal_size_limit = " +
+        std::to_string(SqlitePreferenceStore::kLogSizeLimit) + ";";
+    outcome = sqlite::Exec(db.get(), sql.c_str());
+    // Set after the pragma, which drops any hook: the page count after every commit.
+    if (outcome.Ok()) sqlite3_wal_hook(db.get(), &Impl::OnCommit, this);
+    return outcome;
   }
   // Without a log (no shared memory on this file system) each commit must reach the disk,
   // and a reader would hold up the writes: the file is kept for this connection alone.
@@ -247,6 +267,25 @@ sqlite::Outcome SqlitePreferenceStore::Impl::Claim() {
   // folds it itself (SQLite checkpoints when the last connection closes). Without a log
   // this does nothing; a reader in the middle of a read leaves the log as it is.
   return sqlite::Exec(db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+void SqlitePreferenceStore::Impl::Fold() {
+  int pages = 0, folded = 0;
+  int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &pages, &folded);
+  if (rc != SQLITE_OK) {
+    LogFailure("fold", "the log");
+    return;
+  }
+  if (pages < 0) return;  // no log
+  logPages = pages;
+  if (pages > 0 && folded == pages) {
+    // Everything is in the file: a tiny write starts the log over (the hook counts it).
+    sqlite::Outcome outcome = sqlite::RestampPreferenceFile(db.get());
+    if (!outcome.Ok())
+      log::Error("Preferences: cannot restart the log of " + path.string() + ": " +
+                 outcome.message);
+  }
+  if (logPages < SqlitePreferenceStore::kFoldAtPages) foldAt = SqlitePreferenceStore::kFoldAtPages;
 }
 
 sqlite::Outcome SqlitePreferenceStore::Impl::PrepareStatements() {
@@ -417,6 +456,7 @@ void SqlitePreferenceStore::Store(std::string_view key, const PreferenceValue& v
   else
     sqlite::BindText(s, 3, std::get<std::string>(value));
   if (sqlite3_step(s) != SQLITE_DONE) impl_->LogFailure("write", Quoted(key));
+  impl_->FoldIfLong();
 }
 
 bool SqlitePreferenceStore::Contains(std::string_view key) const {
@@ -434,6 +474,7 @@ void SqlitePreferenceStore::Erase(std::string_view key) {
   sqlite::ResetOnExit reset(s);
   sqlite::BindText(s, 1, key);
   if (sqlite3_step(s) != SQLITE_DONE) impl_->LogFailure("delete", Quoted(key));
+  impl_->FoldIfLong();
 }
 
 void SqlitePreferenceStore::EraseAll() {
@@ -441,6 +482,16 @@ void SqlitePreferenceStore::EraseAll() {
   sqlite3_stmt* s = impl_->eraseAll.get();
   sqlite::ResetOnExit reset(s);
   if (sqlite3_step(s) != SQLITE_DONE) impl_->LogFailure("delete", "every key");
+  impl_->FoldIfLong();
+}
+
+void SqlitePreferenceStore::Checkpoint() {
+  if (impl_->readOnly) return;
+  impl_->Fold();
+}
+
+int SqlitePreferenceStore::LogPages() const {
+  return impl_->logPages;
 }
 
 const char* ToString(SqlitePreferenceStore::OpenStatus status) {

@@ -1,12 +1,15 @@
 // The player's preferences in one SQLite file. Every Set or Delete is its own committed
 // transaction, written to the write-ahead log before the call returns, so a process killed
 // right after a write loses nothing (a power cut may lose the last writes, never the file).
-// Statements are prepared once and reused. While open, the store is the file's only writer:
-// it holds a lock file beside it ("profile.db.lock"), so a second copy of the game cannot
-// open the profile for writing until this one is closed, and a second Open reports Failed.
-// Readers are not kept out: OpenReadOnly (a support tool, or a copy of the game that could
-// not take the profile) reads the file beside its writer through the write-ahead log, never
-// blocks it and never changes the file. A file that is not a readable preference database is
+// Statements are prepared once and reused. A write only appends to the log: folding the log
+// back into the file (which syncs both to the disk) is left to Checkpoint, which the game
+// calls at quiet moments (scene changes, pause, exit), so no write waits for the disk. Should
+// the log grow to kFoldAtPages without one, the write that takes it there folds it. While open, the
+// store is the file's only writer: it holds a lock file beside it ("profile.db.lock"), so a second
+// copy of the game cannot open the profile for writing until this one is closed, and a second Open
+// reports Failed. Readers are not kept out: OpenReadOnly (a support tool, or a copy of the game
+// that could not take the profile) reads the file beside its writer through the write-ahead log,
+// never blocks it and never changes the file. A file that is not a readable preference database is
 // never overwritten: Open logs it, renames it aside and starts a fresh store, and says so in
 // its result so the game can tell the player.
 #pragma once
@@ -44,6 +47,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   /// How long Open waits for a copy of the game that is just closing the profile.
   static constexpr std::chrono::milliseconds kDefaultWait{1000};
+  /// Log pages (about one per write) at which a write folds the log itself: the log stays
+  /// below about 16 MiB even if Checkpoint is never called.
+  static constexpr int kFoldAtPages = 4000;
+  /// Bytes the log file is cut back to once it has been folded.
+  static constexpr long long kLogSizeLimit = 1 << 20;
 
   /// Opens or creates the store at `path` for writing, creating its folder when missing.
   /// Fails (after waiting up to `wait`) while another store or program holds the file.
@@ -67,6 +75,12 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool ReadOnly() const;
   /// Every key with its value, read at one moment (keys of no known type left out).
   std::vector<std::pair<std::string, PreferenceValue>> Entries() const;
+
+  /// Folds the log into the file and starts it over, unless a reader still reads from it
+  /// (then as much as can be is folded). Does nothing for a reader or without a log.
+  void Checkpoint() override;
+  /// Pages in the write-ahead log after the last write or checkpoint (0 without a log).
+  int LogPages() const;
 
  protected:
   std::optional<PreferenceValue> Load(std::string_view key) const override;

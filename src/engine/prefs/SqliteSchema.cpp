@@ -74,4 +74,9 @@ Outcome CreatePreferenceSchema(sqlite3* db) {
   return outcome;
 }
 
+Outcome RestampPreferenceFile(sqlite3* db) {
+  static const std::string kSql = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+  return Exec(db, kSql.c_str());
+}
+
 }  // namespace engine::sqlite

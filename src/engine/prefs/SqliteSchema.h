@@ -30,4 +30,9 @@ FileCheck CheckPreferenceFile(sqlite3* db);
 /// Creates the preference table and stamps the file as a preference database.
 Outcome CreatePreferenceSchema(sqlite3* db);
 
+/// Writes the file's version stamp again, unchanged: the smallest write there is. After a
+/// complete checkpoint it starts the write-ahead log over (and pays for syncing the log's
+/// new header), so that the next real write does not.
+Outcome RestampPreferenceFile(sqlite3* db);
+
 }  // namespace engine::sqlite

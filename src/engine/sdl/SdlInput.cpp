@@ -16,6 +16,13 @@ bool SdlInput::Feed(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) frame_.quit = true;
+      // Put away or left: the player may not come back soon.
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+          e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        frame_.paused = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      frame_.paused = true;
       break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;

@@ -33,6 +33,50 @@ struct Define {
   static constexpr const char* BGM_MAIN = "Bgm1";      ///< the menu's music
   static constexpr const char* BGM_GAME = "Bgm2";      ///< the game's music
   static constexpr const char* SFX_BUTTON = "Button";  ///< a button's click
+
+  // Keys of the player's profile in the preference store (types and defaults: the profile's
+  // key table, profile/ProfileKeys.h).
+  static constexpr const char* KEY_COIN = "COIN";
+  static constexpr const char* KEY_SKILL1 = "SKILL1";
+  static constexpr const char* KEY_SKILL2 = "SKILL2";
+  static constexpr const char* KEY_SKILL3 = "SKILL3";
+  static constexpr const char* KEY_SKILL4 = "SKILL4";
+  static constexpr const char* KEY_CLEAR_STAGE = "CLEAR_STAGE";
+  static constexpr const char* KEY_SCORE1_STAGE = "SCORE1_STAGE";
+  static constexpr const char* KEY_SCORE2_STAGE = "SCORE2_STAGE";
+  static constexpr const char* KEY_SCORE3_STAGE = "SCORE3_STAGE";
+  static constexpr const char* KEY_EVENT_STAGE_CLEAR = "EVENT_STAGE_CLEAR";
+  /// "STAGE_BONUS_" + stage + "_N" (premium reward claimed) or "_P" (normal reward claimed).
+  static constexpr const char* KEY_STAGE_BONUS = "STAGE_BONUS_";
+  static constexpr const char* KEY_BONUS_STACK = "BONUS_STACK";
+  static constexpr const char* KEY_TOTAL_PLAY_COUNT = "TOTAL_PLAY_COUNT";
+  static constexpr const char* KEY_DAILY_BONUS_DAY = "DAILY_BONUS_DAY";
+  static constexpr const char* KEY_DAILY_BONUS_COUNT = "DAILY_BONUS_COUNT";
+  static constexpr const char* KEY_DAILY_GIFT_DAY = "DAILY_GIFT_DAY";
+  static constexpr const char* KEY_CONNECT_BONUS_DAY = "CONNECT_BONUS_DAY";
+  static constexpr const char* KEY_CONNECT_BONUS = "CONNECT_BONUS";
+  static constexpr const char* KEY_DAILY_MISSION_DAY = "DAILY_MISSION_DAY";
+  static constexpr const char* KEY_DAILY_MISSION = "DAILY_MISSION";
+  static constexpr const char* KEY_ACHIEVEMENT = "ACHIEVEMENT";
+  static constexpr const char* KEY_ACHIEVEMENT_DAY = "ACHIEVEMENT_DAY";
+  static constexpr const char* KEY_REWARD_TIME_SKILL1 = "REWARD_TIME_SKILL1";
+  static constexpr const char* KEY_REWARD_TIME_SKILL2 = "REWARD_TIME_SKILL2";
+  static constexpr const char* KEY_REWARD_TIME_SKILL3 = "REWARD_TIME_SKILL3";
+  static constexpr const char* KEY_REWARD_TIME_SKILL4 = "REWARD_TIME_SKILL4";
+  static constexpr const char* KEY_REWARD_TIME_COIN = "REWARD_TIME_COIN";
+  static constexpr const char* KEY_MUSIC_ON = "IsMusicOn";
+  static constexpr const char* KEY_SOUND_FX_ON = "IsSoundFxOn";
+  static constexpr const char* KEY_VIBRATION_ON = "IsVibrationOn";
+  static constexpr const char* KEY_NOTIFICATION_ON = "isNotificationOn";
+  static constexpr const char* KEY_LAUNCH_COUNT = "LAUNCH_COUNT";
+  static constexpr const char* KEY_TERM_ACCEPT = "IS_TERM_ACCEPT";
+  static constexpr const char* KEY_FIRST_OPEN = "FirstOpen";
+  static constexpr const char* KEY_FIRST_INSTALL = "FirstInstall";
+  static constexpr const char* KEY_STRICT_RETENTION_DAY1 = "StrictRetentionDay1";
+  static constexpr const char* KEY_STRICT_RETENTION_DAY2 = "StrictRetentionDay2";
+  static constexpr const char* KEY_STRICT_RETENTION_DAY3 = "StrictRetentionDay3";
+  static constexpr const char* KEY_STRICT_RETENTION_DAY7 = "StrictRetentionDay7";
+  static constexpr const char* KEY_GAME_CENTER_FAIL = "GameCenterFail";
 };
 
 }  // namespace game

@@ -31,6 +31,7 @@
 #include "game/ui/GaugeScript.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
+#include "util/StringHelper.h"
 
 namespace game {
 using profile::GameData;
@@ -444,9 +445,7 @@ void GameController::EndMove(bool isWin) {
                     std::to_string(gd.NowPoint) + " points");
   if (isWin) {
     CurPhase = Phase::Win;
-    gd.SetStageScore(gd.NowStage);
-    audio::SFXManager::Instance().PlayEffect("StageWin");
-    gd.SetTotalPlayCount(gd.TotalPlayCount() + 1);
+    gd.ReportWin();
   } else {
     CurPhase = Phase::Lose;
     audio::SFXManager::Instance().PlayEffect("StageLose");
@@ -507,7 +506,7 @@ bool GameController::TutorialWarning(int stage) {
     default:
       break;
   }
-  if (text) engine::log::Info(std::string("Tutorial hint: ") + text);
+  if (text) util::StringHelper::Message(text);
   return true;
 }
 

@@ -23,7 +23,6 @@
 #include "game/items/LaserScript.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
-#include "profile/Progress.h"
 
 namespace game {
 namespace {

@@ -39,6 +39,11 @@ void GaugeScript::OnCreate() {
   for (int i = 0; i < 3; ++i)
     if (engine::Node* n = find(("Image_Frame/Image_Guide_" + std::to_string(i + 1)).c_str()))
       stars[i]->Reset(n->GetComponent<engine::Animator>());
+  // The score shows whenever it changes.
+  engine::Handle<GaugeScript> self(this);
+  profile::GameData::Hooks(*GetWorld()).refreshScoreBoard = [self] {
+    if (GaugeScript* board = self.Get()) board->UpdateScoreBoard();
+  };
 }
 
 void GaugeScript::UpdateScoreBoard() {

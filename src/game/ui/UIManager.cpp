@@ -104,6 +104,11 @@ void UIManager::OnCreate() {
   FindParts();
   WireButtons();
   SetRewindPrice();
+  // A change of stock shows on the skill buttons.
+  engine::Handle<UIManager> self(this);
+  GameData::Hooks(*GetWorld()).refreshSkillButtons = [self] {
+    if (UIManager* ui = self.Get()) ui->EnableSkillUI();
+  };
 }
 
 void UIManager::FindParts() {

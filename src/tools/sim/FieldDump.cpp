@@ -20,6 +20,11 @@ std::string DumpField(PlaySession& s) {
   ordered_json line;
   line["phase"] = game::PhaseName(s.CurrentPhase());
   line["NowPoint"] = gd.NowPoint;
+  // Once the stage is over: the stars of its result (a lost stage has none).
+  const game::Phase phase = s.CurrentPhase();
+  if (phase == game::Phase::Win)
+    line["stars"] = profile::GameData::StarsFor(gd.NowPoint, gd.MaxPoint);
+  if (phase == game::Phase::Lose) line["stars"] = 0;
   line["BonusPoint"] = gd.BonusPoint;
   game::BallManager* balls = s.Balls();
   line["maxBall"] = balls ? balls->maxBall : 0;

@@ -35,7 +35,15 @@ PlaySession::PlaySession(uint64_t seed) : services_(engine::MakeFakeServices()) 
   app::Indicator::Instance();
 }
 
+PlaySession::PlaySession(uint64_t seed, engine::PreferenceStore& profile) : PlaySession(seed) {
+  profile::GameData::SetStore(World(), &profile);
+}
+
 PlaySession::~PlaySession() = default;
+
+engine::PreferenceStore& PlaySession::Profile() {
+  return profile::GameData::StoreOf(World());
+}
 
 bool PlaySession::OpenStageText(const std::string& json, int stage) {
   engine::World::Scope scope(World());

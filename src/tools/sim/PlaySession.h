@@ -33,13 +33,19 @@ namespace tools {
 class PlaySession {
  public:
   explicit PlaySession(uint64_t seed = 1);
+  /// A session that plays with the given profile store (not owned; it must outlive the
+  /// session) instead of one of its own that is not kept.
+  PlaySession(uint64_t seed, engine::PreferenceStore& profile);
   ~PlaySession();
   PlaySession(const PlaySession&) = delete;
   PlaySession& operator=(const PlaySession&) = delete;
 
   engine::World& World() { return runner_.GetWorld(); }
   engine::HeadlessRunner& Runner() { return runner_; }
+  /// The session's own profile store (unused when it was given another).
   engine::MemoryPreferenceStore& Store() { return store_; }
+  /// The profile store the session plays with.
+  engine::PreferenceStore& Profile();
   /// The platform services the session plays with (fakes: scriptable, nothing leaves).
   engine::FakeServices& Services() { return services_; }
 

@@ -116,10 +116,15 @@ Simulation::Simulation(const SimOptions& options, std::ostream& out)
     : options_(options),
       out_(out),
       wallStart_(std::chrono::steady_clock::now()),
-      session_(std::make_unique<PlaySession>(options.seed)),
+      session_(options.profile ? std::make_unique<PlaySession>(options.seed, *options.profile)
+                               : std::make_unique<PlaySession>(options.seed)),
       checker_(std::make_unique<InvariantChecker>(InvariantChecker::FieldChecks())) {
   PlaySession& session = *session_;
   closed_ = std::make_unique<ClosedOffers>(session.World());  // popups that would wait
+  {
+    engine::World::Scope scope(session.World());
+    app::ApplyProfileSettings(options_.settings, session.Profile());
+  }
   session.OpenStageText(options_.stageText, options_.stageNumber);
   startFrame_ = session.World().Time().frameCount;
   bot_ = std::make_unique<Bot>(

@@ -1,7 +1,7 @@
 // The simulator: plays a stage file headless with the real game code at a fixed frame time,
 // firing a list of aims or the bot's choices, and reports the field after every volley and
-// the stage's result. No window, no effect on the player's profile; the same inputs give
-// the same output.
+// the stage's result. No window, and no effect on the player's profile unless it is given
+// one to play with; the same inputs give the same output.
 #pragma once
 
 #include <chrono>
@@ -11,11 +11,14 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
 struct Replay;
 }
+
+#include "engine/prefs/PreferenceStore.h"
 
 namespace tools {
 
@@ -58,6 +61,11 @@ struct SimOptions {
   int maxVolleys = 300;  ///< the bot gives up after this many
   uint64_t maxFramesPerVolley = 60 * 60 * 10;
   bool check = false;  ///< check the field's invariants after every volley (as the soak does)
+  /// The player's profile to play with, recorded as the game records it (not owned); none:
+  /// a profile of the run's own that is not kept.
+  engine::PreferenceStore* profile = nullptr;
+  /// Keys written into the profile before the stage opens (--set).
+  std::vector<std::pair<std::string, engine::PreferenceValue>> settings;
 };
 
 /// How the run ended.

@@ -603,5 +603,124 @@ TEST_F(SqlitePreferenceStoreTest, KeysReachTheFileAsWritten) {
   EXPECT_EQ(found, expected);
 }
 
+// --- The log off the write path -----------------------------------------------------------
+
+// Writes only append to the log; Checkpoint folds it into the file and starts it over.
+TEST_F(SqlitePreferenceStoreTest, WritesOnlyAppendToTheLogUntilACheckpointFoldsIt) {
+  auto opened = SqlitePreferenceStore::Open(Profile());
+  auto& s = *opened.store;
+  const fs::path wal = WithSuffix(Profile(), "-wal");
+  uintmax_t lastSize = 0;
+  int lastPages = 0;
+  for (int i = 0; i < 1500; ++i) {
+    s.SetInt("COIN", i);
+    // Never folded by a write: the log only grows.
+    ASSERT_GT(s.LogPages(), lastPages) << "write " << i;
+    ASSERT_GE(fs::file_size(wal), lastSize) << "write " << i;
+    lastPages = s.LogPages();
+    lastSize = fs::file_size(wal);
+  }
+  EXPECT_GT(lastSize, uintmax_t(1500) * 4096);
+
+  s.Checkpoint();
+  EXPECT_LE(s.LogPages(), 1);
+  EXPECT_LE(fs::file_size(wal), uintmax_t(SqlitePreferenceStore::kLogSizeLimit));
+  // The file alone now holds the value: a copy of it without the log reads it.
+  const fs::path copy = Dir() / "copy.db";
+  WriteBytes(copy, ReadBytes(Profile()));
+  auto reader = SqlitePreferenceStore::OpenReadOnly(copy);
+  ASSERT_EQ(reader.status, Status::Ok) << reader.error;
+  EXPECT_EQ(reader.store->GetInt("COIN"), 1499);
+  // And the log starts over: the next writes land at its beginning.
+  s.SetInt("COIN", 7);
+  EXPECT_LE(s.LogPages(), 3);
+  EXPECT_EQ(s.GetInt("COIN"), 7);
+}
+
+// Without any checkpoint the log still stays bounded: the write that fills it folds it.
+TEST_F(SqlitePreferenceStoreTest, TheLogIsFoldedWhenItGrowsTooLongWithoutACheckpoint) {
+  auto opened = SqlitePreferenceStore::Open(Profile());
+  auto& s = *opened.store;
+  const fs::path wal = WithSuffix(Profile(), "-wal");
+  const uintmax_t bound = uintmax_t(SqlitePreferenceStore::kFoldAtPages + 1) * (4096 + 24) + 32;
+  int folds = 0, lastPages = 0;
+  for (int i = 0; i < SqlitePreferenceStore::kFoldAtPages * 2 + 100; ++i) {
+    s.SetString("SCORE1_STAGE", "{\"items\":[" + std::to_string(i) + "]}");
+    ASSERT_LE(s.LogPages(), SqlitePreferenceStore::kFoldAtPages) << "write " << i;
+    ASSERT_LE(fs::file_size(wal), bound) << "write " << i;
+    if (s.LogPages() < lastPages) ++folds;
+    lastPages = s.LogPages();
+  }
+  EXPECT_EQ(folds, 2);
+  EXPECT_EQ(s.GetString("SCORE1_STAGE"),
+            "{\"items\":[" + std::to_string(SqlitePreferenceStore::kFoldAtPages * 2 + 99) + "]}");
+}
+
+// A reader reading through the log while the writer checkpoints sees every committed value,
+// and a checkpoint on a reader does nothing.
+TEST_F(SqlitePreferenceStoreTest, ACheckpointBesideAReaderKeepsWhatTheReaderSees) {
+  auto writer = SqlitePreferenceStore::Open(Profile());
+  for (int i = 0; i < 100; ++i) writer.store->SetInt("K" + std::to_string(i), i);
+  auto reader = SqlitePreferenceStore::OpenReadOnly(Profile());
+  ASSERT_EQ(reader.status, Status::Ok) << reader.error;
+  reader.store->Checkpoint();
+  EXPECT_GT(writer.store->LogPages(), 99);
+  writer.store->Checkpoint();
+  writer.store->SetInt("K0", 1000);
+  EXPECT_EQ(reader.store->GetInt("K0"), 1000);
+  EXPECT_EQ(reader.store->GetInt("K99"), 99);
+  EXPECT_EQ(reader.store->Entries().size(), 100u);
+}
+
+// A writer killed in the middle of a long burst of writes, checkpoints and log folds among
+// them: every value it had written before the kill reads back.
+TEST_F(SqlitePreferenceStoreTest, AWriterKilledDuringABurstLosesNothingItWrote) {
+  constexpr int kWrites = SqlitePreferenceStore::kFoldAtPages * 2;
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(pipeFds[0]);
+    auto opened = SqlitePreferenceStore::Open(Profile());
+    if (!opened.store) _exit(3);
+    for (int i = 0;; ++i) {
+      // Keys of their own and one key written over and over.
+      opened.store->SetInt("KEY_" + std::to_string(i % 5000), i);
+      opened.store->SetInt("LAST", i);
+      if (i % 700 == 699) opened.store->Checkpoint();
+      // Told after the write returned: the parent may kill at any moment from here on.
+      if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(4);
+    }
+  }
+  close(pipeFds[1]);
+  int last = -1;
+  while (last < kWrites) {
+    int i = 0;
+    ASSERT_EQ(read(pipeFds[0], &i, sizeof i), static_cast<ssize_t>(sizeof i));
+    last = i;
+  }
+  kill(pid, SIGKILL);
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+  auto opened = SqlitePreferenceStore::Open(Profile());
+  ASSERT_EQ(opened.status, Status::Ok) << opened.error;
+  auto& s = *opened.store;
+  // The child may have written a little more after its last report, never less.
+  const int lastSeen = s.GetInt("LAST", -1);
+  EXPECT_GE(lastSeen, last);
+  for (int k = 0; k < 5000; ++k) {
+    // The latest write of key k at or before the last "LAST" the file holds; the write right
+    // after it (its own key first) may have been made before the kill.
+    const int expected = lastSeen - ((lastSeen - k) % 5000 + 5000) % 5000;
+    const int got = s.GetInt("KEY_" + std::to_string(k), -1);
+    if ((lastSeen + 1) % 5000 == k && got == lastSeen + 1) continue;
+    ASSERT_EQ(got, expected) << "key " << k;
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/KestoPopup.h"
 #include "app/MenuScript.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -24,7 +25,7 @@ using testing_support::StageJson;
 using tools::PlaySession;
 
 TEST(ScenarioTest, SmallStageIsWonFromTouchesAndRecorded) {
-  PlaySession s;  // the stand-in result popup returns to Splash
+  PlaySession s;
   ASSERT_TRUE(s.OpenStageText(
       StageJson().Balls(6).Points(20).Block(0, 3, 0, 2).Block(0, 2, 0, 4).Text(), 1));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
@@ -42,9 +43,14 @@ TEST(ScenarioTest, SmallStageIsWonFromTouchesAndRecorded) {
   EXPECT_EQ(gd.GetStageScore(1), 3);
   EXPECT_EQ(gd.TotalPlayCount(), 1);
   EXPECT_EQ(s.Store().GetString("SCORE3_STAGE"), R"({"items":[1]})");
-  // Once every ball is home the result opens by itself, and play leaves the Game scene.
-  ASSERT_TRUE(
-      s.Runner().RunUntil([&] { return s.World().Scenes().ActiveName() == "Splash"; }, 60 * 10));
+  // Once every ball is home the result opens by itself, over the field.
+  ASSERT_TRUE(s.Runner().RunUntil(
+      [&] {
+        engine::World::Scope scope(s.World());
+        return app::KestoPopup::GetPopupCount() == 1;
+      },
+      60 * 10));
+  EXPECT_EQ(s.World().Scenes().ActiveName(), "Game");
 }
 
 TEST(ScenarioTest, BlockReachingTheBottomLosesWhenReviveIsDeclined) {

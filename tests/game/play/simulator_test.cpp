@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/prefs/TempDir.h"
+#include "profile/GameData.h"
+#include "program/ProfileStore.h"
 #include "support/StageJson.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/Simulator.h"
@@ -253,6 +258,47 @@ TEST(BotTest, EvenAnglesAndTheScoreOrder) {
   EXPECT_TRUE(higher.BetterThan(many));
   EXPECT_TRUE(many.BetterThan(lost));
   EXPECT_FALSE(many.BetterThan(many));
+}
+
+// A simulation given the player's profile records its results there as the game does; the
+// game, opening that profile afterwards, reads them.
+TEST(SimulatorTest, AProfilePlayedWithIsReadByTheGameAfterwards) {
+  engine::test::TempDir dir;
+  const std::string stage = StageJson().Balls(1).Points(20).Block(0, 2, 0, 4).Item(13, 0, 1).Text();
+  int coinsAfter = 0;
+  {
+    auto opened = engine::SqlitePreferenceStore::Open(dir.Path() / "profile.db");
+    ASSERT_TRUE(opened.store);
+    SimOptions o;
+    o.stageText = stage;
+    o.stageNumber = 12;
+    o.aims = {90, 90, 90};
+    o.dump = true;
+    o.profile = opened.store.get();
+    o.settings = {{"SKILL3", engine::PreferenceValue(std::in_place_type<int>, 7)}};
+    std::ostringstream out;
+    SimResult r = RunSimulation(o, out);
+    ASSERT_TRUE(r.won) << out.str();
+    EXPECT_EQ(r.stars, 3);
+    // The last line tells the result's stars.
+    EXPECT_EQ(Lines(out.str()).back()["stars"], 3);
+    coinsAfter = opened.store->GetInt("COIN", 500);
+  }
+  // The game's own start: the program opens the profile file and reads it.
+  engine::World world;
+  engine::World::Scope scope(world);
+  app::OpenedProfile opened = app::OpenProfile(dir.Path().string());
+  ASSERT_TRUE(opened.store->Saving());
+  profile::GameData::SetStore(world, std::move(opened.store));
+  auto& gd = profile::GameData::Instance();
+  EXPECT_EQ(gd.GetStageScore(12), 3);
+  EXPECT_EQ(gd.GetStageScore(1), 0);
+  EXPECT_EQ(gd.ClearStage(), 1);
+  EXPECT_EQ(gd.BonusStack(), 3);
+  EXPECT_EQ(gd.TotalPlayCount(), 1);
+  EXPECT_EQ(gd.Skill3(), 7);
+  EXPECT_EQ(gd.Coin(), coinsAfter);
+  EXPECT_GT(gd.Coin(), 500);  // the coin item was collected
 }
 
 }  // namespace

@@ -56,16 +56,6 @@ class SkillsTest : public ::testing::Test {
   // A tap on skill button n, as the player makes it.
   void Press(int n) { SkillButton(n).Click(); }
   BlockScript* BlockAt(int x, int y) { return session.Blocks()->GetBlockByPos(x, y); }
-  int Reports(profile::DailyMission_Mission m) {
-    return static_cast<int>(
-        std::count_if(gd().progressReports.begin(), gd().progressReports.end(),
-                      [m](auto& r) { return !r.achievement && r.mission == static_cast<int>(m); }));
-  }
-  int Reports(profile::Achievement_Mission m) {
-    return static_cast<int>(
-        std::count_if(gd().progressReports.begin(), gd().progressReports.end(),
-                      [m](auto& r) { return r.achievement && r.mission == static_cast<int>(m); }));
-  }
 
   std::vector<int> storeTabs;
   PlaySession session;
@@ -94,8 +84,6 @@ TEST_F(SkillsTest, SkillOneHalvesLivesRoundingDownFromStock) {
   EXPECT_EQ(waiting->curLife, 50);
   EXPECT_EQ(gd().Skill(1), 1);
   EXPECT_EQ(Count(1), "1");
-  EXPECT_EQ(Reports(profile::DailyMission_Mission::UseItem), 1);
-  EXPECT_EQ(Reports(profile::Achievement_Mission::ItemMania), 1);
   auto played = audio::SFXManager::Instance().TakeRequested();
   EXPECT_NE(std::find(played.begin(), played.end(), "Laser"), played.end());
   // Now nothing has 2 or more life but the 4: pressing again leaves 2, then it is unavailable.
@@ -105,7 +93,6 @@ TEST_F(SkillsTest, SkillOneHalvesLivesRoundingDownFromStock) {
   Press(1);  // stock empty: the store opens on its items tab, nothing changes
   EXPECT_EQ(storeTabs, std::vector<int>{app::MenuScript::STORE_TAB_ITEMS});
   EXPECT_EQ(BlockAt(-2, 2)->curLife, 2);
-  EXPECT_EQ(Reports(profile::DailyMission_Mission::UseItem), 2);
 }
 
 TEST_F(SkillsTest, SkillTwoLiftsTheFieldBreakingTheTopRowAndThrowingIronOff) {
@@ -201,7 +188,6 @@ TEST_F(SkillsTest, ASkillInItsTutorialStageIsFree) {
   Press(2);
   EXPECT_TRUE(storeTabs.empty());
   EXPECT_EQ(gd().Skill(2), 0);
-  EXPECT_EQ(Reports(profile::DailyMission_Mission::UseItem), 0);
   EXPECT_NE(BlockAt(0, 4), nullptr) << "the skill acted";
   // Skill 1 is not free here: its count is its stock.
   EXPECT_EQ(Count(1), std::to_string(gd().Skill(1)));

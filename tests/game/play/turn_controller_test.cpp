@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "app/KestoPopup.h"
 #include "app/MenuScript.h"
+#include "app/MessagePopup.h"
 #include "engine/anim/Animator.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
@@ -364,6 +366,23 @@ TEST_F(TurnControllerTest, LastChanceOfferedOnceFromStageEight) {
     EXPECT_EQ(offers, stage >= 8 ? 1 : 0) << "stage " << stage;
     EXPECT_EQ(gd().LastChance, stage >= 8);
   }
+}
+
+// A tutorial hint shows in the message popup; a stage without a hint shows nothing.
+TEST(TutorialWarningTest, AHintShowsInTheMessagePopup) {
+  PlaySession s;
+  ASSERT_TRUE(s.OpenStageText(StageJson().Balls(1).Block(0, 5, 0, 3).Text(), 4));
+  s.Runner().Frames(2);
+  engine::World::Scope scope(s.World());
+  EXPECT_TRUE(s.Controller()->TutorialWarning(9));
+  s.Runner().Frames(1);
+  EXPECT_EQ(app::KestoPopup::GetPopupCount(), 0);
+  EXPECT_TRUE(s.Controller()->TutorialWarning(4));
+  s.Runner().Frames(1);
+  auto* message = dynamic_cast<app::MessagePopup*>(app::KestoPopup::Top());
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->GetNode()->GetComponentInChildren<engine::Text>(true)->text,
+            Define::TUTORIAL_WARNING_SKILL_1);
 }
 
 }  // namespace

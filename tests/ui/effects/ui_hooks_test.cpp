@@ -41,6 +41,7 @@ engine::Animator* Animated(engine::Node& parent, std::vector<std::string> states
 
 class TestPopup : public app::KestoPopup {
  public:
+  void OnBackButtonPressed() override {}
   std::unique_ptr<engine::Component> Clone() const override {
     return std::make_unique<TestPopup>(*this);
   }

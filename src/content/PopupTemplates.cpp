@@ -1,0 +1,161 @@
+// Templates of the popup layer and of the popups it holds: the message, and the win and lose
+// popups with their panel, stars, bonus-stack gauge and buttons. Every popup's animator runs
+// in real time (popups play while the game's time stands still); its closing states end in
+// "PopupClosed", where the animation hook closes the popup.
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/MessagePopup.h"
+#include "app/PopupCanvasScript.h"
+#include "app/TemplatePool.h"
+#include "content/Content.h"
+#include "content/NodeKit.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "profile/ResultPopup.h"
+#include "ui/effects/AnimationControl.h"
+
+namespace content {
+namespace {
+
+using engine::AnimProperty;
+using engine::Color;
+using engine::Node;
+
+// Larger than any window's letterbox: a dim covers the whole screen.
+constexpr engine::Vec2 kScreenCover{2400, 3000};
+
+engine::AnimState State(const char* name, float duration, const char* next = "") {
+  engine::AnimState s;
+  s.name = name;
+  s.duration = duration;
+  s.next = next;
+  return s;
+}
+
+void Scale(engine::AnimState& s, const char* target, std::vector<engine::AnimKey> keys) {
+  s.tracks.push_back(engine::AnimTrack{target, AnimProperty::Scale, std::move(keys)});
+}
+
+// The states every popup plays: opening with or without motion, closing likewise, closed.
+std::shared_ptr<const engine::AnimController> PopupClip() {
+  static auto clip = [] {
+    auto c = std::make_shared<engine::AnimController>();
+    auto open = State("PopupOpen", 0.2f);
+    Scale(open, "Panel", {{0, 0.8f}, {0.14f, 1.04f}, {0.2f, 1}});
+    c->Add(open);
+    auto openNow = State("PopupOpenImmediate", 0);
+    Scale(openNow, "Panel", {{0, 1}});
+    c->Add(openNow);
+    // The animation hook closes a popup on entering "PopupClose" or "PopupClosed".
+    c->Add(State("PopupClose", 0, "PopupClosed"));
+    c->Add(State("PopupCloseImmediate", 0, "PopupClosed"));
+    c->Add(State("PopupClosed", 0));
+    auto msgOpen = State("MessageOpen", 0.15f);
+    Scale(msgOpen, "Panel", {{0, 0.7f}, {0.15f, 1}});
+    c->Add(msgOpen);
+    auto msgClose = State("MessageClose", 0.15f, "PopupClosed");
+    Scale(msgClose, "Panel", {{0, 1}, {0.15f, 0.6f}});
+    msgClose.tracks.push_back(
+        engine::AnimTrack{"Panel", AnimProperty::ImageAlpha, {{0, 0.85f}, {0.15f, 0}}});
+    c->Add(msgClose);
+    return std::shared_ptr<const engine::AnimController>(c);
+  }();
+  return clip;
+}
+
+void AddAnimator(Node& popup) {
+  auto* animator = popup.AddComponent<engine::Animator>(PopupClip());
+  animator->useUnscaledTime = true;
+  popup.AddComponent<ui::AnimationControl>();
+}
+
+std::unique_ptr<Node> MakeCanvas() {
+  auto canvas = std::make_unique<Node>("Canvas_Popup");
+  auto* backdrop = canvas->AddComponent<engine::Image>();
+  backdrop->size = kScreenCover;
+  backdrop->color = {0, 0, 0, 0};
+  backdrop->order = 100;  // over everything else of the scene
+  canvas->AddComponent<app::PopupCanvasScript>();
+  return canvas;
+}
+
+std::unique_ptr<Node> MakeMessage() {
+  auto popup = std::make_unique<Node>("Popup_Message");
+  popup->SetLocalPosition(0, 180);
+  AddAnimator(*popup);
+  Node* panel = AddPanel(*popup, "Panel", {0, 0}, {620, 130}, Color{0, 0, 0, 0.85f},
+                         engine::ImageShape::RoundedRect);
+  AddLabel(*panel, "Text_Message", "", {0, 0}, 30);
+  auto* message = popup->AddComponent<app::MessagePopup>();
+  message->IsStackable = true;
+  message->NoFadeBlack = true;
+  return popup;
+}
+
+Node* AddButton(Node& parent, const char* name, const char* label, float x, float y, Color color) {
+  Node* button = AddPanel(parent, name, {x, y}, {170, 90}, color, engine::ImageShape::RoundedRect);
+  AddLabel(*button, "Text", label, {0, 0}, 32);
+  button->AddComponent<engine::Button>();
+  return button;
+}
+
+std::unique_ptr<Node> MakeResult(bool won) {
+  auto popup = std::make_unique<Node>(won ? "Popup_Win" : "Popup_Lose");
+  popup->SetLocalPosition(0, 40);
+  AddAnimator(*popup);
+  Node* panel = AddPanel(*popup, "Panel", {0, 0}, {600, 780}, Color{0.12f, 0.14f, 0.3f, 0.97f},
+                         engine::ImageShape::RoundedRect);
+  panel->GetComponent<engine::Image>()->cornerRadius = 28;
+  AddLabel(*panel, "Text_Title", won ? "STAGE CLEAR" : "STAGE FAILED", {0, 320}, 58,
+           won ? Color{1, 0.85f, 0.25f, 1} : Color{1, 0.45f, 0.4f, 1});
+  AddLabel(*panel, "Text_Stage", "", {0, 245}, 40, Color{0.85f, 0.9f, 1, 1});
+  for (int i = 0; i < 3; ++i)
+    AddPanel(*panel, "Image_Star" + std::to_string(i + 1), {-140.0f + 140.0f * i, 140}, {96, 96},
+             Color{0.3f, 0.32f, 0.4f, 1}, engine::ImageShape::Circle);
+  AddLabel(*panel, "Text_ScoreTitle", "SCORE", {0, 40}, 28, Color{0.7f, 0.75f, 0.9f, 1});
+  AddLabel(*panel, "Text_Score", "", {0, -15}, 56);
+  AddLabel(*panel, "Text_BonusTitle", "BONUS STACK", {0, -100}, 24, Color{0.7f, 0.75f, 0.9f, 1});
+  Node* bonus = AddPanel(*panel, "Button_BonusStack", {0, -150}, {440, 56},
+                         Color{0.06f, 0.07f, 0.15f, 1}, engine::ImageShape::RoundedRect);
+  bonus->AddComponent<engine::Button>();
+  Node* gauge = AddPanel(*bonus, "Image_Gauge", {0, 0}, {424, 40}, Color{0.25f, 0.8f, 0.4f, 1},
+                         engine::ImageShape::Rect);
+  gauge->GetComponent<engine::Image>()->fillAmount = 0;
+  AddLabel(*bonus, "Text_BonusStack", "", {0, 0}, 28);
+  const Color blue{0.2f, 0.5f, 0.95f, 1}, green{0.2f, 0.7f, 0.35f, 1},
+      orange{0.95f, 0.55f, 0.1f, 1};
+  if (won) {
+    AddButton(*panel, "Button_Menu", "MENU", -190, -290, blue);
+    AddButton(*panel, "Button_Replay", "REPLAY", 0, -290, orange);
+    AddButton(*panel, "Button_Next", "NEXT", 190, -290, green);
+  } else {
+    AddButton(*panel, "Button_Menu", "MENU", -120, -290, blue);
+    AddButton(*panel, "Button_Replay", "RETRY", 120, -290, orange);
+  }
+  // Its own dim, over its panel, for when a popup stands above it.
+  Node* black = AddPanel(*popup, "Image_Black", {0, -40}, kScreenCover, Color{0, 0, 0, 0});
+  black->GetComponent<engine::Image>()->SetEnabled(false);
+  auto* result = popup->AddComponent<profile::ResultPopup>();
+  result->IsStackable = true;
+  return popup;
+}
+
+}  // namespace
+
+void RegisterPopupTemplates() {
+  // Once for the program: every world builds from the same table.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    using app::TemplatePool;
+    TemplatePool::Register(TemplatePool::POPUP_CANVAS, MakeCanvas);
+    TemplatePool::Register(TemplatePool::POPUP_MESSAGE, MakeMessage);
+    TemplatePool::Register(TemplatePool::POPUP_WIN, [] { return MakeResult(true); });
+    TemplatePool::Register(TemplatePool::POPUP_LOSE, [] { return MakeResult(false); });
+  });
+}
+
+}  // namespace content
