@@ -82,6 +82,19 @@ if grep -q "refused slower@31: the volley is already ending" "$work/err"; then
 else
   echo "FAIL: no refusal reported"; cat "$work/err"; fail=1
 fi
+# With 150 coins and no stock of skill 1: the first rewind costs 100, the second (200) and the
+# skill are refused.
+scenario "a rewind for 100 of 150 coins, then none" \
+  'lines[0]["coins"] == 50 and lines[-1]["coins"] == 50 and lines[-1]["stock"][0] == 0' \
+  --stages 7 --assets "$SRC/assets" --set COIN=150 --set SKILL1=0 \
+  --aims skill1,90,rewind@20,90,rewind@20
+for refusal in "refused skill1: no stock left" "refused rewind@20: not enough coins: 50 for a rewind of 200"; do
+  if grep -q "$refusal" "$work/err"; then
+    echo "ok: $refusal"
+  else
+    echo "FAIL: no \"$refusal\""; cat "$work/err"; fail=1
+  fi
+done
 scenario "the shock ball where the gauge shows full" \
   'lines[0]["ballType"] == "Shock" and lines[0]["gauge"] == 0 and lines[1]["ballType"] == "Normal"' \
   --stages 3 --assets "$SRC/assets" --aims special,90

@@ -82,6 +82,28 @@ expect "$work/stage7.log" "Skill 1 used, 1 left" "Skill 2 used, 1 left" "Skill 3
   "Skill 4 used for free" "Volley fired at" "Rewind for 100 coins" \
   "Field put back as the volley was fired"
 expect "$work/stage3.log" "Shock ball armed"
+# The profile keeps what was spent: one of skills 1 to 3 each (skill 4 is free on stage 7),
+# and the rewind's 100 coins.
+SIM="$(dirname "$VOLLEY")/volley-sim"
+if [ -x "$SIM" ]; then
+  if "$SIM" --data-dir "$work/data" --show-profile >"$work/profile.json" 2>&1 &&
+    python3 - "$work/profile.json" <<'PY'; then
+import json, sys
+p = json.load(open(sys.argv[1]))
+# A key never written holds its default (2 of each skill).
+ok = [p.get("SKILL%d" % n, 2) for n in (1, 2, 3, 4)] == [1, 1, 1, 2]
+ok = ok and p.get("COIN", 0) <= 400
+if not ok:
+    print(json.dumps({k: p.get(k) for k in ("COIN", "SKILL1", "SKILL2", "SKILL3", "SKILL4")}))
+sys.exit(0 if ok else 1)
+PY
+    echo "ok: the profile keeps the stock and coins spent"
+  else
+    echo "FAIL: the profile does not show the stock and coins spent"
+    cat "$work/profile.json"
+    fail=1
+  fi
+fi
 for shot in "$work/stage7.png" "$work/stage3.png"; do
   if [ ! -s "$shot" ]; then
     echo "FAIL: no screenshot at $shot"
