@@ -26,36 +26,62 @@ SPECIAL_X=590
 REWIND_X=75
 REWIND_Y=160
 
+# wait_log LOG PATTERN COUNT [SECONDS]: waits until the log has COUNT lines with PATTERN
+# (the game under a busy machine may run slower than the clock); false when it never does.
+wait_log() {
+  local log="$1" pattern="$2" count="$3" limit="${4:-20}" i=0
+  while [ "$(grep -c "$pattern" "$log" 2>/dev/null || true)" -lt "$count" ]; do
+    i=$((i + 1))
+    [ $i -gt $((limit * 10)) ] && { echo "FAIL: waited for \"$pattern\" in vain"; return 1; }
+    sleep 0.1
+  done
+}
+
 play() {  # stage frames screenshot log
   SDL_VIDEODRIVER=x11 timeout 120 "$VOLLEY" --stage "$1" --frames "$2" --screenshot "$3" \
     --log-file "$4" --data-dir "$work/data" >"$work/stdout" 2>&1 &
   pid=$!
 }
 
-play 7 1500 "$work/stage7.png" "$work/stage7.log"
+play 7 1800 "$work/stage7.png" "$work/stage7.log"
+log="$work/stage7.log"
 if ! find_window; then
   fail=1
-else
-  sleep 2  # the field settles before the first turn
+elif wait_log "$log" "the player's turn" 1; then
+  sleep 0.3
   for i in 0 1 2 3; do
+    n=$((i + 1))
     click "${SKILL_X[$i]}" "$SKILL_Y"
-    sleep 0.8  # skill 3's blocks fly for 0.6 s; the turn waits for them
+    wait_log "$log" "Skill $n used" 1 || fail=1
+    # Skill 3's blocks fly to the field; the turn waits for them.
+    [ $n = 3 ] && { wait_log "$log" "Safety zone built" 1 || fail=1; }
+    sleep 0.3
   done
   echo "ok: clicked the four skill buttons"
-  sleep 0.5
   drag_volley
-  echo "ok: dragged a volley and released it"
-  sleep 0.8
-  click "$REWIND_X" "$REWIND_Y"
-  echo "ok: clicked rewind during the volley"
+  if wait_log "$log" "Volley fired at" 1; then
+    echo "ok: dragged a volley and released it"
+    sleep 0.5
+    # Clicked again until the game takes it (the volley bar opens as the volley starts).
+    for _ in 1 2 3 4 5; do
+      click "$REWIND_X" "$REWIND_Y"
+      wait_log "$log" "Rewind for" 1 3 && break
+    done
+    echo "ok: clicked rewind during the volley"
+    wait_log "$log" "Field put back" 1 || fail=1
+  else
+    fail=1
+  fi
+else
+  fail=1
 fi
 wait "$pid"
 code=$?
 [ "$code" = 0 ] || { echo "FAIL: volley exited $code on stage 7"; cat "$work/stdout"; fail=1; }
 
-play 3 300 "$work/stage3.png" "$work/stage3.log"
-if find_window; then
-  sleep 2
+play 3 600 "$work/stage3.png" "$work/stage3.log"
+if find_window && wait_log "$work/stage3.log" "the player's turn" 1; then
+  sleep 0.3
   click "$SPECIAL_X" "$SKILL_Y"
   echo "ok: clicked the special button"
 else

@@ -432,6 +432,7 @@ void GameController::TickWaitForBlock() {
     if (CurPhase != Phase::WaitForBlock) return;
   }
   CurPhase = Phase::WaitForShoot;
+  engine::log::Info("The field has settled: the player's turn");
   if (UIManager* ui = UIManager::instance()) ui->EnableSkillUI();
 }
 

@@ -246,9 +246,11 @@ void SkillManager::Skill_CreateItems() {
 
 void SkillManager::MakeSafetyZoneOnRight() {
   MakeSafetyZone(1);
+  engine::log::Info("Safety zone built on the right");
 }
 void SkillManager::MakeSafetyZoneOnLeft() {
   MakeSafetyZone(-1);
+  engine::log::Info("Safety zone built on the left");
 }
 
 bool SkillManager::IsSkill3AnimationPlaying() const {

@@ -23,9 +23,17 @@ bool Won() {
   return gc && gc->GetPhase() == Phase::Win;
 }
 
+// A part anywhere under the panel, by name.
+engine::Node* Find(engine::Node* root, const std::string& name) {
+  if (root->Name() == name) return root;
+  for (size_t i = 0; i < root->ChildCount(); ++i)
+    if (engine::Node* n = Find(root->Child(i), name)) return n;
+  return nullptr;
+}
+
 template <class T>
-T* Part(engine::Node* root, const char* path) {
-  engine::Node* n = root->FindPath(path);
+T* Part(engine::Node* root, const std::string& name) {
+  engine::Node* n = Find(root, name);
   return n ? n->GetComponent<T>() : nullptr;
 }
 
@@ -42,12 +50,12 @@ void ScoreScript::OnCreate() {
   textScore.Reset(Part<engine::Text>(node, "Text_Score"));
   for (int i = 0; i < 3; ++i)
     stars[static_cast<size_t>(i)].Reset(
-        Part<ui::StarScoreScript>(node, ("Star_" + std::to_string(i + 1)).c_str()));
-  imageFrame.Reset(node->Find("Image_Frame"));
-  buttonBonus.Reset(Part<engine::Button>(node, "Button_Bonus"));
-  particleBonus.Reset(node->Find("Particle_Bonus"));
-  imageGauge.Reset(Part<engine::Image>(node, "Image_Frame/Image_Gauge"));
-  textBonus.Reset(Part<engine::Text>(node, "Text_Bonus"));
+        Part<ui::StarScoreScript>(node, "Image_Star" + std::to_string(i + 1)));
+  imageFrame.Reset(Find(node, "Button_BonusStack"));
+  buttonBonus.Reset(Part<engine::Button>(node, "Button_BonusStack"));
+  particleBonus.Reset(Find(node, "Particle_Bonus"));
+  imageGauge.Reset(Part<engine::Image>(node, "Image_Gauge"));
+  textBonus.Reset(Part<engine::Text>(node, "Text_BonusStack"));
 
   const profile::GameData& gd = profile::GameData::Instance();
   const int stack = gd.BonusStack();

@@ -19,8 +19,9 @@ class StarScoreScript;
 namespace game {
 
 /// The result popups' score panel. Its parts are found by name under its node: "Text_Stage",
-/// "Text_Score", "Star_1".."Star_3", "Image_Frame" with "Image_Gauge", "Button_Bonus",
-/// "Particle_Bonus" and "Text_Bonus".
+/// "Text_Score", the stars "Image_Star1".."Image_Star3" (each a StarScoreScript), and the
+/// bonus stack's frame "Button_BonusStack" (also its button) with "Image_Gauge",
+/// "Text_BonusStack" and "Particle_Bonus".
 class ScoreScript : public engine::Cloneable<ScoreScript, engine::Behaviour> {
  public:
   /// Fraction of the stack one star fills (1/15).

@@ -354,14 +354,15 @@ TEST(ScoreScriptTest, FillsTheBonusBarAfterAWonStage) {
   s.World().SetTimeScale(0);  // a paused popup: the bar still fills
 
   engine::Node* panel = s.World().SceneRoot().CreateChild("Panel");
-  for (const char* name : {"Text_Stage", "Text_Score", "Text_Bonus"})
+  for (const char* name : {"Text_Stage", "Text_Score"})
     panel->CreateChild(name)->AddComponent<engine::Text>();
   for (int i = 1; i <= 3; ++i)
-    panel->CreateChild("Star_" + std::to_string(i))->AddComponent<ui::StarScoreScript>();
-  engine::Node* frame = panel->CreateChild("Image_Frame");
+    panel->CreateChild("Image_Star" + std::to_string(i))->AddComponent<ui::StarScoreScript>();
+  engine::Node* frame = panel->CreateChild("Button_BonusStack");
+  frame->AddComponent<engine::Button>()->interactable = false;
   frame->CreateChild("Image_Gauge")->AddComponent<engine::Image>();
-  panel->CreateChild("Button_Bonus")->AddComponent<engine::Button>()->interactable = false;
-  panel->CreateChild("Particle_Bonus")->SetActive(false);
+  frame->CreateChild("Text_BonusStack")->AddComponent<engine::Text>();
+  frame->CreateChild("Particle_Bonus")->SetActive(false);
   auto* score = panel->AddComponent<ScoreScript>();
 
   EXPECT_EQ(score->textStage->text, "Stage 9");
