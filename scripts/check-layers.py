@@ -3,8 +3,8 @@
 
 The layers, lowest first, each a CMake target (or a group of them) of src/CMakeLists.txt:
 engine (core, then physics, preferences, services, sound and the SDL backend beside each
-other, OpenAL Soft over sound),
-the frame, the game, content, the program, the tools, and the programs' main files.
+other, OpenAL Soft over sound), the frame, the game, the menu (start-up, the menu scene,
+stage select), content, the program, the tools, and the programs' main files.
 Prints every upward include with its file and line and exits 1 when there is one.
 """
 import os
@@ -27,7 +27,7 @@ LAYER_OF = {
     "profile": "game",
     "audio": "game",
     "services": "game",
-    "menu": "game",
+    "menu": "menu",
     "ui": "game",
     "content": "content",
     "program": "program",
@@ -47,10 +47,12 @@ MAY_INCLUDE = {
     "engine_openal": {"engine_core", "engine_audio"},
     "frame": ENGINE,
     "game": ENGINE | {"frame"},
-    "content": ENGINE | {"frame", "game"},
-    "program": ENGINE | {"frame", "game", "content"},
-    "tools": ENGINE | {"frame", "game", "content", "program"},
-    "bin": ENGINE | {"engine_sdl", "engine_openal", "frame", "game", "content", "program", "tools"},
+    "menu": ENGINE | {"frame", "game"},
+    "content": ENGINE | {"frame", "game", "menu"},
+    "program": ENGINE | {"frame", "game", "menu", "content"},
+    "tools": ENGINE | {"frame", "game", "menu", "content", "program"},
+    "bin": ENGINE
+    | {"engine_sdl", "engine_openal", "frame", "game", "menu", "content", "program", "tools"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -106,9 +106,10 @@ class KestoPopup : public engine::Behaviour {
         NoFadeBlack(o.NoFadeBlack) {}
   /// The popup stack of a world (open popups, the top last).
   static std::vector<engine::Handle<KestoPopup>>& Stack(engine::World& world);
+  /// Sends "ShowPopup_{className}" to the analytics service.
+  static void LogShown(const char* className);
 
  private:
-  static void LogShown(const char* className);
   void Leave(engine::World& world);
   bool isClosed_ = false;
 };

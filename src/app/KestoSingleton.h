@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -37,10 +38,17 @@ class SingletonTemplates {
 template <class T>
 class KestoSingleton : public engine::Behaviour {
  public:
-  /// The live instance of the current world, created when there is none.
+  /// The live instance of the current world, created when there is none: one already in
+  /// the tree becomes it, else one is built from its template "KestoSingleton/{name}", else
+  /// an empty node named after the class carries it. It survives scene changes.
   static T& Instance() {
     if (T* live = Live()) return *live;
     engine::World* world = engine::World::Current();
+    if (T* found = FindIn(*world)) {
+      world->SetLocal<T>(found);
+      found->GetNode()->MarkPersistent();
+      return *found;
+    }
     // A template carrying the behaviour, else an empty node named after the class.
     std::unique_ptr<engine::Node> node = SingletonTemplates::Build(T::kClassName);
     if (!node || !node->template GetComponent<T>()) {
@@ -65,6 +73,17 @@ class KestoSingleton : public engine::Behaviour {
   }
   /// Forces creation at a chosen moment.
   void Touch() {}
+
+  /// A live T already in the world's tree (the scene's or the persistent one), or nullptr.
+  static T* FindIn(const engine::World& world) {
+    for (const engine::Node* root : {&world.SceneRoot(), &world.PersistentRoot()}) {
+      std::vector<T*> found;
+      root->template GetComponentsInChildren<T>(found, true);
+      for (T* t : found)
+        if (!t->GetNode()->IsDestroyed()) return t;
+    }
+    return nullptr;
+  }
 
   void OnCreate() override {
     engine::World* world = GetWorld();

@@ -19,12 +19,32 @@ class TemplatePool : public KestoSingleton<TemplatePool> {
   static constexpr const char* kClassName = "TemplatePool";
   using Builder = std::function<std::unique_ptr<engine::Node>()>;
 
-  // Field names used by the game.
+  // Field names used by the game, in declaration order.
   static constexpr const char* POPUP_CANVAS = "POPUP_CANVAS";
+  static constexpr const char* POPUP_STAGE_BONUS = "POPUP_STAGE_BONUS";
+  static constexpr const char* POPUP_START_BONUS = "POPUP_START_BONUS";
+  static constexpr const char* POPUP_BONUS_STACK = "POPUP_BONUS_STACK";
+  static constexpr const char* POPUP_NOTICE = "POPUP_NOTICE";
+  static constexpr const char* POPUP_GET_ITEM = "POPUP_GET_ITEM";
   static constexpr const char* POPUP_MESSAGE = "POPUP_MESSAGE";
+  static constexpr const char* POPUP_OPTION = "POPUP_OPTION";
+  static constexpr const char* POPUP_MISSION = "POPUP_MISSION";
+  static constexpr const char* POPUP_STORE = "POPUP_STORE";
+  static constexpr const char* POPUP_PAUSE = "POPUP_PAUSE";
+  static constexpr const char* POPUP_EXIT = "POPUP_EXIT";
+  static constexpr const char* POPUP_HELP = "POPUP_HELP";
+  static constexpr const char* POPUP_DAILY_BONUS = "POPUP_DAILY_BONUS";
   static constexpr const char* POPUP_WIN = "POPUP_WIN";
   static constexpr const char* POPUP_LOSE = "POPUP_LOSE";
-  static constexpr const char* POPUP_GET_ITEM = "POPUP_GET_ITEM";
+  static constexpr const char* POPUP_REVIVE = "POPUP_REVIVE";
+  static constexpr const char* POPUP_TUTORIAL = "POPUP_TUTORIAL";
+  static constexpr const char* POPUP_DAILY_GIFT = "POPUP_DAILY_GIFT";
+  static constexpr const char* POPUP_FREE_COIN = "POPUP_FREE_COIN";
+  static constexpr const char* POPUP_TERM = "POPUP_TERM";
+  static constexpr const char* POPUP_LANGUAGE = "POPUP_LANGUAGE";
+  static constexpr const char* POPUP_LASTCHANCE_BUTTON = "POPUP_LASTCHANCE_BUTTON";
+  static constexpr const char* POPUP_LASTCHANCE = "POPUP_LASTCHANCE";
+  static constexpr const char* STAGE_BUTTON = "STAGE_BUTTON";
   static constexpr const char* GAME_BALL = "GAME_BALL";
   static constexpr const char* GAME_LASER = "GAME_LASER";
   static constexpr const char* GAME_BOMB = "GAME_BOMB";

@@ -2,7 +2,10 @@
 
 #include "app/MessagePopup.h"
 #include "content/GameScene.h"
+#include "content/MenuTemplates.h"
+#include "content/scenes/MenuLayout.h"
 #include "content/scenes/PlaceholderScenes.h"
+#include "content/scenes/SplashLayout.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 
@@ -10,6 +13,8 @@ namespace content {
 
 void RegisterScenes(engine::World& world) {
   RegisterPlaceholderScenes(world);
+  world.Scenes().Register("Splash", BuildSplashScene);
+  world.Scenes().Register("Menu", BuildMenuScene);
   world.Scenes().Register("Game", BuildGameScene);
 }
 
@@ -19,6 +24,7 @@ void RegisterAll(engine::World& world) {
   RegisterItemTemplates();
   RegisterEffectTemplates();
   RegisterPopupTemplates();
+  RegisterMenuTemplates();  // after the popups that have their own templates
   RegisterScenes(world);
   // Messages show in the message popup.
   app::MessagePopup::Install(world);

@@ -22,7 +22,7 @@ void RegisterItemTemplates();
 void RegisterPopupTemplates();
 /// The sound players' templates and the reward display.
 void RegisterEffectTemplates();
-/// The scene builders ("Game" and the stand-ins for the others).
+/// The scene builders ("Splash", "Menu", "Game", and the stand-in of "Maker").
 void RegisterScenes(engine::World& world);
 
 }  // namespace content

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/KestoPopup.h"
 #include "app/MenuScript.h"
-#include "app/TemplatePool.h"
+#include "audio/ButtonClickSound.h"
 #include "content/Content.h"
 #include "content/HudLayout.h"
 #include "content/NodeKit.h"
+#include "content/scenes/MenuLayout.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
 #include "engine/resources/SpriteLibrary.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
@@ -26,7 +27,6 @@
 #include "game/field/WallScript.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
-#include "profile/ResultPopup.h"
 
 namespace content {
 namespace {
@@ -78,22 +78,20 @@ void RegisterBackdrop() {
   });
 }
 
+void AddMenu(Node& hud, Node& root) {
+  Node* pause = AddPanel(hud, "Button_Pause", {315, 590}, {80, 70}, Color{0.3f, 0.34f, 0.5f, 1},
+                         engine::ImageShape::RoundedRect);
+  AddLabel(*pause, "Text", "II", {0, 0}, 36);
+  pause->AddComponent<engine::Button>()->Bind("CallPausePopup",
+                                              [] { app::MenuScript::CallPausePopup(); });
+  pause->AddComponent<audio::ButtonClickSound>();
+  AddSceneController(root);
+}
+
 }  // namespace
 
-void BuildGameScene(engine::World& world, Node& root) {
+void BuildGameScene(engine::World&, Node& root) {
   RegisterBackdrop();
-  // The popups the play field opens. The revive offer's stand-in until its popup exists:
-  // the player declines.
-  app::MenuScript::Answers& open = app::MenuScript::Openers(world);
-  open.revive = [] {
-    if (auto* gc = game::GameController::instance()) gc->EndMove(false);
-  };
-  open.result = [](bool won) {
-    const engine::Node* templ = app::TemplatePool::Instance().Get(
-        won ? app::TemplatePool::POPUP_WIN : app::TemplatePool::POPUP_LOSE);
-    app::KestoPopup::Create<profile::ResultPopup>(templ, app::KestoPopup::PopupCanvas());
-  };
-
   AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
   // The HUD's manager comes before the field: it sees each frame's phase before the turn
   // controller moves it on (a field that settles in one frame still counts as settling).
@@ -133,6 +131,9 @@ void BuildGameScene(engine::World& world, Node& root) {
   BuildHud(root, *hudManager);
   root.CreateChild("Overlay")->AddComponent<game::ParticleManager>()->order = 1;
   root.CreateChild("ClearScript")->AddComponent<game::ClearScript>();
+  // The pause button, the popup layer and the scene's controller, before the turn controller
+  // (which may open a popup as the stage starts).
+  AddMenu(*root.Find("HUD"), root);
 
   // The launcher: the turn controller's own node, on the launch line.
   Node* launcher = field->CreateChild("Launcher");

@@ -10,7 +10,8 @@ class Node;
 namespace content {
 
 /// Builds the Game scene under root (the turn controller is added last: it builds the
-/// field from the stage file when it is enabled).
+/// field from the stage file when it is enabled), with its pause button, popup layer and
+/// the scene's controller (which opens the popups due at scene start).
 void BuildGameScene(engine::World& world, engine::Node& root);
 
 }  // namespace content

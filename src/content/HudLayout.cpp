@@ -199,8 +199,8 @@ void BuildScoreBoard(Node& hud) {
   AddLabel(hud, "Text_Stage", "", {-250, 612}, 30, kDim);
   Node* board = hud.CreateChild("ScoreBoard");
   AddLabel(*board, "Text_Score", "", {-250, 568}, 34);
-  constexpr float kWidth = 320;
-  Node* frame = AddPanel(*board, "Image_Frame", {60, kBoardY}, {kWidth, 26},
+  constexpr float kWidth = 280;
+  Node* frame = AddPanel(*board, "Image_Frame", {10, kBoardY}, {kWidth, 26},
                          Color{0.12f, 0.13f, 0.22f, 1}, engine::ImageShape::RoundedRect);
   auto* fill = AddPanel(*frame, "Image_Gauge", {0, 0}, {kWidth, 26}, Color{0.45f, 0.9f, 0.4f, 1},
                         engine::ImageShape::RoundedRect)
@@ -216,10 +216,10 @@ void BuildScoreBoard(Node& hud) {
   board->AddComponent<game::GaugeScript>();
   // The coins, for the rewind's price.
   Node* inventory = hud.CreateChild("Inventory");
-  inventory->SetLocalPosition(270, 590);
-  Node* coin = AddPanel(*inventory, "Coin", {0, 0}, {34, 34}, kInk);
+  inventory->SetLocalPosition(185, 590);  // left of the pause button
+  Node* coin = AddPanel(*inventory, "Coin", {0, 0}, {30, 30}, kInk);
   coin->GetComponent<engine::Image>()->sprite = "ITEM_COIN";
-  AddLabel(*coin, "Text_Count", "", {55, 0}, 28);
+  AddLabel(*coin, "Text_Count", "", {45, 0}, 26);
   inventory->AddComponent<game::InventoryScript>();
 }
 

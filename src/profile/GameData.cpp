@@ -275,6 +275,19 @@ int GameData::GetStageScore(int stage) {
   return 0;
 }
 
+std::vector<int> GameData::StageScores(int count) {
+  ReloadScoreLists();
+  std::vector<int> scores(static_cast<size_t>(std::max(count, 0)), 0);
+  // The better list wins, as in GetStageScore.
+  int stars = 1;
+  for (const std::vector<int>* list : {&Score1Stage, &Score2Stage, &Score3Stage}) {
+    for (int stage : *list)
+      if (stage >= 1 && stage < count) scores[static_cast<size_t>(stage)] = stars;
+    ++stars;
+  }
+  return scores;
+}
+
 bool GameData::GetEventClear(int stage) {
   EventClear = ReadList(Store(), Define::KEY_EVENT_STAGE_CLEAR);
   return Contains(EventClear, stage);

@@ -193,6 +193,8 @@ class GameData : public app::KestoSingleton<GameData> {
 
   /// Best stars of a stage, 0..3, from the three star lists (reloaded first).
   int GetStageScore(int stage);
+  /// Best stars of stages 0 .. count - 1 (0 for stage 0), from one reading of the lists.
+  std::vector<int> StageScores(int count);
   /// Whether an event stage's prize has been paid (EventClear reloaded first).
   bool GetEventClear(int stage);
   /// Marks an event stage's prize as paid.

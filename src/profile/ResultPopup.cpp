@@ -93,20 +93,20 @@ void ResultPopup::Show() {
 
 void ResultPopup::BindButtons() {
   engine::Handle<ResultPopup> self(this);
-  auto bind = [&](const char* name, void (ResultPopup::*action)()) {
+  auto bind = [&](const char* name, const char* operation, void (ResultPopup::*action)()) {
     engine::Node* n = FindDeep(*GetNode(), name);
     auto* button = n ? n->GetComponent<engine::Button>() : nullptr;
     if (!button) return;
-    button->AddClick([self, action] {
+    button->Bind(operation, [self, action] {
       if (ResultPopup* p = self.Get()) (p->*action)();
     });
   };
-  bind("Button_Replay", &ResultPopup::Scene_Replay);
-  bind("Button_Next", &ResultPopup::Scene_GoToNext);
-  bind("Button_Menu", &ResultPopup::Scene_GoToMenu);
-  bind("Button_BonusStack", &ResultPopup::CallBonusStackPopup);
-  bind("Button_Mission", &ResultPopup::CallMissionPopup);
-  bind("Button_Close", &ResultPopup::OnClickClose);
+  bind("Button_Replay", "Scene_Replay", &ResultPopup::Scene_Replay);
+  bind("Button_Next", "Scene_GoToNext", &ResultPopup::Scene_GoToNext);
+  bind("Button_Menu", "Scene_GoToMenu", &ResultPopup::Scene_GoToMenu);
+  bind("Button_BonusStack", "CallBonusStackPopup", &ResultPopup::CallBonusStackPopup);
+  bind("Button_Mission", "CallMissionPopup", &ResultPopup::CallMissionPopup);
+  bind("Button_Close", "OnClickClose", &ResultPopup::OnClickClose);
 }
 
 void ResultPopup::Update() {
@@ -141,23 +141,19 @@ bool ResultPopup::Leaving() {
 void ResultPopup::Scene_GoToMenu() {
   engine::World::Scope scope(*GetWorld());
   if (!Leaving()) return;
-  GameData::Instance().NowStage = 0;
-  engine::log::Info("Result popup: back to the start");
-  app::Indicator::Instance().FadeScene(MENU_SCENE, 0, 0, 1, 0.5f);
+  engine::log::Info("Result popup: back to the menu");
+  app::MenuScript::Scene_GoToMenu();
 }
 
 void ResultPopup::Scene_GoToNext() {
   engine::World::Scope scope(*GetWorld());
   if (!Leaving()) return;
   GameData& gd = GameData::Instance();
-  if (gd.NowStage + 1 < gd.MaxStage) {
-    ++gd.NowStage;
-    engine::log::Info("Result popup: on to stage " + std::to_string(gd.NowStage));
-    app::Indicator::Instance().FadeScene("Game", 0, 0, 1, 0.5f);
-  } else {
-    engine::log::Info("Result popup: the last stage was played, back to the start");
-    app::Indicator::Instance().FadeScene(MENU_SCENE, 0, 0, 1, 0.5f);
-  }
+  if (gd.NowStage + 1 < gd.MaxStage)
+    engine::log::Info("Result popup: on to stage " + std::to_string(gd.NowStage + 1));
+  else
+    engine::log::Info("Result popup: the last stage was played, back to the menu");
+  app::MenuScript::Scene_GoToNext();
 }
 
 void ResultPopup::Scene_Replay() {
@@ -165,7 +161,7 @@ void ResultPopup::Scene_Replay() {
   if (!Leaving()) return;
   engine::log::Info("Result popup: stage " + std::to_string(GameData::Instance().NowStage) +
                     " again");
-  app::Indicator::Instance().FadeScene("Game", 0, 0, 1, 0.5f);
+  app::MenuScript::Scene_Replay();
 }
 
 void ResultPopup::CallMissionPopup() {

@@ -1,8 +1,8 @@
 // The result of a finished stage, over the field: the win popup or the lose popup (two
 // templates, one behaviour). When it opens it shows the stage, the score, the stars of the
 // result and the bonus stack, opens the stage bonus track on a tenth stage's first clear,
-// and sends the play log. It leads to a replay, the next stage, or back to the start (the
-// Splash scene, until the menu exists). While a popup stands above it, it dims itself as the
+// and sends the play log. It leads to a replay, the next stage, or back to the menu, through
+// the menu's scene changes (app::MenuScript). While a popup stands above it, it dims itself as the
 // layer's backdrop does; once it is the top again that dim fades out in real time.
 //
 // Template: an animator with "PopupOpenImmediate" and "PopupCloseImmediate" (ending in
@@ -25,9 +25,9 @@ namespace profile {
 class ResultPopup : public app::KestoPopup {
  public:
   static constexpr const char* kClassName = "ResultPopup";
-  /// Stars per opening of the bonus stack, and where "back to the menu" leads for now.
+  /// Stars per opening of the bonus stack, and where "back to the menu" leads.
   static constexpr int BONUS_STACK_MAX = 15;
-  static constexpr const char* MENU_SCENE = "Splash";
+  static constexpr const char* MENU_SCENE = "Menu";
   /// Colours of a lit and an unlit star.
   static constexpr float STAR_LIT[4] = {1, 0.85f, 0.2f, 1};
   static constexpr float STAR_UNLIT[4] = {0.3f, 0.32f, 0.4f, 1};
@@ -37,7 +37,7 @@ class ResultPopup : public app::KestoPopup {
   int canvasIndex = -1;                       ///< its place among the layer's children
   bool won = false;                           ///< the stage was won (the turn controller's phase)
 
-  /// Back to the start: NowStage 0, fade to the menu.
+  /// Back to the menu: NowStage 0, fade to the menu.
   void Scene_GoToMenu();
   /// The next stage when there is one, else the menu.
   void Scene_GoToNext();

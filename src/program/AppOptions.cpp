@@ -45,7 +45,13 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
       ->check(CLI::Validator(CheckAssetsFolder, "DIR"));
   auto* logFile = cli.add_option("--log-file", o.logFile, "Also write the log to this file")
                       ->check(FileToWrite());
-  cli.add_option("--stage", o.stage, "Open this stage directly")->transform(Decimal(1, INT_MAX));
+  auto* stage = cli.add_option("--stage", o.stage, "Open this stage directly")
+                    ->transform(Decimal(1, INT_MAX));
+  cli.add_option("--scene", o.scene, "Open this scene directly (Splash, Menu, Game, Maker)")
+      ->check(CLI::IsMember({"Splash", "Menu", "Game", "Maker"}))
+      ->excludes(stage);
+  cli.add_option("--script", o.script, "Play this scenario script, then exit")
+      ->check(CLI::ExistingFile);
   cli.add_option("--seed", o.seed, "Seed of the random draws")->transform(Decimal(0, UINT64_MAX));
   bool noVsync = false;
   auto* vsync = cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
@@ -101,6 +107,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
       return usageError("--stage " + std::to_string(*o.stage) + ": there is no such stage (" +
                         (stages ? "stages 1 to " + std::to_string(stages) : "no stage files") +
                         " in " + assets + "/Stages)");
+  }
+  if (!o.script.empty()) {
+    std::string error;
+    o.scenario = ReadScenario(o.script, !o.headless, error);
+    if (!o.scenario) return usageError("--script: " + error);
   }
   if (logFile->count() > 0) {
     // Opened as the log will be, so a file that cannot be written is told now.

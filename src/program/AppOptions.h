@@ -9,6 +9,8 @@
 
 #include "engine/prefs/PreferenceStore.h"
 
+#include "program/Scenario.h"
+
 namespace app {
 
 /// The most frames --frames takes (about 190 days at 60 frames a second).
@@ -16,14 +18,17 @@ inline constexpr uint64_t kMaxFrames = 1'000'000'000;
 
 /// What the player (or a test) asked for on the command line.
 struct AppOptions {
-  bool headless = false;         ///< no window: fixed frame time, no drawing
-  uint64_t frames = 0;           ///< stop after this many frames (0: run until closed)
-  std::string screenshot;        ///< save the last frame here as PNG before exiting
-  std::string dataDir;           ///< profile folder (default: the user's data folder)
-  std::string assetsDir;         ///< assets folder (default: found next to the binary)
-  std::string logFile;           ///< also write the log here
-  std::optional<int> stage;      ///< open this stage directly
-  std::optional<uint64_t> seed;  ///< fixes the random draws
+  bool headless = false;             ///< no window: fixed frame time, no drawing
+  uint64_t frames = 0;               ///< stop after this many frames (0: run until closed)
+  std::string screenshot;            ///< save the last frame here as PNG before exiting
+  std::string dataDir;               ///< profile folder (default: the user's data folder)
+  std::string assetsDir;             ///< assets folder (default: found next to the binary)
+  std::string logFile;               ///< also write the log here
+  std::optional<int> stage;          ///< open this stage directly
+  std::string scene;                 ///< open this scene directly (development); "" = "Splash"
+  std::string script;                ///< play this scenario script, then exit
+  std::optional<Scenario> scenario;  ///< the script, read and checked
+  std::optional<uint64_t> seed;      ///< fixes the random draws
   bool vsync = true;
   bool hiddenWindow = false;             ///< render offscreen (screenshots without a display)
   std::optional<std::string> logUrl;     ///< game-log server (default: the build's; "": off)
@@ -35,7 +40,8 @@ struct AppOptions {
 /// Parses argv and checks every value: numbers in decimal and in range, a --stage that has a
 /// stage file in the assets folder, folders that exist (or, for --data-dir, can be made),
 /// files that can be written, no window options with --headless, --set of a key the profile
-/// keeps with a value of its type. On a bad command line
+/// keeps with a value of its type, a --script whose every line is a step (read into
+/// `scenario`). On a bad command line
 /// prints the problem and the usage on stderr and returns the exit code (2); on --help
 /// returns 0; otherwise returns nothing and fills options.
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options);

@@ -1,5 +1,7 @@
 #include "program/VolleyApp.h"
 
+#include <cstdio>
+
 #include "BuildSettings.h"
 
 #include "audio/MusicManager.h"
@@ -21,6 +23,7 @@
 #include "program/ProfileStore.h"
 #include "program/Replay.h"
 #include "program/ReplayKey.h"
+#include "program/ScenarioRunner.h"
 #include "program/StageCount.h"
 #include "services/ServiceSettings.h"
 
@@ -73,16 +76,34 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   world.PersistentRoot().CreateChild("ReplayKey")->AddComponent<ReplayKey>()->dataFolder =
       config.dataFolder.string();
   content::RegisterAll(world);
-  // The sound players, in start-up order; with a log file they also log what they play.
-  audio::MusicManager::Instance().logPlays = !options.logFile.empty();
-  audio::SFXManager::Instance().logPlays = !options.logFile.empty();
+  // With a log file the sound players also log what they play.
+  const bool logSounds = !options.logFile.empty();
+  const bool direct = options.stage || (!options.scene.empty() && options.scene != "Splash");
   profile::GameData& gd = profile::GameData::Instance();
-  gd.StartUp();
+  if (direct) {
+    // A scene opened directly has the profile's start-up done and the sound players made first.
+    gd.StartUp();
+    audio::MusicManager::Instance().logPlays = logSounds;
+    audio::SFXManager::Instance().logPlays = logSounds;
+  } else {
+    // The Splash scene does the start-up in its order; the stage files are counted now for
+    // the summary (the Splash's count goes on from there).
+    gd.CountStages();
+    if (logSounds) {
+      // The start-up makes the sound players: they are told as soon as they exist, before
+      // they play anything.
+      world.AddFrameHook([&world] {
+        if (auto* music = audio::MusicManager::LiveIn(world)) music->logPlays = true;
+        if (auto* effects = audio::SFXManager::LiveIn(world)) effects->logPlays = true;
+      });
+    }
+  }
   engine::log::Info(ProfileSummary(gd));
   if (options.stage) {
     profile::GameData::Instance().NowStage = *options.stage;
     return world.Scenes().LoadNow("Game");
   }
+  if (direct) return world.Scenes().LoadNow(options.scene);
   return world.Scenes().LoadNow("Splash");
 }
 
@@ -91,7 +112,25 @@ int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& opt
   // Captures and the clipboard go through the window while it is open.
   engine::INativeBridge& native = *engine::Platform::Get().native;
   native.AttachWindow(&backend);
-  engine::RunLoop(world, backend, options.frames, options.headless ? 0.0 : 1.0 / 60);
+  const double step = options.headless ? 0.0 : 1.0 / 60;
+  int code = 0;
+  if (options.scenario) {
+    // The scenario plays over the backend; a failed step ends the run with its report.
+    ScenarioRunner runner(backend, world, *options.scenario);
+    engine::RunLoop(world, runner, options.frames, step);
+    if (runner.Failure()) {
+      std::fprintf(stderr, "volley: %s\n", runner.Failure()->c_str());
+      code = 1;
+    } else if (!runner.Done()) {
+      std::fprintf(stderr, "volley: %s\n", runner.Unfinished().c_str());
+      code = 1;
+    } else {
+      std::printf("volley: %s: %zu steps played\n", options.scenario->name.c_str(),
+                  options.scenario->steps.size());
+    }
+  } else {
+    engine::RunLoop(world, backend, options.frames, step);
+  }
   native.AttachWindow(nullptr);
   // A profile still held by another copy gets a last try, so what was played is saved.
   if (engine::Node* n = world.PersistentRoot().Find("ProfileKeeper")) {
@@ -105,7 +144,7 @@ int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& opt
     engine::log::Error("Could not save the screenshot to " + options.screenshot);
     return 1;
   }
-  return 0;
+  return code;
 }
 
 }  // namespace app

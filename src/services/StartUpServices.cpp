@@ -11,6 +11,7 @@
 #include "engine/services/Services.h"
 #include "game/field/Define.h"
 #include "profile/GameData.h"
+#include "services/AdsManager.h"
 #include "services/ConfigManager.h"
 #include "services/GameCenterManager.h"
 #include "services/GameLogClient.h"
@@ -43,7 +44,7 @@ std::string UtcDateText(std::chrono::system_clock::time_point t) {
 }
 
 void StartUpServices::Start() {
-  StartSequence(Run());
+  if (startOnStart) StartSequence(Run());
 }
 
 engine::Sequence StartUpServices::Run() {
@@ -82,10 +83,15 @@ engine::Sequence StartUpServices::Run() {
     co_await engine::WaitRealSeconds(0.001);
     Error("ConfigManager Loaded");
   }
+  if (beforeLeaderboard) {
+    engine::Sequence before = beforeLeaderboard();
+    co_await before;
+  }
   GameCenterManager::Instance().Touch();
   co_await engine::WaitRealSeconds(0.001);
   Error("GameCenterManager Loaded");
 
+  AdsManager::Instance().Touch();
   NotificationManager::Instance().Init();
   Error("NotificationManager Loaded");
   services.analytics->LogScreenView("Splash", "Splash");

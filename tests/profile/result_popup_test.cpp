@@ -61,6 +61,8 @@ class ResultPopupTest : public ::testing::Test {
     s_.World().Ext<services::ServiceSettings>().logServerUrl = "http://log.test";
     s_.Services().localization->SetText("Stage_X", "English", "Stage {0}");
     s_.Services().localization->SetText("Score_X", "English", "Score");
+    // The revive offer is declined, as a player who does not want it would.
+    app::MenuScript::Overrides(s_.World()).revive = [this] { s_.Controller()->EndMove(false); };
   }
 
   // Plays the stage until it is won or lost and every ball is home.
@@ -104,6 +106,11 @@ class ResultPopupTest : public ::testing::Test {
   void Press(const char* button) {
     engine::World::Scope scope(s_.World());
     FindDeep(*Result()->GetNode(), button)->GetComponent<engine::Button>()->Click();
+  }
+  // Runs the scene fade a scene button starts until the next scene is loaded (behind the
+  // cover, which then lifts).
+  bool UntilLoaded(uint64_t loads) {
+    return s_.Runner().RunUntil([&] { return s_.World().Scenes().LoadCount() > loads; }, 120);
   }
   std::vector<engine::HttpRequest> PlayLogs() {
     std::vector<engine::HttpRequest> logs;
@@ -162,16 +169,16 @@ TEST_F(ResultPopupTest, ReplayPlaysTheStageAgainAndMenuLeadsToTheStart) {
   ASSERT_GT(FramesUntilOpen(), 0);
   const uint64_t loads = s_.World().Scenes().LoadCount();
   Press("Button_Replay");
-  s_.Runner().Frames(1);
+  ASSERT_TRUE(UntilLoaded(loads));
   EXPECT_EQ(s_.World().Scenes().LoadCount(), loads + 1);
   EXPECT_EQ(s_.World().Scenes().ActiveName(), "Game");
   EXPECT_EQ(GameData::Instance().NowStage, 1);
   EXPECT_EQ(Popups(), 0);
-  // Won again: the best result stands, and this time the way back to the start is taken.
+  // Won again: the best result stands, and this time the way back to the menu is taken.
   PlayToTheEnd(kWinnable);
   ASSERT_GT(FramesUntilOpen(), 0);
   Press("Button_Menu");
-  s_.Runner().Frames(1);
+  ASSERT_TRUE(UntilLoaded(s_.World().Scenes().LoadCount()));
   EXPECT_EQ(s_.World().Scenes().ActiveName(), ResultPopup::MENU_SCENE);
   engine::World::Scope scope(s_.World());
   EXPECT_EQ(GameData::Instance().NowStage, 0);
@@ -191,7 +198,7 @@ TEST_F(ResultPopupTest, NextPlaysTheNextStageOrLeadsToTheStartAfterTheLast) {
   }
   ASSERT_GT(FramesUntilOpen(), 0);
   Press("Button_Next");
-  s_.Runner().Frames(1);
+  ASSERT_TRUE(UntilLoaded(s_.World().Scenes().LoadCount()));
   EXPECT_EQ(s_.World().Scenes().ActiveName(), "Game");
   {
     engine::World::Scope scope(s_.World());
@@ -205,7 +212,7 @@ TEST_F(ResultPopupTest, NextPlaysTheNextStageOrLeadsToTheStartAfterTheLast) {
   }
   ASSERT_GT(FramesUntilOpen(), 0);
   Press("Button_Next");
-  s_.Runner().Frames(1);
+  ASSERT_TRUE(UntilLoaded(s_.World().Scenes().LoadCount()));
   EXPECT_EQ(s_.World().Scenes().ActiveName(), ResultPopup::MENU_SCENE);
 }
 
@@ -241,7 +248,7 @@ TEST_F(ResultPopupTest, ATenthStagesFirstClearOpensTheStageBonusTrack) {
   ASSERT_GT(FramesUntilOpen(), 0);
   EXPECT_EQ(opened, 1);
   Press("Button_Replay");
-  s_.Runner().Frames(1);
+  ASSERT_TRUE(UntilLoaded(s_.World().Scenes().LoadCount()));
   PlayToTheEnd(kWinnable, 10);
   ASSERT_GT(FramesUntilOpen(), 0);
   EXPECT_EQ(opened, 1);
@@ -293,7 +300,7 @@ TEST_F(ResultPopupTest, TheSceneButtonsWaitForAnUnlockedMenuAndResetTheSpeed) {
   s_.Controller()->timeScale = 3;
   Press("Button_Replay");
   EXPECT_EQ(s_.Controller()->GetTimeScale(), 1);
-  s_.Runner().Frames(1);
+  ASSERT_TRUE(UntilLoaded(loads));
   EXPECT_EQ(s_.World().Scenes().LoadCount(), loads + 1);
 }
 

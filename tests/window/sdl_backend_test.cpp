@@ -16,6 +16,7 @@
 #include "engine/resources/SpriteLibrary.h"
 #include "engine/sdl/SdlWindowBackend.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -257,6 +258,52 @@ TEST_F(SdlBackendTest, NodesThatOutliveTheSceneLieOverIt) {
   ASSERT_TRUE(shot->Ok());
   EXPECT_TRUE(Near(shot->At(360, 640), {255, 0, 0})) << Describe(shot->At(360, 640));
   EXPECT_TRUE(Near(shot->At(360 + 150, 640), {0, 0, 255})) << Describe(shot->At(360 + 150, 640));
+}
+
+TEST_F(SdlBackendTest, AMaskClipsItsChildren) {
+  World world;
+  Node* list = world.SceneRoot().CreateChild("List");
+  list->SetLocalPosition(0, 0);
+  list->AddComponent<RectMask>()->size = {200, 200};
+  AddImage(*list, {0, 0}, {600, 600}, {1, 0, 0, 1});
+  Node* inner = list->CreateChild("Inner");
+  inner->SetLocalPosition(50, 0);
+  inner->AddComponent<RectMask>()->size = {100, 400};  // clipped by the outer mask too
+  AddImage(*inner, {0, 0}, {600, 600}, {0, 0, 1, 1});
+  AddImage(world.SceneRoot(), {0, -400}, {100, 100}, {0, 1, 0, 1});  // after the mask
+  auto shot = Capture(world);
+  ASSERT_TRUE(shot->Ok());
+  // Scene (x, y) is screen (360 + x, 640 - y).
+  EXPECT_TRUE(Near(shot->At(360 - 80, 640), {255, 0, 0})) << Describe(shot->At(280, 640));
+  EXPECT_TRUE(Near(shot->At(360 - 120, 640), kClearRgb)) << Describe(shot->At(240, 640));
+  EXPECT_TRUE(Near(shot->At(360 + 60, 640 - 80), {0, 0, 255})) << Describe(shot->At(420, 560));
+  EXPECT_TRUE(Near(shot->At(360 + 60, 640 - 150), kClearRgb)) << Describe(shot->At(420, 490));
+  EXPECT_TRUE(Near(shot->At(360, 640 + 400), {0, 255, 0})) << "the clip ends with the mask";
+}
+
+TEST_F(SdlBackendTest, ALargeWindowIsDrawnAtItsOwnResolution) {
+  // Twice the logical size: the frame is drawn at 1440 × 2560, so a one-unit line is two
+  // pixels wide and sharp, not a blurred stretch; screenshots keep the logical size.
+  SDL_SetWindowSize(backend_->Window(), 1440, 2560);
+  World world;
+  AddImage(world.SceneRoot(), {0.5f, 0}, {1, 400}, {1, 1, 1, 1});
+  backend_->Present(world);
+  SDL_Renderer* r = backend_->Renderer();
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r, &ow, &oh);
+  ASSERT_EQ(ow, 1440);
+  Uint32 px[4] = {};
+  SDL_Rect row{718, 1280, 4, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(r, &row, SDL_PIXELFORMAT_ARGB8888, px, sizeof px), 0);
+  auto red = [](Uint32 p) { return static_cast<int>((p >> 16) & 0xff); };
+  EXPECT_EQ(red(px[0]), 26) << "left of the line: the clear colour";
+  EXPECT_EQ(red(px[2]), 255) << "the line at full strength";
+  EXPECT_EQ(red(px[3]), 255);
+  auto shot = Capture(world);
+  ASSERT_TRUE(shot->Ok());
+  EXPECT_EQ(shot->Width(), 720);
+  EXPECT_EQ(shot->Height(), 1280);
+  EXPECT_TRUE(Near(shot->At(360, 640), {255, 255, 255}, 3)) << Describe(shot->At(360, 640));
 }
 
 TEST_F(SdlBackendTest, DrawsKoreanTextWithOutline) {

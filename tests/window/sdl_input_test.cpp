@@ -127,6 +127,24 @@ TEST(SdlInputTest, KeysAndBack) {
   EXPECT_TRUE(frames[2].backPressed);
 }
 
+TEST(SdlInputTest, WheelNotchesAddUpInAFrame) {
+  auto wheel = [](float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.preciseY = y;
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.direction = direction;
+    return e;
+  };
+  // A flipped wheel (natural scrolling) reports the other way round; a touch's copy is dropped.
+  auto frames = RunFrames({wheel(1), wheel(0.5f), wheel(1, SDL_MOUSEWHEEL_FLIPPED),
+                           wheel(3, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID)});
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_FLOAT_EQ(frames[0].wheel, 0.5f);
+  EXPECT_FALSE(frames[0].touchDown);
+}
+
 TEST(SdlInputTest, PositionsGoThroughTheLetterbox) {
   // A 900 × 800 window shows the 720 × 1280 screen at 0.625 with 225-pixel bars left and right.
   struct Case {

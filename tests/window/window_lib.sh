@@ -39,10 +39,13 @@ find_window() {
   eval "$(xdotool getwindowgeometry --shell "$WID")"
 }
 
-# drag_volley: once the field has settled, touches the field, drags the aim and releases: the
-# first volley of stage 1.
+# drag_volley: once the field has settled, closes the popup the stage opens with (the day's
+# gift) with the back key, then touches the field, drags the aim and releases: the first
+# volley of stage 1.
 drag_volley() {
   sleep 1.5  # the field settles before the first turn
+  xdotool key --window "$WID" Escape
+  sleep 0.3
   read -r x1 y1 < <(to_window 420 800)
   read -r x2 y2 < <(to_window 440 760)
   xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1

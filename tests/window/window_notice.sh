@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Notices are drawn over the scene: a stage whose file cannot be read sends the game back to
-# the Splash scene with a red notice at the top of the screen, and the log tells which file.
+# the Splash scene (behind the fade) with a red notice at the top of the screen, and the log
+# tells which file.
 # Usage: window_notice.sh path/to/volley      (exit 77: the tools it needs are missing)
 set -u
 VOLLEY="${1:?usage: window_notice.sh path/to/volley}"
@@ -9,7 +10,7 @@ source "$(dirname "$0")/window_lib.sh"
 
 mkdir -p "$work/assets/Stages"
 printf 'not json' >"$work/assets/Stages/stage1.json"
-SDL_VIDEODRIVER=x11 timeout 90 "$VOLLEY" --stage 1 --frames 60 --screenshot "$OUT" \
+SDL_VIDEODRIVER=x11 timeout 90 "$VOLLEY" --stage 1 --frames 150 --screenshot "$OUT" \
   --assets "$work/assets" --log-file "$LOG" --data-dir "$work/data" >"$work/stdout" 2>&1
 code=$?
 if [ "$code" != 0 ]; then
@@ -18,8 +19,8 @@ if [ "$code" != 0 ]; then
   fail=1
 fi
 # The notice's red (over the dark background) at its middle and near its left end; the
-# Splash scene's orange button below it.
-python3 "$HERE/check_png.py" "$OUT" 360,150=118,20,22 40,300=118,20,22 360,760=242,140,25 ||
+# Splash scene's green logo ring below it.
+python3 "$HERE/check_png.py" "$OUT" 360,150=118,20,22 40,300=118,20,22 360,365=51,217,89 ||
   fail=1
 grep -q "Stage file Stages/stage1: not valid JSON" "$LOG" ||
   { echo "FAIL: the log does not name the file and the reason"; cat "$LOG"; fail=1; }

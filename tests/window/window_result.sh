@@ -5,9 +5,11 @@
 #  1. Stage 1: the volleys are fired; once the last is home the win popup opens by itself
 #     over the dimmed field with the stage, the score and three stars; Escape leaves it open
 #     (the back key only closes a popup standing over it); the last frame shows it.
-#  2. The program again on the same profile folder: it reads the same coins and results; the
-#     Splash scene's button plays the first stage without stars, stage 2; it is lost and the
-#     lose popup opens; its retry button plays stage 2 again, undimmed.
+#  2. The program again on the same profile folder: it reads the same coins and results; after
+#     the logo the menu opens and its recent-stage button plays the first stage without stars,
+#     stage 2; the revive offer is declined, the stage is lost and the lose popup opens; its
+#     retry button plays stage 2 again, undimmed.
+# The day's bonus and gift are marked as taken, so no popup of theirs opens with a scene.
 # Usage: window_result.sh path/to/volley      (exit 77: the tools it needs are missing)
 set -u
 VOLLEY="${1:?usage: window_result.sh path/to/volley}"
@@ -32,7 +34,8 @@ run() {
   local name="$1" frames="$2"
   shift 2
   SDL_VIDEODRIVER=x11 timeout 120 "$VOLLEY" --frames "$frames" --screenshot "$work/$name.png" \
-    --log-file "$work/$name.log" --data-dir "$data" --assets "$assets" "$@" \
+    --log-file "$work/$name.log" --data-dir "$data" --assets "$assets" \
+    --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000 "$@" \
     >"$work/$name.out" 2>&1 &
   pid=$!
   WID=$(timeout 30 xdotool search --sync --name '^Volley$' 2>/dev/null | head -n 1)
@@ -94,13 +97,15 @@ if run win 780 --stage 1; then
 fi
 at_exit=$(grep -o 'Profile: coins.* at exit' "$work/win.log" | sed 's/ at exit$//')
 
-# 2. The same profile again: stage 1 has its stars, so the Splash button plays stage 2.
-if run again 900; then
-  sleep 1.5
-  click 360 800  # the Splash scene's start button
-  sleep 2
+# 2. The same profile again: stage 1 has its stars, so the menu offers stage 2.
+if run again 1500; then
+  sleep 4        # the logo for two seconds, then the menu
+  click 360 1226  # the menu's recent-stage button
+  sleep 3
   fire_up
-  sleep 6  # the block steps onto the bottom line, the stage is lost, the popup opens
+  sleep 5        # the block steps onto the bottom line: the revive offer
+  click 360 675  # declined (its stand-in's button): the stage is lost, the popup opens
+  sleep 3
   click 480 890  # the lose popup's retry button
   finish again
   if [ -n "$at_exit" ] && [ "$(summary again)" = "$at_exit" ]; then
@@ -110,7 +115,7 @@ if run again 900; then
     fail=1
   fi
   logged again "Profile: coins 501, skills 2/2/2/2, stages with stars 1 (stars over stages 1 to 2: 3), stages won 1" \
-    "Splash button clicked" "Stage 2 lost with" "Lose popup opened: stage 2, " \
+    "Stage select: stage 2" "Stage 2 lost with" "Lose popup opened: stage 2, " \
     "Result popup: stage 2 again"
   # Stage 2 again, without a popup: the field is not dimmed.
   python3 "$HERE/check_png.py" "$work/again.png" 30,1000=25,28,51 || fail=1

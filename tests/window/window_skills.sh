@@ -37,9 +37,11 @@ wait_log() {
   done
 }
 
+# The day's gift has been taken (a far-off day): no popup covers the stage when it opens.
 play() {  # stage frames screenshot log
   SDL_VIDEODRIVER=x11 timeout 120 "$VOLLEY" --stage "$1" --frames "$2" --screenshot "$3" \
-    --log-file "$4" --data-dir "$work/data" >"$work/stdout" 2>&1 &
+    --log-file "$4" --data-dir "$work/data" --set DAILY_GIFT_DAY=3155378975999999999 \
+    >"$work/stdout" 2>&1 &
   pid=$!
 }
 
@@ -58,7 +60,14 @@ elif wait_log "$log" "the player's turn" 1; then
     sleep 0.3
   done
   echo "ok: clicked the four skill buttons"
-  drag_volley
+  # A drag from the field above the launcher, released: a volley.
+  read -r x1 y1 < <(to_window 420 800)
+  read -r x2 y2 < <(to_window 440 760)
+  xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
+  sleep 0.3
+  xdotool mousemove --window "$WID" "$x2" "$y2"
+  sleep 0.3
+  xdotool mouseup 1
   if wait_log "$log" "Volley fired at" 1; then
     echo "ok: dragged a volley and released it"
     sleep 0.5

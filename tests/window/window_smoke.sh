@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The game in a real X window on a virtual display: the program opens its window, a mouse
-# click on the Splash scene's button reaches the game (it logs "Splash button clicked"),
-# and the last frame is saved as a 720 × 1280 PNG that is not a single colour.
+# The game in a real X window on a virtual display: the program opens its window on the
+# Splash scene, a first run goes on to stage 1 behind the fade, where the day's gift popup
+# opens; a mouse click on its close button reaches the game (the button's click sound is
+# logged), and the last frame is saved as a 720 × 1280 PNG that is not a single colour.
 # Usage: window_smoke.sh path/to/volley      (exit 77: the tools it needs are missing)
-# VOLLEY_CLICK="x,y" changes the logical point clicked (default: the Splash button).
+# VOLLEY_CLICK="x,y" changes the logical point clicked (default: the popup's close button).
 set -u
 VOLLEY="${1:?usage: window_smoke.sh path/to/volley}"
 
@@ -21,9 +22,9 @@ if [ -z "$WID" ]; then
 else
   # The window shows the 720 × 1280 screen letterboxed: map the logical point into it.
   eval "$(xdotool getwindowgeometry --shell "$WID")"
-  IFS=, read -r lx ly <<<"${VOLLEY_CLICK:-360,800}"
+  IFS=, read -r lx ly <<<"${VOLLEY_CLICK:-360,645}"
   read -r cx cy < <(to_window "$lx" "$ly")
-  sleep 0.5  # let the first frames run so the scene is up before the click
+  sleep 5  # the logo for 2 s, then the fade into stage 1
   xdotool mousemove --window "$WID" "$cx" "$cy" click 1
   echo "ok: clicked window $WID (${WIDTH}x${HEIGHT}) at $cx,$cy (logical $lx,$ly)"
 fi
@@ -43,10 +44,10 @@ elif ! python3 "$HERE/check_png.py" "$OUT"; then
   fail=1
 fi
 
-if grep -q "Splash button clicked" "$LOG" 2>/dev/null; then
-  echo "ok: the click reached the Splash button"
+if grep -q "Sound: Button" "$LOG" 2>/dev/null; then
+  echo "ok: the click reached the popup's close button"
 else
-  echo "FAIL: the log has no \"Splash button clicked\" line"
+  echo "FAIL: the log has no \"Sound: Button\" line"
   cat "$LOG" 2>/dev/null | tail -n 20
   fail=1
 fi

@@ -1,4 +1,4 @@
-// Scenes that stand in until their real content exists: each shows its name and a button.
+// Scenes that stand in until their real content exists: each shows its name.
 #pragma once
 
 namespace engine {
@@ -7,7 +7,7 @@ class World;
 
 namespace content {
 
-/// Registers "Splash", "Menu", "Game" and "Maker" with simple stand-in content.
+/// Registers the tool scene "Maker" with simple stand-in content.
 void RegisterPlaceholderScenes(engine::World& world);
 
 }  // namespace content

@@ -15,6 +15,7 @@ struct FrameTime {
   double timeScale = 1;          ///< global time scale; 0 stops game time
   uint64_t frameCount = 0;       ///< frames begun so far (1 during the first frame)
   double maxDelta = 1.0 / 3.0;   ///< a real frame longer than this is cut to it (pauses, debuggers)
+  int targetFrameRate = 0;       ///< frames per second the game asks for (0: the display's)
 };
 
 }  // namespace engine

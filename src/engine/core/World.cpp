@@ -8,6 +8,7 @@
 #include "engine/seq/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/RectMask.h"
 
 namespace engine {
 namespace {
@@ -42,15 +43,37 @@ void ApplyLayout(Node& n, Vec2 parentSize) {
   for (size_t i = 0; i < n.ChildCount(); ++i) ApplyLayout(*n.Child(i), size);
 }
 
-// The topmost (last drawn) interactable button under a scene point.
-Button* FindButton(Node& n, Vec2 scenePoint) {
+// The topmost (last drawn) interactable button under a scene point. A mask the point is
+// outside of hides its descendants; a blocker stops the search (blocked is set).
+Button* FindButton(Node& n, Vec2 scenePoint, bool& blocked) {
   if (!n.ActiveInHierarchy() || n.IsDestroyed()) return nullptr;
-  for (size_t i = n.ChildCount(); i-- > 0;)
-    if (Button* b = FindButton(*n.Child(i), scenePoint)) return b;
+  if (auto* mask = n.GetComponent<RectMask>();
+      mask && mask->Enabled() && !mask->Contains(scenePoint))
+    return nullptr;
+  for (size_t i = n.ChildCount(); i-- > 0;) {
+    if (Button* b = FindButton(*n.Child(i), scenePoint, blocked)) return b;
+    if (blocked) return nullptr;
+  }
   if (auto* b = n.GetComponent<Button>();
       b && b->interactable && b->Enabled() && b->Contains(scenePoint))
     return b;
+  if (auto* blocker = n.GetComponent<InputBlocker>(); blocker && blocker->Blocks(scenePoint))
+    blocked = true;
   return nullptr;
+}
+// Walks the tree topmost first down to `target`: whether a blocker drawn above it covers
+// the point. Returns 1 covered, -1 reached the target uncovered, 0 neither in this subtree.
+int CoverAbove(const Node& n, const Node& target, Vec2 scenePoint) {
+  if (&n == &target) return -1;
+  if (!n.ActiveInHierarchy() || n.IsDestroyed()) return 0;
+  if (auto* mask = n.GetComponent<RectMask>();
+      mask && mask->Enabled() && !mask->Contains(scenePoint))
+    return 0;
+  for (size_t i = n.ChildCount(); i-- > 0;)
+    if (int r = CoverAbove(*n.Child(i), target, scenePoint)) return r;
+  if (auto* blocker = n.GetComponent<InputBlocker>(); blocker && blocker->Blocks(scenePoint))
+    return 1;
+  return 0;
 }
 }  // namespace
 
@@ -131,14 +154,32 @@ void World::RunFrame(double realDt, const InputFrame& input) {
   inFrame_ = false;
 }
 
+Button* World::ButtonAt(Vec2 scenePoint) {
+  // What outlives the scenes is drawn over them, so it is asked first.
+  bool blocked = false;
+  Button* b = FindButton(*persistentRoot_, scenePoint, blocked);
+  if (!b && !blocked) b = FindButton(*sceneRoot_, scenePoint, blocked);
+  return b;
+}
+
+bool World::CoveredAt(const Node& target, Vec2 scenePoint) const {
+  int r = CoverAbove(*persistentRoot_, target, scenePoint);
+  if (r == 0) r = CoverAbove(*sceneRoot_, target, scenePoint);
+  return r == 1;
+}
+
+Button* World::PressedButton() const {
+  return pressedButton_.Get();
+}
+
+void World::CancelPress() {
+  pressedButton_.Reset();
+}
+
 void World::DispatchButtons() {
   if (!input_.touchDown && !input_.touchUp) return;
   Vec2 p = camera_.ScreenToScene(input_.touchPosition);
-  if (input_.touchDown) {
-    Button* b = FindButton(*sceneRoot_, p);
-    if (!b) b = FindButton(*persistentRoot_, p);
-    pressedButton_.Reset(b);
-  }
+  if (input_.touchDown) pressedButton_.Reset(ButtonAt(p));
   if (input_.touchUp) {
     Button* b = pressedButton_.Get();
     pressedButton_.Reset();

@@ -151,8 +151,22 @@ class World {
     if (slot < locals_.size() && locals_[slot].Get() == t) locals_[slot].Reset();
   }
 
+  /// Asks the program to end after this frame (the game's own quit, as closing the window).
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
   /// Runs fn once per frame after the sequences and tweens (main-thread callback queues).
   void AddFrameHook(std::function<void()> fn) { frameHooks_.push_back(std::move(fn)); }
+
+  /// The button a touch at this scene point would press (the topmost interactable one not
+  /// hidden by a mask or covered by a blocker), or nullptr.
+  Button* ButtonAt(Vec2 scenePoint);
+  /// Whether a blocker drawn above `target` takes touches at this scene point.
+  bool CoveredAt(const Node& target, Vec2 scenePoint) const;
+  /// The button pressed by the touch now down, or nullptr.
+  Button* PressedButton() const;
+  /// Forgets the pressed button: releasing the touch clicks nothing (a drag that scrolls).
+  void CancelPress();
 
   /// Runs one whole frame of realDt seconds with the given input.
   void RunFrame(double realDt, const InputFrame& input);
@@ -204,6 +218,7 @@ class World {
   std::vector<Component*> scratch_;
   Handle<Button> pressedButton_;
   bool inFrame_ = false;
+  bool quitRequested_ = false;
   uint64_t colliderEpoch_ = 1;
 };
 

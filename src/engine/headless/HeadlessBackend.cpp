@@ -18,6 +18,8 @@ bool HeadlessBackend::BeginFrame(InputFrame& input) {
   }
   input.backPressed = back_;
   back_ = false;
+  input.wheel = wheel_;
+  wheel_ = 0;
   input.quit = quit_;
   return !quit_;
 }

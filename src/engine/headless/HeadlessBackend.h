@@ -28,6 +28,8 @@ class HeadlessBackend : public Backend {
   void Release();
   /// The back key is pressed on the next frame.
   void Back() { back_ = true; }
+  /// The mouse wheel turns this many notches on the next frame (positive: away from the user).
+  void Wheel(float notches) { wheel_ += notches; }
   /// Closes the "window": the loop stops.
   void Quit() { quit_ = true; }
   bool Held() const { return held_; }
@@ -40,6 +42,7 @@ class HeadlessBackend : public Backend {
   bool pendingUp_ = false;
   bool back_ = false;
   bool quit_ = false;
+  float wheel_ = 0;
 };
 
 }  // namespace engine

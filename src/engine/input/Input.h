@@ -16,6 +16,7 @@ struct InputFrame {
   bool quit = false;         ///< the window was closed
   bool paused = false;       ///< the game was put away this frame (minimised, hidden, left)
   int keyPressed = 0;        ///< a printable/special key code pressed this frame (tools), 0 if none
+  float wheel = 0;  ///< mouse-wheel notches turned this frame (positive: away from the user)
 };
 
 /// Key codes of InputFrame::keyPressed for the keys the game uses (SDL's numbering).

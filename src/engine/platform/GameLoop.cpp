@@ -16,6 +16,7 @@ void Merge(InputFrame& pending, const InputFrame& in) {
   pending.quit |= in.quit;
   pending.paused |= in.paused;
   if (in.keyPressed) pending.keyPressed = in.keyPressed;
+  pending.wheel += in.wheel;
 }
 
 constexpr int kMaxStepsPerFrame = 4;
@@ -38,6 +39,7 @@ uint64_t RunLoop(World& world, Backend& backend, uint64_t maxFrames, double fixe
       int steps = 0;
       while (carried + 1e-9 >= fixedStep && steps < kMaxStepsPerFrame) {
         world.RunFrame(fixedStep, pending);
+        if (world.QuitRequested()) break;
         // Only the first step sees the presses; later ones keep the touch held.
         InputFrame held;
         held.touchHeld = pending.touchHeld;
@@ -50,7 +52,7 @@ uint64_t RunLoop(World& world, Backend& backend, uint64_t maxFrames, double fixe
     }
     backend.Present(world);
     ++frames;
-    if (input.quit) break;
+    if (input.quit || world.QuitRequested()) break;
   }
   return frames;
 }

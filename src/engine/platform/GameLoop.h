@@ -11,8 +11,8 @@ namespace engine {
 class World;
 class Backend;
 
-/// Runs frames; maxFrames 0 means until the backend says stop; fixedStep 0 takes the
-/// backend's frame time as it comes. Returns the frames drawn.
+/// Runs frames; maxFrames 0 means until the backend says stop (or the game asks to quit); fixedStep
+/// 0 takes the backend's frame time as it comes. Returns the frames drawn.
 uint64_t RunLoop(World& world, Backend& backend, uint64_t maxFrames = 0, double fixedStep = 0);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/sdl/ShapeMesh.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -65,16 +66,24 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
 
 void SceneRenderer::Draw(const World& world) {
+  Draw(world, world.GetCamera());
+}
+
+void SceneRenderer::Draw(const World& world, const Camera& camera) {
   // What outlives the scenes (notices, the fader's cover) is drawn over every scene.
-  DrawTree(world.SceneRoot(), world.GetCamera());
-  DrawTree(world.PersistentRoot(), world.GetCamera());
+  DrawTree(world.SceneRoot(), camera);
+  DrawTree(world.PersistentRoot(), camera);
 }
 
 void SceneRenderer::DrawTree(const Node& root, const Camera& camera) {
   camera_ = camera;
   if (camera_.unitsPerPixel <= 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  clipping_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
   DrawNode(root);
+  if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
+  clipping_ = false;
 }
 
 void SceneRenderer::DrawNode(const Node& node) {
@@ -96,6 +105,39 @@ void SceneRenderer::DrawNode(const Node& node) {
     if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()); ps && Drawable(*ps))
       DrawParticles(*ps, place());
 
+  const auto& children = node.Children();
+  if (children.empty()) return;
+  // A mask clips the children to its rectangle (within any clip already in force).
+  const RectMask* mask = node.GetComponent<RectMask>();
+  const bool wasClipping = clipping_;
+  const SDL_Rect outer = clip_;
+  if (mask && mask->Enabled()) {
+    const NodePlacement& p = place();
+    Vec2 a = camera_.SceneToScreen(p.ToScene(mask->size * -0.5f));
+    Vec2 b = camera_.SceneToScreen(p.ToScene(mask->size * 0.5f));
+    SDL_Rect r{static_cast<int>(std::lround(std::min(a.x, b.x))),
+               static_cast<int>(std::lround(std::min(a.y, b.y))), 0, 0};
+    r.w = std::max(0, static_cast<int>(std::lround(std::max(a.x, b.x))) - r.x);
+    r.h = std::max(0, static_cast<int>(std::lround(std::max(a.y, b.y))) - r.y);
+    if (clipping_) {
+      SDL_Rect both{};
+      if (!SDL_IntersectRect(&outer, &r, &both)) both = SDL_Rect{r.x, r.y, 0, 0};
+      r = both;
+    }
+    if (r.w <= 0 || r.h <= 0) return;  // nothing of the children shows
+    clip_ = r;
+    clipping_ = true;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+  }
+  DrawChildren(node);
+  if (mask && mask->Enabled()) {
+    clipping_ = wasClipping;
+    clip_ = outer;
+    SDL_RenderSetClipRect(renderer_, clipping_ ? &clip_ : nullptr);
+  }
+}
+
+void SceneRenderer::DrawChildren(const Node& node) {
   const auto& children = node.Children();
   bool ordered = std::any_of(children.begin(), children.end(),
                              [](auto& ch) { return SiblingOrder(*ch) != 0; });

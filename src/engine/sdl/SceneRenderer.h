@@ -1,7 +1,8 @@
 // Draws a world's node tree onto the current render target, in logical pixels: the
 // persistent root, then the scene root, each in tree order (a node before its children,
 // later siblings on top; siblings with a higher image or particle order above the rest).
-// Per active node: its images, then its texts, then its particles. Images are sprites from
+// Per active node: its images, then its texts, then its particles. A node with a RectMask
+// clips its descendants to its rectangle. Images are sprites from
 // the sprite library tinted by their colour, or filled shapes; everything goes through
 // SDL_RenderGeometry so rotation, scale and partial fills share one path.
 #pragma once
@@ -46,6 +47,8 @@ class SceneRenderer {
 
   /// Draws both roots of the world through its camera.
   void Draw(const World& world);
+  /// The same through another camera (the world's, spread over a larger target).
+  void Draw(const World& world, const Camera& camera);
   /// Draws one subtree (used by Draw; tools draw parts of a tree).
   void DrawTree(const Node& root, const Camera& camera);
 
@@ -54,6 +57,7 @@ class SceneRenderer {
 
  private:
   void DrawNode(const Node& node);
+  void DrawChildren(const Node& node);
   void DrawImage(const Image& image, const NodePlacement& at);
   void DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float w, float h, Vec2 shift,
                        const NodePlacement& at);
@@ -65,6 +69,8 @@ class SceneRenderer {
   SpriteTextures sprites_;
   TextCache texts_;
   Camera camera_;
+  bool clipping_ = false;  // a mask's rectangle is in force
+  SDL_Rect clip_{};
   std::vector<Vec2> triangles_;  // scratch, reused every draw
   std::vector<SDL_Vertex> vertices_;
 };

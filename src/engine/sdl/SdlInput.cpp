@@ -43,6 +43,13 @@ bool SdlInput::Feed(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       Move(Source::Mouse, 0, {float(e.motion.x), float(e.motion.y)});
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float notches = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      frame_.wheel += notches;
+      break;
+    }
     case SDL_FINGERDOWN:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       return Press(Source::Finger, e.tfinger.fingerId,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/World.h"
@@ -90,14 +91,14 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const SdlOptions& optio
     Fail(error, "no renderer for the window", false);
     return nullptr;
   }
-  b->target_ =
-      SDL_CreateTexture(b->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                        std::max(1, options.logicalWidth), std::max(1, options.logicalHeight));
-  if (!b->target_) {
+  SDL_RendererInfo limits{};
+  SDL_GetRendererInfo(b->renderer_, &limits);
+  b->maxTextureWidth_ = limits.max_texture_width;
+  b->maxTextureHeight_ = limits.max_texture_height;
+  if (!b->FitTarget(options.logicalWidth, options.logicalHeight)) {
     Fail(error, "no off-screen target for the frame", false);
     return nullptr;
   }
-  SDL_SetTextureScaleMode(b->target_, SDL_ScaleModeLinear);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(b->renderer_, &info);
   if (options.vsync && !(info.flags & SDL_RENDERER_PRESENTVSYNC)) b->pacing_ = 1.0 / 60;
@@ -117,6 +118,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const SdlOptions& optio
 SdlWindowBackend::~SdlWindowBackend() {
   scene_.reset();  // its textures belong to the renderer
   if (target_) SDL_DestroyTexture(target_);
+  if (logical_) SDL_DestroyTexture(logical_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -156,26 +158,81 @@ bool SdlWindowBackend::BeginFrame(InputFrame& input) {
   return !input.quit;
 }
 
+bool SdlWindowBackend::FitTarget(int outputWidth, int outputHeight) {
+  const int lw = std::max(1, options_.logicalWidth), lh = std::max(1, options_.logicalHeight);
+  Letterbox box = Letterbox::Fit({float(outputWidth), float(outputHeight)}, {float(lw), float(lh)});
+  // Never below the logical size (a small window gets the frame scaled down), never above
+  // what the renderer can hold.
+  float scale = std::max(1.0f, box.scale);
+  if (maxTextureWidth_ > 0) scale = std::min(scale, float(maxTextureWidth_) / float(lw));
+  if (maxTextureHeight_ > 0) scale = std::min(scale, float(maxTextureHeight_) / float(lh));
+  scale = std::max(scale, 1.0f);
+  const int w = std::max(lw, static_cast<int>(std::lround(lw * scale)));
+  const int h = std::max(lh, static_cast<int>(std::lround(lh * scale)));
+  if (target_ && w == targetWidth_ && h == targetHeight_) return true;
+  SDL_Texture* made =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return target_ != nullptr;  // keep drawing at the old size
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = made;
+  targetWidth_ = w;
+  targetHeight_ = h;
+  SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+  presented_ = false;
+  return true;
+}
+
 void SdlWindowBackend::Present(World& world) {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  FitTarget(ow, oh);
+  if (int rate = world.Time().targetFrameRate; rate > 0 && options_.vsync && pacing_ > 0)
+    pacing_ = 1.0 / rate;
+
   SDL_SetRenderTarget(renderer_, target_);
   Color c = options_.clearColor;
   auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   SDL_SetRenderDrawColor(renderer_, ch(c.r), ch(c.g), ch(c.b), 255);
   SDL_RenderClear(renderer_);
-  scene_->Draw(world);
+  // The world's camera, spread over the target's pixels.
+  Camera camera = world.GetCamera();
+  const float k = float(targetWidth_) / float(std::max(1, options_.logicalWidth));
+  camera.screenSize = camera.screenSize * k;
+  camera.unitsPerPixel /= k;
+  scene_->Draw(world, camera);
   SDL_SetRenderTarget(renderer_, nullptr);
 
-  // The window: bars in black, the frame scaled into the middle.
+  // The window: bars in black, the frame in the middle.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   Letterbox box = Letterbox::Fit({float(ow), float(oh)},
                                  {float(options_.logicalWidth), float(options_.logicalHeight)});
-  SDL_FRect dst{box.offset.x, box.offset.y, box.size.x, box.size.y};
+  SDL_FRect dst{std::round(box.offset.x), std::round(box.offset.y), std::round(box.size.x),
+                std::round(box.size.y)};
   SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
   presented_ = true;
+}
+
+bool SdlWindowBackend::LogicalFrame() {
+  if (!presented_) return false;
+  const int lw = options_.logicalWidth, lh = options_.logicalHeight;
+  if (targetWidth_ == lw && targetHeight_ == lh) {
+    SDL_SetRenderTarget(renderer_, target_);
+    return true;
+  }
+  if (!logical_) {
+    logical_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, lw, lh);
+    if (!logical_) return false;
+  }
+  SDL_SetRenderTarget(renderer_, logical_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 bool SdlWindowBackend::SaveScreenshot(const std::string& path) {
@@ -183,9 +240,8 @@ bool SdlWindowBackend::SaveScreenshot(const std::string& path) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(
       0, options_.logicalWidth, options_.logicalHeight, 24, SDL_PIXELFORMAT_RGB24);
   if (!shot) return false;
-  SDL_SetRenderTarget(renderer_, target_);
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
-                                 shot->pitch) == 0;
+  bool ok = LogicalFrame() && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24,
+                                                   shot->pixels, shot->pitch) == 0;
   SDL_SetRenderTarget(renderer_, nullptr);
   ok = ok && IMG_SavePNG(shot, path.c_str()) == 0;
   SDL_FreeSurface(shot);
@@ -198,9 +254,8 @@ bool SdlWindowBackend::CaptureFrame(RgbImage& out) {
   image.width = options_.logicalWidth;
   image.height = options_.logicalHeight;
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-  SDL_SetRenderTarget(renderer_, target_);
-  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24,
-                                       image.pixels.data(), image.width * 3) == 0;
+  const bool ok = LogicalFrame() && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24,
+                                                         image.pixels.data(), image.width * 3) == 0;
   SDL_SetRenderTarget(renderer_, nullptr);
   if (ok) out = std::move(image);
   return ok;

@@ -1,8 +1,10 @@
-// The SDL2 window backend. Each frame is drawn at the logical size (720 × 1280) into an
-// off-screen target texture, which is then copied into the window letterboxed; the target
-// keeps the last frame for screenshots. Input comes from SDL's event queue (SdlInput).
-// When vsync is asked for but the renderer cannot wait for the display, frames are paced
-// to 60 per second instead.
+// The SDL2 window backend. Each frame is drawn into an off-screen target texture, which is
+// then copied into the window letterboxed: at the logical size (720 × 1280) in a window too
+// small for it, and at the letterbox's own size in pixels in a larger one, so that a big or
+// resized window shows shapes and texts drawn at its resolution instead of stretched. The
+// target keeps the last frame; screenshots and captures are that frame at the logical size. Input
+// comes from SDL's event queue (SdlInput). When vsync is asked for but the renderer cannot wait for
+// the display, frames are paced to 60 per second instead.
 #pragma once
 
 #include <SDL.h>
@@ -48,7 +50,16 @@ class SdlWindowBackend : public Backend {
   SdlOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  /// Makes the target fit the window's letterbox (recreated when the window is resized).
+  bool FitTarget(int outputWidth, int outputHeight);
+  /// Copies the last frame at the logical size into `logical_`, which becomes the render
+  /// target; false when there is none.
+  bool LogicalFrame();
+
   SDL_Texture* target_ = nullptr;
+  int targetWidth_ = 0, targetHeight_ = 0;
+  int maxTextureWidth_ = 0, maxTextureHeight_ = 0;
+  SDL_Texture* logical_ = nullptr;  ///< the last frame at the logical size (screenshots)
   std::unique_ptr<SceneRenderer> scene_;
   SdlInput input_;
   std::deque<SDL_Event> carried_;  // events left for the next frame

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,11 +15,19 @@ namespace engine {
 class Button : public Cloneable<Button> {
  public:
   bool interactable = true;
+  /// The game operation its click is bound to ("Scene_GoToMenu"), by which scenario scripts
+  /// and tools find it wherever the layout put it; empty for a button without one.
+  std::string operation;
   Vec2 size{0, 0};  ///< hit area in local units; 0 takes the node's image size
 
   /// Adds a click handler; handlers run in the order added.
   void AddClick(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
   void ClearClicks() { onClick_.clear(); }
+  /// Binds the click to a named operation: sets `operation` and adds the handler.
+  void Bind(std::string name, std::function<void()> handler) {
+    operation = std::move(name);
+    AddClick(std::move(handler));
+  }
   /// Runs the click handlers if the button is interactable and active.
   void Click();
   /// Whether a scene point is inside the hit area.

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
+#include "game/field/Define.h"
 #include "game/field/GameController.h"
 #include "game/field/StageFile.h"
 #include "game/items/ItemManager.h"
@@ -19,6 +20,10 @@
 #include "profile/GameData.h"
 
 namespace tools {
+namespace {
+// A moment (in the profile's ticks) no clock reaches.
+constexpr const char* kFarFuture = "9000000000000000000";
+}  // namespace
 
 using game::Phase;
 
@@ -33,6 +38,10 @@ PlaySession::PlaySession(uint64_t seed) : services_(engine::MakeFakeServices()) 
   // The long-lived overlay the game makes at start-up (the rewind flashes on it).
   engine::World::Scope scope(world);
   app::Indicator::Instance();
+  // The session's own profile has taken today's daily rewards: no daily popup waits at the
+  // start of its stages.
+  store_.SetString(game::Define::KEY_DAILY_BONUS_DAY, kFarFuture);
+  store_.SetString(game::Define::KEY_DAILY_GIFT_DAY, kFarFuture);
 }
 
 PlaySession::PlaySession(uint64_t seed, engine::PreferenceStore& profile) : PlaySession(seed) {
@@ -91,6 +100,7 @@ ClosedOffers::ClosedOffers(engine::World& world) : world_(world) {
   answers.result = [](bool) {};
   answers.startBonus = [] {};
   answers.lastChance = [](bool, bool) {};
+  answers.open = [](app::MenuScript::Popup, const app::MenuScript::PopupArgs&) {};
 }
 
 ClosedOffers::~ClosedOffers() {

@@ -86,8 +86,8 @@ class PlaySession {
 };
 
 /// While it lives, the offers of a world that would wait for a player (revive, results,
-/// start bonus, last chance) are answered as closed: tools play on without anyone at the
-/// screen.
+/// start bonus, last chance, and every other popup of the scene) are answered as closed:
+/// tools play on without anyone at the screen.
 class ClosedOffers {
  public:
   explicit ClosedOffers(engine::World& world);

@@ -200,13 +200,19 @@ std::string PressAction(PlaySession& session, const SimAction& a) {
   if (!button) return "the HUD has no such button";
   // The store opening is the game's way of saying no.
   auto& answers = app::MenuScript::Overrides(session.World());
-  auto before = answers.store;
+  auto before = answers.open;
   int store = 0;
-  answers.store = [&store](int tab) { store = tab; };
+  answers.open = [&store, before](app::MenuScript::Popup popup,
+                                  const app::MenuScript::PopupArgs& args) {
+    if (popup == app::MenuScript::Popup::Store)
+      store = args.tab;
+    else if (before)
+      before(popup, args);
+  };
   auto& gd = profile::GameData::Instance();
   const int coins = gd.Coin(), price = gd.RewindPrice();
   button->Click();
-  answers.store = before;
+  answers.open = before;
   if (store == app::MenuScript::STORE_TAB_ITEMS)
     return "no stock left (the store opens on its items tab)";
   if (store == app::MenuScript::STORE_TAB_COIN)

@@ -155,6 +155,7 @@ std::string RecordReplay() {
   PlaySession s(42);
   app::MenuScript::Overrides(s.World()).revive = [] {};
   app::MenuScript::Overrides(s.World()).result = [](bool) {};
+  app::MenuScript::Overrides(s.World()).lastChance = [](bool, bool) {};  // declined
   app::ReplayRecorder& recorder = app::ReplayRecorder::Of(s.World());
   s.OpenStageText(ShippedStage(7), 10);
   int wait = 3;

@@ -72,8 +72,7 @@ TEST(ReplayTest, RecordedStagePlaysBackToTheSameResult) {
 // touch and the profile, and plays back to the same end.
 TEST(ReplayTest, PressesAndFocusTouchesPlayBackToo) {
   PlaySession s(42);
-  app::MenuScript::Overrides(s.World()).revive = [] {};
-  app::MenuScript::Overrides(s.World()).result = [](bool) {};
+  ClosedOffers closed(s.World());  // the store (skill 2 has no stock) is closed at once
   app::ReplayRecorder& recorder = app::ReplayRecorder::Of(s.World());
   {
     engine::World::Scope scope(s.World());

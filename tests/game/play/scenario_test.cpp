@@ -57,6 +57,7 @@ TEST(ScenarioTest, BlockReachingTheBottomLosesWhenReviveIsDeclined) {
   PlaySession s;
   bool lost = false;
   app::MenuScript::Overrides(s.World()).result = [&](bool won) { lost = !won; };
+  app::MenuScript::Overrides(s.World()).revive = [&] { s.Controller()->EndMove(false); };
   ASSERT_TRUE(s.OpenStageText(StageJson().Balls(1).Block(0, 99, 5, -7).Text(), 1));
   ASSERT_TRUE(s.RunUntilPhase(Phase::WaitForShoot));
   s.Fire(90);
@@ -105,9 +106,9 @@ TEST(ScenarioTest, StageFileThatCannotBeReadIsNotPlayed) {
       app::MenuScript::Overrides(s.World()).result = [&](bool) { result = true; };
       result = false;
       s.OpenStageText(c.text, 2);
-      // Back to the start, with the player told on screen.
+      // Back to the start behind the fade, with the player told on screen.
       ASSERT_TRUE(
-          s.Runner().RunUntil([&] { return s.World().Scenes().ActiveName() == "Splash"; }, 60))
+          s.Runner().RunUntil([&] { return s.World().Scenes().ActiveName() == "Splash"; }, 120))
           << shown;
       engine::Node* notice = s.World().PersistentRoot().Find("Notice_Stage");
       ASSERT_NE(notice, nullptr) << shown;

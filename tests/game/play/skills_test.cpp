@@ -39,7 +39,10 @@ class SkillsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app::MenuScript::Overrides() = {};
-    app::MenuScript::Overrides().store = [this](int tab) { storeTabs.push_back(tab); };
+    app::MenuScript::Overrides().open = [this](app::MenuScript::Popup popup,
+                                               const app::MenuScript::PopupArgs& args) {
+      if (popup == app::MenuScript::Popup::Store) storeTabs.push_back(args.tab);
+    };
   }
   void TearDown() override { app::MenuScript::Overrides() = {}; }
 

@@ -277,7 +277,10 @@ TEST(GetItemPopupTest, ASceneChangeShowsEveryRewardAsArrived) {
   app::Indicator::Instance().FadeScene("Menu", 0, 0, 1, 0.5f);
   EXPECT_EQ(d.gd.LastEarnedCoin, 0);
   EXPECT_EQ(d.gd.LastEarnedSkill2, 0);
-  d.Frame();  // the scene goes, and the display with it
+  // The scene goes behind the fade's cover, and the display with it.
+  const uint64_t loads = d.world.Scenes().LoadCount();
+  for (int i = 0; i < 120 && d.world.Scenes().LoadCount() == loads; ++i) d.Frame();
+  EXPECT_GT(d.world.Scenes().LoadCount(), loads);
   EXPECT_EQ(GetItemPopup::Live(), nullptr);
   EXPECT_EQ(app::KestoPopup::GetPopupCount(), 0);
 }

@@ -1,0 +1,234 @@
+// The menu's sprites painted by code: the stage button faces (plain, next to play, locked,
+// the event stage), the one to three stars of a cleared stage, the lock and the prize box,
+// the sound and push icons on and off, and the logo's ball.
+#include "content/MenuSprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "app/SpritePool.h"
+#include "engine/math/Vec.h"
+#include "engine/resources/SpriteLibrary.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::PixelImage;
+using engine::Vec2;
+
+using Shape = std::function<bool(float x, float y)>;
+struct Layer {
+  Shape shape;
+  Color color;
+};
+
+constexpr float kPi = 3.14159265f;
+constexpr int kSamples = 3;
+
+// Layers over a canvas spanning -1 … 1 on its longer side, smoothed by 3 × 3 samples.
+PixelImage Paint(int width, int height, const std::vector<Layer>& layers) {
+  PixelImage img;
+  img.width = width;
+  img.height = height;
+  img.pixels.assign(static_cast<size_t>(width) * height, 0);
+  const float step = 2.0f / static_cast<float>(std::max(width, height) * kSamples);
+  const float left = -step * kSamples * static_cast<float>(width) / 2;
+  const float top = step * kSamples * static_cast<float>(height) / 2;
+  for (int py = 0; py < height; ++py)
+    for (int px = 0; px < width; ++px) {
+      float r = 0, g = 0, b = 0, a = 0;
+      for (const Layer& layer : layers) {
+        int in = 0;
+        for (int sy = 0; sy < kSamples; ++sy)
+          for (int sx = 0; sx < kSamples; ++sx)
+            in += layer.shape(left + step * (float(px * kSamples + sx) + 0.5f),
+                              top - step * (float(py * kSamples + sy) + 0.5f))
+                      ? 1
+                      : 0;
+        const float sa = layer.color.a * float(in) / (kSamples * kSamples);
+        r = layer.color.r * sa + r * (1 - sa);
+        g = layer.color.g * sa + g * (1 - sa);
+        b = layer.color.b * sa + b * (1 - sa);
+        a = sa + a * (1 - sa);
+      }
+      if (a <= 0) continue;
+      auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+      img.Set(px, py, byte(r / a), byte(g / a), byte(b / a), byte(a));
+    }
+  return img;
+}
+
+Shape Circle(float cx, float cy, float r) {
+  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+}
+Shape Box(float x0, float y0, float x1, float y1) {
+  return [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+}
+Shape RoundBox(float hw, float hh, float r) {
+  return [=](float x, float y) {
+    const float dx = std::max(std::fabs(x) - (hw - r), 0.0f);
+    const float dy = std::max(std::fabs(y) - (hh - r), 0.0f);
+    return std::fabs(x) <= hw && std::fabs(y) <= hh && dx * dx + dy * dy <= r * r;
+  };
+}
+Shape Poly(std::vector<Vec2> pts) {
+  return [pts = std::move(pts)](float x, float y) {
+    bool in = false;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+      const Vec2 a = pts[i], b = pts[j];
+      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+  };
+}
+Shape Star(float cx, float cy, float outer) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i < 10; ++i) {
+    const float r = i % 2 == 0 ? outer : outer * 0.45f;
+    const float a = kPi / 2 + kPi * float(i) / 5;
+    pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  return Poly(std::move(pts));
+}
+Shape Ring(float cx, float cy, float r0, float r1) {
+  return [=](float x, float y) {
+    const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+    return d >= r0 * r0 && d <= r1 * r1;
+  };
+}
+Shape Any(std::vector<Shape> parts) {
+  return [parts = std::move(parts)](float x, float y) {
+    return std::any_of(parts.begin(), parts.end(), [&](const Shape& s) { return s(x, y); });
+  };
+}
+Shape Minus(Shape a, Shape b) {
+  return [=](float x, float y) { return a(x, y) && !b(x, y); };
+}
+Shape Capsule(Vec2 a, Vec2 b, float w) {
+  return [=](float x, float y) {
+    const Vec2 p{x, y}, ab = b - a;
+    const float len2 = ab.x * ab.x + ab.y * ab.y;
+    const float t =
+        std::clamp(len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0, 0.0f, 1.0f);
+    const Vec2 d = p - (a + ab * t);
+    return d.x * d.x + d.y * d.y <= w * w;
+  };
+}
+
+// A stage button face: a rounded tile with a lighter top and a dark rim.
+PixelImage Face(Color body, Color rim) {
+  return Paint(96, 96,
+               {{RoundBox(0.96f, 0.96f, 0.3f), rim},
+                {RoundBox(0.86f, 0.86f, 0.24f), body},
+                {Box(-0.7f, 0.35f, 0.7f, 0.72f), Color{1, 1, 1, 0.16f}}});
+}
+
+// One to three stars in a row.
+PixelImage Stars(int lit) {
+  const Color on{1, 0.84f, 0.2f, 1}, off{0.22f, 0.24f, 0.32f, 1}, rim{0.1f, 0.08f, 0.05f, 1};
+  std::vector<Layer> layers;
+  for (int i = 0; i < 3; ++i) {
+    const float cx = -0.64f + 0.64f * float(i), cy = i == 1 ? 0.08f : -0.04f;
+    layers.push_back({Star(cx, cy, 0.34f), rim});
+    layers.push_back({Star(cx, cy, 0.27f), i < lit ? on : off});
+  }
+  return Paint(120, 44, layers);
+}
+
+PixelImage Lock() {
+  const Color metal{0.82f, 0.84f, 0.9f, 1}, dark{0.2f, 0.22f, 0.3f, 1};
+  return Paint(48, 48,
+               {{Minus(Ring(0, 0.2f, 0.34f, 0.52f), Box(-1, -1, 1, 0.2f)), metal},
+                {Box(-0.52f, 0.2f, -0.34f, 0.3f), metal},
+                {Box(0.34f, 0.2f, 0.52f, 0.3f), metal},
+                {RoundBox(0.7f, 0.5f, 0.12f), metal},
+                {Box(-0.06f, -0.55f, 0.06f, -0.15f), dark},
+                {Circle(0, -0.1f, 0.14f), dark}});
+}
+
+PixelImage PrizeBox(bool open) {
+  const Color box{0.95f, 0.45f, 0.2f, 1}, ribbon{1, 0.86f, 0.25f, 1}, inside{0.45f, 0.15f, 0.1f, 1};
+  std::vector<Layer> layers{{RoundBox(0.72f, 0.5f, 0.08f), box},
+                            {Box(-0.12f, -0.55f, 0.12f, 0.5f), ribbon}};
+  if (open)
+    layers.push_back({Poly({{-0.8f, 0.5f}, {0.8f, 0.5f}, {0.6f, 0.95f}, {-0.6f, 0.95f}}), inside});
+  else
+    layers.push_back({RoundBox(0.82f, 0.16f, 0.06f), ribbon});
+  layers.push_back({Any({Circle(-0.22f, 0.62f, 0.18f), Circle(0.22f, 0.62f, 0.18f)}), ribbon});
+  return Paint(64, 64, layers);
+}
+
+// A speaker, with sound waves when on and a cross when off.
+PixelImage Speaker(bool on) {
+  const Color ink{1, 1, 1, 1}, off{1, 0.35f, 0.3f, 1};
+  std::vector<Layer> layers{
+      {Any({Box(-0.8f, -0.25f, -0.45f, 0.25f),
+            Poly({{-0.5f, -0.25f}, {-0.5f, 0.25f}, {0, 0.65f}, {0, -0.65f}})}),
+       ink}};
+  if (on) {
+    layers.push_back({Minus(Ring(0, 0, 0.3f, 0.44f), Box(-1, -1, 0.12f, 1)), ink});
+    layers.push_back({Minus(Ring(0, 0, 0.58f, 0.72f), Box(-1, -1, 0.2f, 1)), ink});
+  } else {
+    layers.push_back({Capsule({0.25f, -0.35f}, {0.85f, 0.35f}, 0.09f), off});
+    layers.push_back({Capsule({0.25f, 0.35f}, {0.85f, -0.35f}, 0.09f), off});
+  }
+  return Paint(64, 64, layers);
+}
+
+// A bell, struck through when off.
+PixelImage Bell(bool on) {
+  const Color ink{1, 1, 1, 1}, off{1, 0.35f, 0.3f, 1};
+  std::vector<Layer> layers{
+      {Any({Poly({{-0.6f, -0.45f}, {0.6f, -0.45f}, {0.42f, 0.3f}, {-0.42f, 0.3f}}),
+            Circle(0, 0.3f, 0.42f), Box(-0.8f, -0.6f, 0.8f, -0.42f)}),
+       ink},
+      {Circle(0, -0.72f, 0.16f), ink}};
+  if (!on) layers.push_back({Capsule({-0.85f, -0.85f}, {0.85f, 0.85f}, 0.09f), off});
+  return Paint(64, 64, layers);
+}
+
+PixelImage Coin() {
+  return Paint(48, 48,
+               {{Circle(0, 0, 0.95f), Color{0.75f, 0.5f, 0.08f, 1}},
+                {Circle(0, 0, 0.78f), Color{1, 0.8f, 0.2f, 1}},
+                {Box(-0.12f, -0.45f, 0.12f, 0.45f), Color{0.85f, 0.6f, 0.1f, 1}}});
+}
+
+}  // namespace
+
+void RegisterMenuSprites() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    using app::SpritePool;
+    using engine::SpriteLibrary;
+    SpriteLibrary::Register(SpritePool::STAGE_0, [] {
+      return Face({0.22f, 0.5f, 0.95f, 1}, {0.08f, 0.2f, 0.45f, 1});
+    });
+    SpriteLibrary::Register(SpritePool::STAGE_NOW, [] {
+      return Face({0.98f, 0.6f, 0.12f, 1}, {0.55f, 0.28f, 0.05f, 1});
+    });
+    SpriteLibrary::Register(SpritePool::STAGE_OFF, [] {
+      return Face({0.3f, 0.32f, 0.4f, 1}, {0.14f, 0.15f, 0.2f, 1});
+    });
+    SpriteLibrary::Register(SpritePool::STAGE_BONUS, [] {
+      return Face({0.65f, 0.3f, 0.9f, 1}, {0.3f, 0.1f, 0.45f, 1});
+    });
+    SpriteLibrary::Register(SpritePool::STAGE_1, [] { return Stars(1); });
+    SpriteLibrary::Register(SpritePool::STAGE_2, [] { return Stars(2); });
+    SpriteLibrary::Register(SpritePool::STAGE_3, [] { return Stars(3); });
+    SpriteLibrary::Register(kLockSprite, Lock);
+    SpriteLibrary::Register(SpritePool::BOX_CLOSE, [] { return PrizeBox(false); });
+    SpriteLibrary::Register(SpritePool::BOX_OPEN, [] { return PrizeBox(true); });
+    SpriteLibrary::Register(SpritePool::SOUND_ON, [] { return Speaker(true); });
+    SpriteLibrary::Register(SpritePool::SOUND_OFF, [] { return Speaker(false); });
+    SpriteLibrary::Register(SpritePool::PUSH_ON, [] { return Bell(true); });
+    SpriteLibrary::Register(SpritePool::PUSH_OFF, [] { return Bell(false); });
+    if (!SpriteLibrary::Has(SpritePool::COIN)) SpriteLibrary::Register(SpritePool::COIN, Coin);
+  });
+}
+
+}  // namespace content

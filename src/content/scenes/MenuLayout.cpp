@@ -1,0 +1,122 @@
+#include "content/scenes/MenuLayout.h"
+
+#include <string>
+
+#include "app/KestoPopup.h"
+#include "app/MenuScript.h"
+#include "app/SpritePool.h"
+#include "app/TemplatePool.h"
+#include "audio/ButtonClickSound.h"
+#include "content/MenuTemplates.h"
+#include "content/NodeKit.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollView.h"
+#include "menu/MenuScript.h"
+#include "menu/stages/ContentLockScript.h"
+#include "menu/stages/EventScript.h"
+#include "menu/stages/StageScript.h"
+#include "profile/GameData.h"
+#include "services/ServiceSettings.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+
+constexpr float kWidth = 720, kHeight = 1280;
+constexpr float kTop = 180, kBottom = menu::StageScript::BARS - kTop;  // the bars' heights
+
+Node* AddMenuButton(Node& parent, const char* name, const std::string& label, Vec2 at, Vec2 size,
+                    Color color, const char* operation, std::function<void()> action) {
+  Node* n = AddPanel(parent, name, at, size, color, engine::ImageShape::RoundedRect);
+  n->GetComponent<engine::Image>()->cornerRadius = 20;
+  if (!label.empty()) AddLabel(*n, "Text", label, {0, 0}, 34);
+  auto* button = n->AddComponent<engine::Button>();
+  if (action) button->Bind(operation, std::move(action));
+  n->AddComponent<audio::ButtonClickSound>();
+  return n;
+}
+
+}  // namespace
+
+void AddSceneController(Node& root) {
+  // The popup layer from its template (its backdrop and back key), then the controller.
+  if (const Node* templ = app::TemplatePool::Instance().Get(app::TemplatePool::POPUP_CANVAS))
+    engine::Instantiate(*templ, &root)->SetName("Canvas_Popup");
+  else
+    root.CreateChild("Canvas_Popup");
+  Node* controller = root.CreateChild("MenuScript");
+  controller->AddComponent<menu::MenuScript>();
+  // First in the frame: it sees the back key before the popup layer acts on it.
+  controller->SetAsFirstSibling();
+}
+
+void BuildMenuScene(engine::World& world, Node& root) {
+  Node* canvas = root.CreateChild("Canvas_Menu");
+  canvas->AddComponent<engine::RectLayout>()->size = {kWidth, kHeight};
+  AddPanel(*canvas, "Image_Background", {0, 0}, {kWidth, kHeight}, Color{0.07f, 0.08f, 0.16f, 1});
+
+  // The grid between the bars: a viewport that clips its content and scrolls it.
+  const float gridHeight = kHeight - menu::StageScript::BARS;
+  Node* list = canvas->CreateChild("StageList");
+  auto* rect = list->AddComponent<engine::RectLayout>();
+  rect->size = {kWidth, gridHeight};
+  rect->anchoredPosition = {0, kHeight * 0.5f - kTop - gridHeight * 0.5f};
+  Node* viewport = list->CreateChild("Viewport");
+  auto* scroll = viewport->AddComponent<engine::ScrollView>();
+  scroll->viewportSize = {kWidth, gridHeight};
+  scroll->contentSize = {kWidth, gridHeight};
+  scroll->contentRest = {0, gridHeight * 0.5f};
+  viewport->AddComponent<engine::RectMask>()->size = {kWidth, gridHeight};
+  viewport->CreateChild("Content");
+  auto* stages = list->AddComponent<menu::StageScript>();
+
+  // The top bar: title, coins, options.
+  Node* top = AddPanel(*canvas, "Top", {0, kHeight * 0.5f - kTop * 0.5f}, {kWidth, kTop},
+                       Color{0.1f, 0.12f, 0.24f, 1});
+  AddLabel(*top, "Text_Title", "Volley", {-170, 10}, 64);
+  Node* coin = AddPanel(*top, "Image_Coin", {30, 10}, {44, 44}, Color{1, 1, 1, 1});
+  coin->GetComponent<engine::Image>()->sprite = app::SpritePool::Get(app::SpritePool::COIN);
+  Node* coins = AddLabel(*top, "Text_Coin", std::to_string(profile::GameData::Instance().Coin()),
+                         {60, 10}, 36);
+  coins->GetComponent<engine::Text>()->align = engine::TextAlign::Left;
+  engine::Handle<engine::Text> coinText(coins->GetComponent<engine::Text>());
+  profile::GameData::Hooks(world).refreshMenuCoin = [coinText](int coin) {
+    if (engine::Text* t = coinText.Get()) t->text = std::to_string(coin);
+  };
+  AddMenuButton(*top, "Button_Option", "Options", {270, 10}, {150, 80}, Color{0.3f, 0.34f, 0.5f, 1},
+                "CallOptionPopup", [] { app::MenuScript::CallOptionPopup(); });
+
+  // The bottom bar: the stage to play, the event stage, the tutorial's hint.
+  Node* bottom = AddPanel(*canvas, "Bottom", {0, -kHeight * 0.5f + kBottom * 0.5f},
+                          {kWidth, kBottom}, Color{0.1f, 0.12f, 0.24f, 1});
+  Node* recent = AddMenuButton(*bottom, "Button_RecentStage", "", {0, 0}, {300, 84},
+                               Color{0.98f, 0.6f, 0.12f, 1}, "RecentStage", nullptr);
+  AddLabel(*recent, "Text_Play", "PLAY", {-50, 0}, 36);
+  Node* recentText = AddLabel(*recent, "Text_RecentStage", "", {60, 0}, 40);
+  recent->SetActive(false);
+  stages->btnRecentStage.Reset(recent->GetComponent<engine::Button>());
+  stages->txtRecentStage.Reset(recentText->GetComponent<engine::Text>());
+  // The event button, when an event stage is offered (made as the manager is created).
+  auto event = std::make_unique<Node>("EventStage");
+  event->SetLocalPosition(270, 0);
+  event->AddComponent<menu::EventManager>()->eventButton =
+      app::TemplatePool::Instance().Get(kEventButton);
+  bottom->AddChild(std::move(event));
+  Node* hint = AddLabel(*top, "Text_Tutorial", "Tutorial: clear stage 7", {-170, -55}, 26,
+                        Color{0.75f, 0.8f, 1, 1});
+  hint->AddComponent<menu::ContentLockScript>();
+  if (world.Ext<services::ServiceSettings>().development)
+    AddMenuButton(*bottom, "Button_Cheat", "+200", {-260, 0}, {110, 60}, Color{0.5f, 0.3f, 0.6f, 1},
+                  "Cheat_Gold", [] { app::MenuScript::Cheat_Gold(); });
+
+  AddSceneController(root);
+}
+
+}  // namespace content

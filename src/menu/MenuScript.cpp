@@ -1,0 +1,230 @@
+#include "menu/MenuScript.h"
+
+#include <string>
+
+#include "app/Indicator.h"
+#include "app/KestoPopup.h"
+#include "app/PopupCanvasScript.h"
+#include "app/TemplatePool.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Services.h"
+#include "game/field/GameController.h"
+#include "menu/OptionButtonScript.h"
+#include "menu/PlainPopup.h"
+#include "profile/GameData.h"
+#include "profile/Moments.h"
+#include "profile/ResultPopup.h"
+#include "services/GameCenterManager.h"
+#include "services/NotificationManager.h"
+#include "services/ServiceSettings.h"
+
+namespace menu {
+namespace {
+
+using app::TemplatePool;
+using profile::GameData;
+using Popup = MenuScript::Popup;
+
+}  // namespace
+
+bool MenuScript::RespectsLock(Popup popup) {
+  switch (popup) {
+    case Popup::Term:
+    case Popup::StartBonus:
+    case Popup::Language:
+    case Popup::LastChanceButton:
+    case Popup::LastChance:
+      return false;
+    default:
+      return true;
+  }
+}
+
+const char* MenuScript::TemplateOf(Popup popup) {
+  switch (popup) {
+    case Popup::DailyBonus:
+      return TemplatePool::POPUP_DAILY_BONUS;
+    case Popup::DailyGift:
+      return TemplatePool::POPUP_DAILY_GIFT;
+    case Popup::Term:
+      return TemplatePool::POPUP_TERM;
+    case Popup::StartBonus:
+      return TemplatePool::POPUP_START_BONUS;
+    case Popup::Option:
+      return TemplatePool::POPUP_OPTION;
+    case Popup::Mission:
+      return TemplatePool::POPUP_MISSION;
+    case Popup::Store:
+      return TemplatePool::POPUP_STORE;
+    case Popup::Pause:
+      return TemplatePool::POPUP_PAUSE;
+    case Popup::Exit:
+      return TemplatePool::POPUP_EXIT;
+    case Popup::Help:
+      return TemplatePool::POPUP_HELP;
+    case Popup::Win:
+      return TemplatePool::POPUP_WIN;
+    case Popup::Lose:
+      return TemplatePool::POPUP_LOSE;
+    case Popup::Revive:
+      return TemplatePool::POPUP_REVIVE;
+    case Popup::Tutorial:
+      return TemplatePool::POPUP_TUTORIAL;
+    case Popup::StageBonus:
+      return TemplatePool::POPUP_STAGE_BONUS;
+    case Popup::FreeCoin:
+      return TemplatePool::POPUP_FREE_COIN;
+    case Popup::BonusStack:
+      return TemplatePool::POPUP_BONUS_STACK;
+    case Popup::Language:
+      return TemplatePool::POPUP_LANGUAGE;
+    case Popup::LastChanceButton:
+      return TemplatePool::POPUP_LASTCHANCE_BUTTON;
+    case Popup::LastChance:
+      return TemplatePool::POPUP_LASTCHANCE;
+  }
+  return nullptr;
+}
+
+void MenuScript::OnCreate() {
+  SceneInstance::OnCreate();
+  // The launchers of this world now open through this controller.
+  app::MenuScript::Answers& open = app::MenuScript::Openers(*GetWorld());
+  open.open = [](Popup popup, const PopupArgs& args) {
+    if (MenuScript* m = instance()) m->Open(popup, args);
+  };
+  open.run = [](Operation op) {
+    if (MenuScript* m = instance()) m->Run(op);
+  };
+  OpenScenePopups();
+}
+
+void MenuScript::OpenScenePopups() {
+  GameData& gd = GameData::Instance();
+  const profile::Ticks now = profile::ProfileClock::Of(*GetWorld()).LocalNow();
+  if (!gd.IsTutorial() && gd.DailyBonusDay() < now) app::MenuScript::CallDailyBonusPopup();
+  if (gd.GiftBonusDay() < now) app::MenuScript::CallDailyGiftPopup();
+  engine::INativeBridge* native = engine::Platform::Of(*GetWorld()).native.get();
+  if (!gd.IsTermAccept() && native && native->SystemLanguage() == "Korean")
+    app::MenuScript::CallTermPopup();
+}
+
+void MenuScript::Update() {
+  if (!GetWorld()->Input().backPressed) return;
+  // With a popup open, a popup layer that takes the back key itself hands it to the top
+  // popup (with its cool-down); this controller runs before it in the frame, so a popup the
+  // layer closes now does not make this press open another.
+  if (app::KestoPopup::GetPopupCount() > 0) {
+    engine::Node* layer = app::KestoPopup::PopupCanvas();
+    auto* script = layer ? layer->GetComponent<app::PopupCanvasScript>() : nullptr;
+    if (script && script->IsActiveAndEnabled()) return;
+  }
+  app::MenuScript::BackButtonPress();
+}
+
+void MenuScript::Open(Popup popup, const PopupArgs&) {
+  if (RespectsLock(popup) && app::KestoPopup::IsMenuLocked()) return;
+  if (popup == Popup::Win || popup == Popup::Lose) {
+    const engine::Node* templ = TemplatePool::Instance().Get(TemplateOf(popup));
+    app::KestoPopup::Create<profile::ResultPopup>(templ, app::KestoPopup::PopupCanvas());
+    return;
+  }
+  // The popups still to come open as their plain templates.
+  PlainPopup::Open(TemplateOf(popup));
+}
+
+void MenuScript::Run(Operation op) {
+  switch (op) {
+    case Operation::GoToMenu:
+      return Scene_GoToMenu();
+    case Operation::Replay:
+      return Scene_Replay();
+    case Operation::GoToNext:
+      return Scene_GoToNext();
+    case Operation::ExitGame:
+      return Scene_ExitGame();
+    case Operation::ShowGameCenter:
+      return Menu_ShowGameCenter();
+    case Operation::VolumeToggle:
+      return Option_VolumeToggle();
+    case Operation::PushToggle:
+      return Option_PushToggle();
+    case Operation::BackButton:
+      return BackButtonPress();
+    case Operation::CheatGold:
+      return Cheat_Gold();
+  }
+}
+
+bool MenuScript::MayLeave() {
+  if (app::KestoPopup::IsMenuLocked()) return false;
+  engine::World* w = GetWorld();
+  if (w->TimeScale() > 1) w->SetTimeScale(1);
+  return true;
+}
+
+void MenuScript::Scene_GoToMenu() {
+  if (!MayLeave()) return;
+  app::Indicator::Instance().FadeScene("Menu", 0, 0, 1, 0.5f);
+  GameData::Instance().NowStage = 0;
+}
+
+void MenuScript::Scene_Replay() {
+  if (!MayLeave()) return;
+  app::Indicator::Instance().FadeScene("Game", 0, 0, 1, 0.5f);
+}
+
+void MenuScript::Scene_GoToNext() {
+  if (!MayLeave()) return;
+  GameData& gd = GameData::Instance();
+  if (gd.NowStage + 1 < gd.MaxStage) {
+    ++gd.NowStage;
+    app::Indicator::Instance().FadeScene("Game", 0, 0, 1, 0.5f);
+  } else {
+    app::Indicator::Instance().FadeScene("Menu", 0, 0, 1, 0.5f);
+  }
+}
+
+void MenuScript::Scene_ExitGame() {
+  GetWorld()->RequestQuit();
+}
+
+void MenuScript::Menu_ShowGameCenter() {
+  services::GameCenterManager::Instance().ShowLeaderBoard();
+}
+
+void MenuScript::Option_VolumeToggle() {
+  GameData& gd = GameData::Instance();
+  gd.SetIsMusicOn(!gd.IsMusicOn());
+  gd.SetIsSoundFxOn(gd.IsMusicOn());  // the setters refresh the icons
+}
+
+void MenuScript::Option_PushToggle() {
+  GameData& gd = GameData::Instance();
+  const bool on = !gd.IsNotificationOn();
+  gd.SetIsNotificationOn(on);
+  services::NotificationManager::Instance().SetNotification(
+      on, [] { OptionButtonScript::CheckIcon(); });
+}
+
+void MenuScript::BackButtonPress() {
+  if (app::KestoPopup::GetPopupCount() > 0) {
+    app::KestoPopup::BackButtonPressed();
+    return;
+  }
+  // The pause and exit popups open even while the menu is locked (no popup is open here).
+  if (app::Indicator::SceneNameIs("Game"))
+    PlainPopup::Open(TemplatePool::POPUP_PAUSE);
+  else if (app::Indicator::SceneNameIs("Menu"))
+    PlainPopup::Open(TemplatePool::POPUP_EXIT);
+}
+
+void MenuScript::Cheat_Gold() {
+  if (!services::ServiceSettings::Current().development) return;
+  GameData& gd = GameData::Instance();
+  gd.SetCoin(gd.Coin() + CHEAT_GOLD);
+}
+
+}  // namespace menu

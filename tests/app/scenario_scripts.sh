@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The application played from scenario scripts, headless, as tests/scenarios/*.txt describe:
+# a first run (logo, stage 1 behind a fade, won, its star in the menu), then a later run on
+# the same profile (the menu without a fade, the back key down to the exit popup). A step
+# that fails names its line and what it found and exits 1; a script with an unknown step is
+# refused (exit 2) before anything runs.
+# Usage: scenario_scripts.sh path/to/volley path/to/source
+set -u
+VOLLEY="${1:?usage: scenario_scripts.sh path/to/volley path/to/source}"
+SRC="${2:?usage: scenario_scripts.sh path/to/volley path/to/source}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+run() {  # run NAME [volley options...]: plays tests/scenarios/NAME.txt on the shared profile
+  local name="$1"
+  shift
+  if timeout 120 "$VOLLEY" --headless --script "$SRC/tests/scenarios/$name.txt" \
+    --data-dir "$work/data" "$@" >"$work/$name.out" 2>&1; then
+    echo "ok: $name plays through"
+  else
+    echo "FAIL: $name"
+    grep -v '\] \[' "$work/$name.out" | tail -n 5
+    fail=1
+  fi
+}
+
+run first_run
+run later_run
+
+# A failing step: its file, line and step, what was found, and exit code 1.
+printf 'wait 0.1\nexpect-profile LAUNCH_COUNT 5\n' >"$work/bad.txt"
+timeout 60 "$VOLLEY" --headless --script "$work/bad.txt" --data-dir "$work/other" \
+  >"$work/bad.out" 2>&1
+code=$?
+if [ "$code" = 1 ] && grep -q "bad.txt:2: expect-profile LAUNCH_COUNT 5: found \"1\"" "$work/bad.out"; then
+  echo "ok: a failing step names its line and what it found"
+else
+  echo "FAIL: a failing step exited $code"
+  cat "$work/bad.out"
+  fail=1
+fi
+
+# An unknown step is refused before anything runs: no profile is made.
+printf 'wait 1\nfly away\n' >"$work/unknown.txt"
+timeout 60 "$VOLLEY" --headless --script "$work/unknown.txt" --data-dir "$work/never" \
+  >"$work/unknown.out" 2>&1
+code=$?
+if [ "$code" = 2 ] && grep -q 'unknown.txt:2: unknown step "fly"' "$work/unknown.out" &&
+  [ ! -e "$work/never/profile.db" ]; then
+  echo "ok: an unknown step is refused before the game starts"
+else
+  echo "FAIL: an unknown step: exit $code"
+  cat "$work/unknown.out"
+  fail=1
+fi
+exit $fail

@@ -1,0 +1,199 @@
+// Scenario scripts: every step read with its arguments, the lines that are not steps refused
+// with their number before anything runs, and the steps played through the input path
+// against a live world, each failure naming its line and what was found.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AppWorld.h"
+#include "app/KestoPopup.h"
+#include "app/MenuScript.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/platform/GameLoop.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectMask.h"
+#include "program/Scenario.h"
+#include "program/ScenarioRunner.h"
+
+namespace app {
+namespace {
+
+using Kind = ScenarioStep::Kind;
+using testing::AppWorld;
+
+TEST(ScenarioReadTest, EveryStepWithItsArguments) {
+  std::string error;
+  auto s = ParseScenario(
+      "# a comment\n"
+      "wait 1.5\n"
+      "\n"
+      "wait-real 0.25   # a comment after a step\n"
+      "until Canvas_Popup/PausePopup active\n"
+      "until Logo inactive 3\n"
+      "tap Stage_4/Image_Button\n"
+      "press Scene_GoToMenu\n"
+      "drag 100 200 300.5 400 0.5\n"
+      "back\n"
+      "expect Text_Stage text Stage 12 of 300\n"
+      "expect Text_Empty text\n"
+      "expect Button_Next interactable false\n"
+      "expect-profile SCORE1_STAGE {\"items\":[1, 2]}\n"
+      "screenshot out.png\n",
+      "s.txt", true, error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->steps.size(), 13u);
+  const auto& st = s->steps;
+  EXPECT_EQ(st[0].kind, Kind::Wait);
+  EXPECT_EQ(st[0].seconds, 1.5f);
+  EXPECT_EQ(st[0].line, 2);
+  EXPECT_EQ(st[1].kind, Kind::WaitReal);
+  EXPECT_EQ(st[1].text, "wait-real 0.25");
+  EXPECT_EQ(st[2].target, "Canvas_Popup/PausePopup");
+  EXPECT_EQ(st[2].seconds, 10) << "the default time-out";
+  EXPECT_EQ(st[3].property, "inactive");
+  EXPECT_EQ(st[3].seconds, 3);
+  EXPECT_EQ(st[4].kind, Kind::Tap);
+  EXPECT_EQ(st[5].target, "Scene_GoToMenu");
+  EXPECT_EQ(st[6].to.x, 300.5f);
+  EXPECT_EQ(st[6].seconds, 0.5f);
+  EXPECT_EQ(st[7].kind, Kind::Back);
+  EXPECT_EQ(st[8].value, "Stage 12 of 300") << "a text keeps its spaces";
+  EXPECT_EQ(st[9].value, "");
+  EXPECT_EQ(st[10].value, "false");
+  EXPECT_EQ(st[11].value, "{\"items\":[1, 2]}");
+  EXPECT_EQ(st[12].target, "out.png");
+}
+
+TEST(ScenarioReadTest, LinesThatAreNotStepsAreRefusedWithTheirLine) {
+  struct Case {
+    std::string line;
+    std::string problem;
+  } cases[] = {
+      {"jump 3", "unknown step \"jump\""},
+      {"wait", "expected: wait SECONDS"},
+      {"wait soon", "not a number of seconds"},
+      {"wait -1", "not a number of seconds"},
+      {"wait nan", "not a number of seconds"},
+      {"wait 99999", "not a number of seconds"},
+      {"until Logo visible", "until waits for active or inactive"},
+      {"until Logo active never", "not a time-out"},
+      {"tap", "expected: tap NODE_PATH"},
+      {"tap A B", "expected: tap NODE_PATH"},
+      {"drag 1 2 3 4", "expected: drag X1 Y1 X2 Y2 SECONDS"},
+      {"drag 1 2 x 4 1", "not a screen coordinate: x"},
+      {"back now", "expected: back"},
+      {"expect Logo shown true", "expect checks text, active or interactable"},
+      {"expect Logo active yes", "expect active takes true or false"},
+      {"expect Logo", "expected: expect NODE_PATH"},
+      {"expect-profile COIN", "expected: expect-profile KEY VALUE"},
+      {"screenshot", "expected: screenshot FILE"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseScenario("wait 1\n" + c.line + "\nwait 1\n", "bad.txt", true, error))
+        << c.line;
+    EXPECT_NE(error.find("bad.txt:2: " + c.problem), std::string::npos) << c.line << " → " << error;
+  }
+  std::string error;
+  EXPECT_FALSE(ParseScenario("screenshot a.png", "h.txt", false, error));
+  EXPECT_NE(error.find("screenshot needs the window"), std::string::npos) << error;
+  EXPECT_FALSE(ReadScenario("/nonexistent/script.txt", false, error));
+  EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+// A world with a button bound to an operation, played by a scenario.
+struct Played {
+  explicit Played(const std::string& script) {
+    engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
+    n->SetLocalPosition(100, -200);
+    auto* b = n->AddComponent<engine::Button>();
+    b->size = {120, 80};
+    b->Bind("Go", [this] { ++clicks; });
+    std::string error;
+    auto s = ParseScenario(script, "t.txt", false, error);
+    EXPECT_TRUE(s) << error;
+    runner = std::make_unique<ScenarioRunner>(a.runner.Backend(), a.world, *s);
+    engine::RunLoop(a.world, *runner, 2000);
+  }
+  AppWorld a;
+  int clicks = 0;
+  std::unique_ptr<ScenarioRunner> runner;
+};
+
+TEST(ScenarioPlayTest, TapsAndPressesGoThroughTheInputPath) {
+  Played p("tap Button_Go\npress Go\nwait 0.5\nexpect Button_Go active true\n");
+  EXPECT_TRUE(p.runner->Done()) << p.runner->Failure().value_or("");
+  EXPECT_EQ(p.clicks, 2);
+  EXPECT_NEAR(p.a.world.Time().time, 0.5 + 4.0 / 60, 2.0 / 60);
+}
+
+TEST(ScenarioPlayTest, FailuresNameTheLineAndWhatWasFound) {
+  struct Case {
+    std::string script;
+    std::string failure;
+  } cases[] = {
+      {"wait 0\ntap Nothing_Here\n", "t.txt:2: tap Nothing_Here: no node \"Nothing_Here\""},
+      {"press Stop\n", "no button is bound to \"Stop\""},
+      {"expect Button_Go text Go\n", "\"Button_Go\" has no text"},
+      {"expect Button_Go interactable false\n", "found \"true\""},
+      {"expect-profile COIN 7\n", "no value is stored at \"COIN\""},
+      {"expect-profile MaxStage 3\n", "found \"1\""},
+      {"until Button_Go inactive 0.5\n",
+       "t.txt:1: until Button_Go inactive 0.5: after 0.5 s \"Button_Go\" is active"},
+  };
+  for (const Case& c : cases) {
+    Played p(c.script);
+    ASSERT_TRUE(p.runner->Failure()) << c.script;
+    EXPECT_NE(p.runner->Failure()->find(c.failure), std::string::npos)
+        << c.script << " → " << *p.runner->Failure();
+  }
+}
+
+TEST(ScenarioPlayTest, APressReportsAButtonItCannotReach) {
+  // Covered by a blocker (a popup's dim), or scrolled out of its mask.
+  {
+    AppWorld a;
+    engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
+    n->AddComponent<engine::Button>()->Bind("Go", [] {});
+    n->GetComponent<engine::Button>()->size = {50, 50};
+    a.world.SceneRoot().CreateChild("Dim")->AddComponent<engine::InputBlocker>();
+    std::string error;
+    ScenarioRunner runner(a.runner.Backend(), a.world,
+                          *ParseScenario("press Go", "t", false, error));
+    engine::RunLoop(a.world, runner, 10);
+    ASSERT_TRUE(runner.Failure());
+    EXPECT_NE(runner.Failure()->find("\"Button_Go\" is covered by something"), std::string::npos)
+        << *runner.Failure();
+  }
+  {
+    AppWorld a;
+    engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
+    auto* b = n->AddComponent<engine::Button>();
+    b->Bind("Go", [] {});
+    b->interactable = false;
+    std::string error;
+    ScenarioRunner runner(a.runner.Backend(), a.world,
+                          *ParseScenario("press Go", "t", false, error));
+    engine::RunLoop(a.world, runner, 10);
+    ASSERT_TRUE(runner.Failure());
+    EXPECT_NE(runner.Failure()->find("is not interactable"), std::string::npos);
+  }
+}
+
+TEST(ScenarioPlayTest, NodePathsPreferTheActiveNodeOfAName) {
+  AppWorld a;
+  engine::Node* first = a.world.SceneRoot().CreateChild("Panel");
+  first->CreateChild("Text_Title");
+  first->SetActive(false);
+  engine::Node* second = a.world.SceneRoot().CreateChild("Panel");
+  engine::Node* title = second->CreateChild("Text_Title");
+  engine::Node* kept = a.world.PersistentRoot().CreateChild("Kept");
+  EXPECT_EQ(ScenarioRunner::FindNode(a.world, "Panel"), second);
+  EXPECT_EQ(ScenarioRunner::FindNode(a.world, "Panel/Text_Title"), title);
+  EXPECT_EQ(ScenarioRunner::FindNode(a.world, "Kept"), kept);
+  EXPECT_EQ(ScenarioRunner::FindNode(a.world, "Panel/Missing"), nullptr);
+  EXPECT_EQ(ScenarioRunner::FindNode(a.world, "Missing"), nullptr);
+}
+
+}  // namespace
+}  // namespace app
