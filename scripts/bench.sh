@@ -11,7 +11,7 @@ root="$(pwd)"
 
 command -v python3 >/dev/null || { echo "bench: python3 is needed to read the reports" >&2; exit 2; }
 
-targets=(bench_physics bench_sweep_reference sweep_agreement bench_game bench_prefs volley)
+targets=(bench_physics bench_sweep_reference sweep_agreement bench_game bench_prefs bench_menu volley)
 if [ -n "${BENCH_BUILD_DIR:-}" ]; then
   build="$BENCH_BUILD_DIR"
   cmake --preset release -B "$build" -G Ninja >/dev/null
@@ -38,6 +38,13 @@ run sweep_reference "$bin/bench_sweep_reference" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true
 run game "$bin/bench_game" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 run prefs "$bin/bench_prefs" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+run menu "$bin/bench_menu" --benchmark_filter='BM_SceneChange|BM_GridScrollFrame' \
+  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+# The start-up paints the sprites once for the process: each run is a process of its own.
+for i in 1 2 3; do
+  VOLLEY_BENCH_ASSETS="$root/assets" run "menu_startup_$i" "$bin/bench_menu" \
+    --benchmark_filter=BM_StartUpToFirstMenuFrame
+done
 
 echo "bench: checking the sweep against Box2D" >&2
 "$bin/sweep_agreement" >"$out/sweep_agreement.txt" || true
@@ -123,6 +130,8 @@ def details(text):
 sweep = load("sweep_reference")
 game = load("game")
 prefs = load("prefs")
+menu = load("menu")
+menu_startups = [load(f"menu_startup_{i}") for i in (1, 2, 3)]
 
 
 def per_sweep(name):
@@ -180,6 +189,22 @@ def agreement():
 
 startup_program = float(open(os.path.join(out, "startup_ms.txt")).read())
 
+
+def menu_startup(key=None):
+    runs = []
+    for report in menu_startups:
+        b = median(report, "BM_StartUpToFirstMenuFrame/iterations:1/manual_time")
+        runs.append(b[key] if key else ns(b) / 1e6)
+    return sorted(runs)[len(runs) // 2]
+
+
+def scene_change(arg):
+    return ns(median(menu, f"BM_SceneChange/{arg}/manual_time")) / 1e6
+
+
+def grid_frame():
+    return ns(median(menu, "BM_GridScrollFrame/iterations:3000")) / 1e6
+
 print()
 details(lambda: f"sweep, median per sweep: ours {per_sweep('BM_OursSweepAll'):.0f} ns "
         f"(nearest only {per_sweep('BM_OursSweepNearest'):.0f} ns), Box2D "
@@ -219,6 +244,14 @@ details(lambda: f"aim guide prediction: dense field {guide('BM_GuideDenseField')
         f"({median(game, 'BM_GuideThousandContacts')['contacts']:.0f} contacts)")
 details(lambda: f"start-up to the first Game-scene frame: in process "
         f"{startup_in_process():.2f} ms, the program {startup_program:.1f} ms (median)")
+details(lambda: f"start-up to the first menu frame (median of 3 processes): "
+        f"{menu_startup():.1f} ms: profile and services {menu_startup('prepare_ms'):.1f} ms, "
+        f"the Splash scene's frames {menu_startup('updates_ms'):.1f} ms, drawing (software "
+        f"renderer) {menu_startup('draws_ms'):.1f} ms, of which the menu's first frame "
+        f"{menu_startup('menu_frame_ms'):.1f} ms with its sprites painted and texts rendered")
+details(lambda: f"scene change, load and build and the first frame: Menu with 300 stages "
+        f"{scene_change(0):.2f} ms, Game {scene_change(1):.2f} ms; a frame of the grid of 300 "
+        f"stages gliding {grid_frame() * 1e3:.1f} us")
 print()
 line("sweep speed against Box2D",
      lambda: per_sweep("BM_Box2dSweepAll") / per_sweep("BM_OursSweepAll"), 3, "x", True)
@@ -241,4 +274,8 @@ line("aim guide prediction, 1000 contacts", lambda: guide("BM_GuideThousandConta
      16700 / 20, " us", False)
 line("start-up to first Game frame (in process)", startup_in_process, 150, " ms", False)
 line("start-up to first Game frame (program)", lambda: startup_program, 150, " ms", False)
+line("start-up to the first menu frame", menu_startup, 100, " ms", False)
+line("scene change to the menu (300 stages)", lambda: scene_change(0), 16.7 / 2, " ms", False)
+line("scene change to a stage", lambda: scene_change(1), 16.7 / 2, " ms", False)
+line("frame of the gliding grid (300 stages)", grid_frame, 16.7 / 8, " ms", False)
 EOF

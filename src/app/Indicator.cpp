@@ -65,17 +65,17 @@ std::shared_ptr<bool> Indicator::FadeCover(float to, float duration) {
     *done = true;
     return done;
   }
-  engine::TweenSpec spec;
-  spec.from = cover->color.a;
-  spec.to = to;
-  spec.duration = duration;
-  spec.owner = this;
+  engine::TweenSpec fade;
+  fade.from = cover->color.a;
+  fade.to = to;
+  fade.duration = duration;
+  fade.owner = this;
   engine::Handle<engine::Image> handle(cover);
-  spec.apply = [handle](float a) {
+  fade.apply = [handle](float a) {
     if (engine::Image* img = handle.Get()) img->color.a = a;
   };
-  spec.onComplete = [done] { *done = true; };
-  GetWorld()->Tweens().Start(std::move(spec));
+  fade.onComplete = [done] { *done = true; };
+  GetWorld()->Tweens().Start(std::move(fade));
   return done;
 }
 

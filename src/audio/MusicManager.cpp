@@ -42,17 +42,17 @@ void MusicManager::FadeTo(float to, float seconds) {
   engine::AudioSource* source = audioSource.Get();
   if (!w || !source) return;
   StopFade();
-  engine::TweenSpec spec;
-  spec.from = source->Volume();
-  spec.to = to;
-  spec.duration = seconds;
-  spec.realTime = true;
-  spec.owner = this;
+  engine::TweenSpec fade;
+  fade.from = source->Volume();
+  fade.to = to;
+  fade.duration = seconds;
+  fade.realTime = true;
+  fade.owner = this;
   engine::Handle<engine::AudioSource> handle(source);
-  spec.apply = [handle](float v) {
+  fade.apply = [handle](float v) {
     if (auto* s = handle.Get()) s->SetVolume(v);
   };
-  fade_ = w->Tweens().Start(std::move(spec));
+  fade_ = w->Tweens().Start(std::move(fade));
 }
 
 void MusicManager::SetVolumn(float value) {

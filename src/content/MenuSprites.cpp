@@ -29,30 +29,57 @@ struct Layer {
 constexpr float kPi = 3.14159265f;
 constexpr int kSamples = 3;
 
-// Layers over a canvas spanning -1 … 1 on its longer side, smoothed by 3 × 3 samples.
+// Layers over a canvas spanning -1 … 1 on its longer side. A pixel whose four corners lie
+// all inside a layer's shape (or all outside) takes it whole (or not at all); one on an edge
+// is smoothed by 3 × 3 samples. Every shape part is wider than a pixel, so none falls
+// between the corners.
 PixelImage Paint(int width, int height, const std::vector<Layer>& layers) {
   PixelImage img;
   img.width = width;
   img.height = height;
   img.pixels.assign(static_cast<size_t>(width) * height, 0);
-  const float step = 2.0f / static_cast<float>(std::max(width, height) * kSamples);
-  const float left = -step * kSamples * static_cast<float>(width) / 2;
-  const float top = step * kSamples * static_cast<float>(height) / 2;
+  const float pixel = 2.0f / static_cast<float>(std::max(width, height));
+  const float step = pixel / kSamples;
+  const float left = -pixel * static_cast<float>(width) / 2;
+  const float top = pixel * static_cast<float>(height) / 2;
+  // Coverage of each layer at each pixel, 0 … 1.
+  std::vector<std::vector<float>> cover(layers.size());
+  std::vector<char> corners(static_cast<size_t>(width + 1) * (height + 1));
+  for (size_t l = 0; l < layers.size(); ++l) {
+    const Shape& shape = layers[l].shape;
+    for (int cy = 0; cy <= height; ++cy)
+      for (int cx = 0; cx <= width; ++cx)
+        corners[static_cast<size_t>(cy) * (width + 1) + cx] =
+            shape(left + pixel * float(cx), top - pixel * float(cy)) ? 1 : 0;
+    std::vector<float>& c = cover[l];
+    c.assign(static_cast<size_t>(width) * height, 0);
+    for (int py = 0; py < height; ++py)
+      for (int px = 0; px < width; ++px) {
+        const size_t at = static_cast<size_t>(py) * (width + 1) + px;
+        const int n =
+            corners[at] + corners[at + 1] + corners[at + width + 1] + corners[at + width + 2];
+        float v = n == 4 ? 1.0f : 0.0f;
+        if (n != 0 && n != 4) {
+          int in = 0;
+          for (int sy = 0; sy < kSamples; ++sy)
+            for (int sx = 0; sx < kSamples; ++sx)
+              in += shape(left + pixel * float(px) + step * (float(sx) + 0.5f),
+                          top - pixel * float(py) - step * (float(sy) + 0.5f))
+                        ? 1
+                        : 0;
+          v = float(in) / (kSamples * kSamples);
+        }
+        c[static_cast<size_t>(py) * width + px] = v;
+      }
+  }
   for (int py = 0; py < height; ++py)
     for (int px = 0; px < width; ++px) {
       float r = 0, g = 0, b = 0, a = 0;
-      for (const Layer& layer : layers) {
-        int in = 0;
-        for (int sy = 0; sy < kSamples; ++sy)
-          for (int sx = 0; sx < kSamples; ++sx)
-            in += layer.shape(left + step * (float(px * kSamples + sx) + 0.5f),
-                              top - step * (float(py * kSamples + sy) + 0.5f))
-                      ? 1
-                      : 0;
-        const float sa = layer.color.a * float(in) / (kSamples * kSamples);
-        r = layer.color.r * sa + r * (1 - sa);
-        g = layer.color.g * sa + g * (1 - sa);
-        b = layer.color.b * sa + b * (1 - sa);
+      for (size_t l = 0; l < layers.size(); ++l) {
+        const float sa = layers[l].color.a * cover[l][static_cast<size_t>(py) * width + px];
+        r = layers[l].color.r * sa + r * (1 - sa);
+        g = layers[l].color.g * sa + g * (1 - sa);
+        b = layers[l].color.b * sa + b * (1 - sa);
         a = sa + a * (1 - sa);
       }
       if (a <= 0) continue;

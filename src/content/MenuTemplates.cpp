@@ -171,41 +171,41 @@ PlainButton Close(const char* label = "Close") {
   return {"Button_Close", label, "OnClickClose", nullptr, kGrey};
 }
 
-std::unique_ptr<Node> MakePlain(const PlainSpec& spec) {
-  const std::string className = MenuScript::ClassName(PopupOf(spec.field));
+std::unique_ptr<Node> MakePlain(const PlainSpec& plain) {
+  const std::string className = MenuScript::ClassName(PopupOf(plain.field));
   auto root = std::make_unique<Node>(className);
   root->AddComponent<engine::InputBlocker>();  // the screen below is not pressed
   AddCover(*root, "Image_Black", Color{0, 0, 0, 0.55f});
   const int rows =
-      static_cast<int>(spec.buttons.size()) + (spec.sound ? 1 : 0) + (spec.push ? 1 : 0);
+      static_cast<int>(plain.buttons.size()) + (plain.sound ? 1 : 0) + (plain.push ? 1 : 0);
   const float height = 160 + 110 * static_cast<float>(rows);
   Node* panel =
       AddPanel(*root, "Panel", {0, 0}, {560, height}, kPanel, engine::ImageShape::RoundedRect);
   panel->GetComponent<engine::Image>()->cornerRadius = 28;
-  AddLabel(*panel, "Text_Title", spec.title, {0, height * 0.5f - 70}, 46);
+  AddLabel(*panel, "Text_Title", plain.title, {0, height * 0.5f - 70}, 46);
   float y = height * 0.5f - 170;
-  if (spec.sound) {
+  if (plain.sound) {
     AddToggle(*panel, "Button_Sound", "Sound", {0, y}, menu::OptionButtonScript::OptionType::Sound,
               "Option_VolumeToggle", [] { MenuScript::Option_VolumeToggle(); });
     y -= 110;
   }
-  if (spec.push) {
+  if (plain.push) {
     AddToggle(*panel, "Button_Push", "Notifications", {0, y},
               menu::OptionButtonScript::OptionType::Push, "Option_PushToggle",
               [] { MenuScript::Option_PushToggle(); });
     y -= 110;
   }
-  for (const PlainButton& b : spec.buttons) {
+  for (const PlainButton& b : plain.buttons) {
     AddButton(*panel, b.name, b.label, {0, y}, {420, 90}, b.color, b.operation, b.action);
     y -= 110;
   }
   auto* popup = root->AddComponent<menu::PlainPopup>();
   popup->className = className;
-  popup->IsPauseGame = spec.pause;
-  popup->IsLockMenu = spec.lock;
-  popup->ignoreBack = spec.ignoreBack;
-  popup->onBack = spec.onBack;
-  popup->ownButtons = spec.own;
+  popup->IsPauseGame = plain.pause;
+  popup->IsLockMenu = plain.lock;
+  popup->ignoreBack = plain.ignoreBack;
+  popup->onBack = plain.onBack;
+  popup->ownButtons = plain.own;
   return root;
 }
 
@@ -380,9 +380,9 @@ void RegisterMenuTemplates() {
       TemplatePool::Register(TemplatePool::POPUP_CANVAS, MakePopupCanvas);
     TemplatePool::Register(TemplatePool::STAGE_BUTTON, MakeStageButton);
     TemplatePool::Register(kEventButton, MakeEventButton);
-    for (PlainSpec& spec : PlainPopups()) {
-      if (TemplatePool::Known(spec.field)) continue;  // the popup's own template
-      TemplatePool::Register(spec.field, [spec] { return MakePlain(spec); });
+    for (PlainSpec& plain : PlainPopups()) {
+      if (TemplatePool::Known(plain.field)) continue;  // the popup's own template
+      TemplatePool::Register(plain.field, [plain] { return MakePlain(plain); });
     }
   });
 }

@@ -86,7 +86,17 @@ TEST_F(AppOptionsTest, EveryBadValueIsRefusedWithAMessageNamingIt) {
       {{"--stage", "1", "--stage", "2"}, "--stage"},
       {{"--no-such-option"}, "--no-such-option"},
       {{"--frames"}, "--frames"},
+      {{"--scene", "Shop"}, "--scene"},
+      {{"--scene", ""}, "--scene"},
+      {{"--scene", "menu"}, "--scene"},
+      {{"--scene", "Menu", "--stage", "1", "--assets", Assets()}, "--stage"},
+      {{"--script", d + "/none.txt"}, "--script"},
+      {{"--script", d}, "--script"},
+      {{"--script", d + "/bad_script.txt"}, "bad_script.txt:2: unknown step \"hop\""},
+      {{"--headless", "--script", d + "/shot_script.txt"}, "screenshot needs the window"},
   };
+  engine::test::WriteBytes(Dir() / "bad_script.txt", "wait 1\nhop 3\n");
+  engine::test::WriteBytes(Dir() / "shot_script.txt", "screenshot out.png\n");
   for (const Case& c : cases) {
     std::string joined;
     for (const std::string& a : c.args) joined += "[" + a + "] ";
@@ -125,6 +135,19 @@ TEST_F(AppOptionsTest, GoodValuesAreReadInDecimal) {
       << err;
   EXPECT_EQ(big.seed, UINT64_MAX);
   EXPECT_EQ(big.frames, kMaxFrames);
+
+  // A scene to open, and a scenario read and checked before anything runs.
+  engine::test::WriteBytes(Dir() / "play.txt",
+                           "until Stage_1 active\npress Scene_GoToMenu # a comment\n");
+  AppOptions scripted;
+  ASSERT_EQ(Parse({"--headless", "--scene", "Menu", "--script", (Dir() / "play.txt").string()},
+                  scripted, err),
+            std::nullopt)
+      << err;
+  EXPECT_EQ(scripted.scene, "Menu");
+  ASSERT_TRUE(scripted.scenario);
+  EXPECT_EQ(scripted.scenario->steps.size(), 2u);
+  EXPECT_EQ(scripted.scenario->steps[1].target, "Scene_GoToMenu");
 }
 
 TEST(OptionChecksTest, DecimalNumbers) {

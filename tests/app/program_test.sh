@@ -22,6 +22,8 @@ trap cleanup EXIT
 
 "$VOLLEY" --headless --frames 30 --data-dir "$data/d" >/dev/null 2>&1; check "headless 30 frames" 0 $?
 "$VOLLEY" --headless --stage 1 --frames 300 --data-dir "$data/d" >/dev/null 2>&1; check "headless stage 1" 0 $?
+"$VOLLEY" --headless --scene Menu --frames 120 --data-dir "$data/d" >/dev/null 2>&1; check "headless menu" 0 $?
+"$VOLLEY" --headless --scene Menu --stage 1 --frames 1 --data-dir "$data/d" >/dev/null 2>&1; check "--scene with --stage" 2 $?
 "$VOLLEY" --headless --stage 010 --frames 1 --data-dir "$data/d" >/dev/null 2>&1; check "--stage 010 is stage ten, not eight" 2 $?
 out=$("$VOLLEY" --bogus 2>&1); echo "$out" | grep -q -- "--bogus" || { echo "FAIL: unknown option not named"; fail=1; }
 # Without any display the window cannot open: a plain message, not a crash.
