@@ -127,7 +127,8 @@ import json, sys
 p = json.load(open(sys.argv[1]))
 # A key never written holds its default (2 of each skill).
 ok = [p.get("SKILL%d" % n, 2) for n in (1, 2, 3, 4)] == [1, 1, 1, 2]
-ok = ok and p.get("COIN", 0) <= 400
+# The rewind's 100 coins are spent; a coin the undone volley picked up is kept.
+ok = ok and 400 <= p.get("COIN", 0) <= 405
 if not ok:
     print(json.dumps({k: p.get(k) for k in ("COIN", "SKILL1", "SKILL2", "SKILL3", "SKILL4")}))
 sys.exit(0 if ok else 1)
