@@ -177,6 +177,10 @@ def build(n, items=False):
     return ns(median(game, f"{name}/{n}/manual_time")) / 1e6
 
 
+def guide(name):
+    return ns(median(game, name)) / 1e3
+
+
 def startup_in_process():
     return ns(median(game, "BM_StartupToFirstGameFrame/manual_time")) / 1e6
 
@@ -253,6 +257,10 @@ details(lambda: f"audio with 1,000 balls in flight: {audio('requests_per_frame')
         f"{audio('worst_us'):.0f} us, {'OpenAL Soft' if audio('openal') else 'silent device'}")
 details(lambda: "field build: " + ", ".join(
     f"{n} blocks {build(n):.2f} ms ({build(n, True):.2f} ms with items)" for n in (250, 1000, 4000)))
+details(lambda: f"aim guide prediction: dense field {guide('BM_GuideDenseField'):.1f} us "
+        f"({median(game, 'BM_GuideDenseField')['contacts']:.1f} contacts), at the 1000-contact "
+        f"cut {guide('BM_GuideThousandContacts'):.0f} us "
+        f"({median(game, 'BM_GuideThousandContacts')['contacts']:.0f} contacts)")
 details(lambda: f"start-up to the first Game-scene frame: in process "
         f"{startup_in_process():.2f} ms, the program {startup_program:.1f} ms (median)")
 details(lambda: f"start-up to the first menu frame (median of 3 processes): "
@@ -285,6 +293,10 @@ line("preference write max (not preempted)", lambda: prefs_writes()["max_own_us"
 # The store's bound on its log: SqlitePreferenceStore::kFoldAtPages pages of 4 KiB and a header.
 line("preference log bounded", lambda: prefs_writes()["log_max_kib"], (4000 + 1) * 4120 / 1024,
      " KiB", False, "{:.0f}")
+line("aim guide prediction, dense field", lambda: guide("BM_GuideDenseField"), 16700 / 20, " us",
+     False)
+line("aim guide prediction, 1000 contacts", lambda: guide("BM_GuideThousandContacts"),
+     16700 / 20, " us", False)
 line("start-up to first Game frame (in process)", startup_in_process, 150, " ms", False)
 line("start-up to first Game frame (program)", lambda: startup_program, 150, " ms", False)
 line("start-up to the first menu frame", menu_startup, 100, " ms", False)

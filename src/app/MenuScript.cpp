@@ -187,6 +187,14 @@ void MenuScript::CallLastChancePopup(bool isDanger, bool isLast) {
   Launch(Popup::LastChance, {0, isDanger, isLast});
 }
 
+void MenuScript::SkillUsed() {
+  engine::World* w = engine::World::Current();
+  if (!w) return;
+  const WorldAnswers a = Of(*w);
+  if (a.overrides.skillUsed) return a.overrides.skillUsed();
+  if (a.openers.skillUsed) a.openers.skillUsed();
+}
+
 void MenuScript::Scene_GoToMenu() {
   Run(Operation::GoToMenu);
 }

@@ -78,6 +78,11 @@ class MenuScript {
   static void CallLanguagePopup();
   static void CallLastChanceButtonPopup(bool isDanger, bool isLast);
   static void CallLastChancePopup(bool isDanger, bool isLast);
+  /// The store's tabs the game opens it on: the items (skills) and the coins.
+  static constexpr int STORE_TAB_ITEMS = 1;
+  static constexpr int STORE_TAB_COIN = 2;
+  /// A skill was used: the last-chance offer, if it is open, ends.
+  static void SkillUsed();
 
   // --- operations -------------------------------------------------------------------------
   static void Scene_GoToMenu();
@@ -100,6 +105,7 @@ class MenuScript {
     std::function<void()> stageBonus;            ///< the stage bonus track was opened
     std::function<void(int)> mission;            ///< the missions popup, on a tab
     std::function<void()> bonusStack;            ///< the bonus stack popup was opened
+    std::function<void()> skillUsed;             ///< a skill was used
     /// Any launcher without its own answer above.
     std::function<void(Popup, const PopupArgs&)> open;
     /// The operations.

@@ -103,8 +103,17 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", assets, "Assets folder (for --stages)")
       ->check(CLI::ExistingDirectory)
       ->needs("--stages");
-  cli.add_option("--aims", aims, "Angles in degrees (0 to 180), fired in order: 90,47.5,…")
-      ->check(app::AngleList());
+  cli.add_option("--aims", aims,
+                 "Angles in degrees (0 to 180) fired in order, and the player's other actions: "
+                 "skill1..skill4, special, and after an angle rewind@F, endmove@F, faster@F, "
+                 "slower@F (F frames after that firing): 90,skill2,47.5,faster@30,…")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            std::vector<tools::SimAction> parsed;
+            std::string error;
+            return tools::ParseAims(text, parsed, &error) ? std::string() : error;
+          },
+          "AIMS"));
   cli.add_flag("--bot", options.bot, "Let the bot choose every aim");
   cli.add_flag("--soak", soak, "Play the stages --runs times with the bot, checking invariants");
   cli.add_option("--candidates", candidates, "Number of angles the bot tries (spread evenly)")
@@ -294,7 +303,7 @@ int main(int argc, char** argv) {
         tools::RunSoak(soakStages, so, tools::InvariantChecker::FieldChecks(), std::cout);
     for (const std::string& v : report.violations) std::cout << "VIOLATION " << v << "\n";
     std::cout << report.stageRuns << " stage runs, " << report.volleys << " volleys, "
-              << report.violations.size() << " violations\n";
+              << report.presses << " presses, " << report.violations.size() << " violations\n";
     return report.violations.empty() ? 0 : 1;
   }
 
@@ -341,6 +350,9 @@ int main(int argc, char** argv) {
         std::cerr << "volley-sim: " << s.name << ": VIOLATION " << v << "\n";
         code = 1;
       }
+      // The game's own answer to a press: reported, and the run went on.
+      for (const std::string& refused : r.refusals)
+        std::cerr << "volley-sim: " << s.name << ": refused " << refused << "\n";
     }
   }
   return code;

@@ -1,14 +1,19 @@
 #include "content/GameScene.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/MenuScript.h"
 #include "audio/ButtonClickSound.h"
 #include "content/Content.h"
+#include "content/HudLayout.h"
 #include "content/NodeKit.h"
 #include "content/scenes/MenuLayout.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
+#include "engine/resources/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -22,9 +27,6 @@
 #include "game/field/WallScript.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
-#include "game/skills/SkillManager.h"
-#include "game/ui/HudScript.h"
-#include "game/ui/UIManager.h"
 
 namespace content {
 namespace {
@@ -43,6 +45,37 @@ void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 s
   c->tag = "Wall";
   auto* ws = wall->AddComponent<game::WallScript>();
   ws->curWallType = type;
+}
+
+// One segment of the aim guide: a dotted line with its pivot at the far end, laid along the
+// segment by the guide.
+std::shared_ptr<const Node> GuideSegmentTemplate() {
+  static const std::shared_ptr<const Node> segment = [] {
+    auto node = std::make_shared<Node>("GuideLine");
+    auto* img = node->CreateChild("Image")->AddComponent<engine::Image>();
+    img->shape = engine::ImageShape::Circle;
+    img->size = {9, game::GuideScript::DOT_LENGTH};
+    img->pivot = {0.5f, 1};
+    img->dashPeriod = game::GuideScript::DOT_PERIOD;
+    img->dashLength = game::GuideScript::DOT_LENGTH;
+    return node;
+  }();
+  return segment;
+}
+
+// The field's backdrop: its colour, painted, so that a tint darkens it.
+constexpr const char* kBackdrop = "FIELD_BACKDROP";
+void RegisterBackdrop() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (engine::SpriteLibrary::Has(kBackdrop)) return;
+    engine::SpriteLibrary::Register(kBackdrop, [] {
+      engine::PixelImage img{4, 4, std::vector<uint32_t>(16)};
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) img.Set(x, y, 26, 28, 51, 255);
+      return img;
+    });
+  });
 }
 
 void AddMenu(Node& hud, Node& root) {
@@ -66,13 +99,18 @@ void BuildGameScene(engine::World& world, Node& root) {
 }
 
 void BuildPlayField(engine::World&, Node& root) {
+  RegisterBackdrop();
   AddPanel(root, "Background", {0, 0}, {720, 1280}, Color{0.06f, 0.07f, 0.13f, 1});
+  // The HUD's manager comes before the field: it sees each frame's phase before the turn
+  // controller moves it on (a field that settles in one frame still counts as settling).
+  Node* hudManager = root.CreateChild("UIManager");
 
   Node* field = root.CreateChild("Field");
   // The play area's backdrop is also what a touch on the field finds ("Object").
   float h = kFieldTop - kFieldBottom;
-  Node* area =
-      AddPanel(*field, "Area", {0, kFieldBottom + h * 0.5f}, {715, h}, Color{0.1f, 0.11f, 0.2f, 1});
+  // Painted in the field's colour, tinted white (as it is) or black (focus time).
+  Node* area = AddPanel(*field, "Area", {0, kFieldBottom + h * 0.5f}, {715, h}, Color{1, 1, 1, 1});
+  area->GetComponent<engine::Image>()->sprite = kBackdrop;
   auto* areaCol = area->AddComponent<engine::Collider>();
   areaCol->size = {715, h};
   areaCol->tag = "Object";
@@ -98,12 +136,7 @@ void BuildPlayField(engine::World&, Node& root) {
   field->CreateChild("EffectLayer")->AddComponent<game::ParticleManager>()->order = 0;
   field->CreateChild("BallManager")->AddComponent<game::BallManager>();
 
-  Node* hud = root.CreateChild("HUD");
-  hud->AddComponent<game::UIManager>();
-  hud->AddComponent<game::SkillManager>();
-  hud->AddComponent<game::HudScript>();
-  AddLabel(*hud, "Text_Stage", "", {-250, 560}, 40);
-  AddLabel(*hud, "Text_Score", "", {200, 560}, 40);
+  BuildHud(root, *hudManager);
   root.CreateChild("Overlay")->AddComponent<game::ParticleManager>()->order = 1;
   root.CreateChild("ClearScript")->AddComponent<game::ClearScript>();
 }
@@ -118,9 +151,7 @@ Node* AddLauncher(Node& field) {
            engine::ImageShape::Circle)
       ->SetActive(false);
   Node* guide = launcher->CreateChild("Guide");
-  guide->AddComponent<game::GuideScript>();
-  AddPanel(*guide, "Line", {0, 300}, {4, 600}, Color{1, 1, 1, 0.8f});
-  guide->SetActive(false);
+  guide->AddComponent<game::GuideScript>()->particle = GuideSegmentTemplate();
   AddLabel(*launcher, "Text_Count", "", {0, -45}, 30);
   launcher->AddComponent<game::GameController>();
   return launcher;

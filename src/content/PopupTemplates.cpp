@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "app/MessagePopup.h"
 #include "app/PopupCanvasScript.h"
@@ -15,8 +16,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ScoreScript.h"
 #include "profile/ResultPopup.h"
 #include "ui/effects/AnimationControl.h"
+#include "ui/effects/StarScoreScript.h"
 
 namespace content {
 namespace {
@@ -38,6 +41,25 @@ engine::AnimState State(const char* name, float duration, const char* next = "")
 
 void Scale(engine::AnimState& s, const char* target, std::vector<engine::AnimKey> keys) {
   s.tracks.push_back(engine::AnimTrack{target, AnimProperty::Scale, std::move(keys)});
+}
+
+// A star of a won result lights up with a pop, in gold (the star's number picks the state).
+std::shared_ptr<const engine::AnimController> StarClip() {
+  static auto clip = [] {
+    auto c = std::make_shared<engine::AnimController>();
+    for (int n = 1; n <= 3; ++n) {
+      engine::AnimState s = State(("UIStarScore" + std::to_string(n)).c_str(), 0.3f);
+      for (auto [p, v] :
+           {std::pair{AnimProperty::ImageColorR, 1.0f}, std::pair{AnimProperty::ImageColorG, 0.85f},
+            std::pair{AnimProperty::ImageColorB, 0.2f}})
+        s.tracks.push_back(engine::AnimTrack{"", p, {{0, v}}});
+      Scale(s, "", {{0, 1.5f}, {0.3f, 1}});
+      s.events.push_back({0.3f, "ActionOnEnd"});
+      c->Add(s);
+    }
+    return c;
+  }();
+  return clip;
 }
 
 // The states every popup plays: opening with or without motion, closing likewise, closed.
@@ -113,9 +135,12 @@ std::unique_ptr<Node> MakeResult(bool won) {
   AddLabel(*panel, "Text_Title", won ? "STAGE CLEAR" : "STAGE FAILED", {0, 320}, 58,
            won ? Color{1, 0.85f, 0.25f, 1} : Color{1, 0.45f, 0.4f, 1});
   AddLabel(*panel, "Text_Stage", "", {0, 245}, 40, Color{0.85f, 0.9f, 1, 1});
-  for (int i = 0; i < 3; ++i)
-    AddPanel(*panel, "Image_Star" + std::to_string(i + 1), {-140.0f + 140.0f * i, 140}, {96, 96},
-             Color{0.3f, 0.32f, 0.4f, 1}, engine::ImageShape::Circle);
+  for (int i = 0; i < 3; ++i) {
+    Node* star = AddPanel(*panel, "Image_Star" + std::to_string(i + 1), {-140.0f + 140.0f * i, 140},
+                          {96, 96}, Color{0.3f, 0.32f, 0.4f, 1}, engine::ImageShape::Circle);
+    star->AddComponent<engine::Animator>(StarClip())->useUnscaledTime = true;
+    star->AddComponent<ui::StarScoreScript>()->sfxName = "Star";
+  }
   AddLabel(*panel, "Text_ScoreTitle", "SCORE", {0, 40}, 28, Color{0.7f, 0.75f, 0.9f, 1});
   AddLabel(*panel, "Text_Score", "", {0, -15}, 56);
   AddLabel(*panel, "Text_BonusTitle", "BONUS STACK", {0, -100}, 24, Color{0.7f, 0.75f, 0.9f, 1});
@@ -126,6 +151,12 @@ std::unique_ptr<Node> MakeResult(bool won) {
                          engine::ImageShape::Rect);
   gauge->GetComponent<engine::Image>()->fillAmount = 0;
   AddLabel(*bonus, "Text_BonusStack", "", {0, 0}, 28);
+  // Shown while the stack is full and its bonus may be taken.
+  AddPanel(*bonus, "Particle_Bonus", {0, 0}, {460, 70}, Color{1, 0.85f, 0.3f, 0.35f},
+           engine::ImageShape::RoundedRect)
+      ->SetActive(false);
+  // The panel's score, stars and bonus stack (filling up after a won stage).
+  panel->AddComponent<game::ScoreScript>();
   const Color blue{0.2f, 0.5f, 0.95f, 1}, green{0.2f, 0.7f, 0.35f, 1},
       orange{0.95f, 0.55f, 0.1f, 1};
   if (won) {

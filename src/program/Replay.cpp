@@ -3,10 +3,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/field/StageFile.h"
 #include "util/JsonHelper.h"
 
 namespace app {
+
+const std::vector<std::string>& ReplayPress::Buttons() {
+  static const std::vector<std::string> names = {
+      "Button_Skill1",  "Button_Skill2", "Button_Skill3",  "Button_Skill4",
+      "Button_Special", "Button_Rewind", "Button_EndMove", "Button_Focus",
+      "Button_Slower",  "Button_Toggle", "Button_Faster"};
+  return names;
+}
 
 std::string Replay::ToJson() const {
   nlohmann::ordered_json j;
@@ -17,6 +28,15 @@ std::string Replay::ToJson() const {
   nlohmann::ordered_json v = nlohmann::ordered_json::array();
   for (const ReplayVolley& r : volleys) v.push_back({{"frame", r.frame}, {"aim", r.aim}});
   j["volleys"] = std::move(v);
+  nlohmann::ordered_json p = nlohmann::ordered_json::array();
+  for (const ReplayPress& r : presses) p.push_back({{"frame", r.frame}, {"button", r.button}});
+  j["presses"] = std::move(p);
+  nlohmann::ordered_json t = nlohmann::ordered_json::array();
+  for (const ReplayTouch& r : focusTouches)
+    t.push_back({{"frame", r.frame}, {"x", r.x}, {"y", r.y}});
+  j["focusTouches"] = std::move(t);
+  j["coins"] = coins;
+  j["stock"] = stock;
   j["frames"] = frames;
   j["phase"] = phase;
   j["NowPoint"] = nowPoint;
@@ -25,6 +45,9 @@ std::string Replay::ToJson() const {
 }
 
 namespace {
+
+// A touch lies on the screen: within a few screens of the scene's middle.
+constexpr float kMaxTouch = 4000;
 
 // A whole number from 0 to max (a frame count): negative, fractional and larger values fail.
 bool ReadCount(const nlohmann::json& j, uint64_t max, uint64_t& out) {
@@ -103,6 +126,58 @@ std::optional<Replay> Replay::FromJson(const std::string& text, std::string* err
     if (!util::ReadJson(*aim, volley.aim) || !(volley.aim >= -180 && volley.aim <= 180))
       return fail(which + ": the aim is not an angle from -180 to 180 degrees");
     r.volleys.push_back(volley);
+  }
+  // Presses and focus touches (absent from replays of play without the HUD): in frame order,
+  // within the replay's length.
+  if ((m = member("presses"))) {
+    if (!m->is_array()) return fail("\"presses\" is not a list");
+    for (const nlohmann::json& p : *m) {
+      const std::string which = "press " + std::to_string(r.presses.size() + 1);
+      auto frame = p.is_object() ? p.find("frame") : p.end();
+      auto button = p.is_object() ? p.find("button") : p.end();
+      if (!p.is_object() || frame == p.end() || button == p.end() || !button->is_string())
+        return fail(which + " has no \"frame\" and \"button\"");
+      ReplayPress press;
+      if (!ReadCount(*frame, lastFrame, press.frame))
+        return fail(which + ": the frame is not from 0 to the replay's last, " +
+                    std::to_string(lastFrame));
+      if (!r.presses.empty() && press.frame <= r.presses.back().frame)
+        return fail(which + ": pressed no later than the press before it");
+      press.button = button->get<std::string>();
+      const auto& known = ReplayPress::Buttons();
+      if (std::find(known.begin(), known.end(), press.button) == known.end())
+        return fail(which + ": \"" + press.button.substr(0, 40) + "\" is not a button of the HUD");
+      r.presses.push_back(press);
+    }
+  }
+  if ((m = member("focusTouches"))) {
+    if (!m->is_array()) return fail("\"focusTouches\" is not a list");
+    for (const nlohmann::json& t : *m) {
+      const std::string which = "focus touch " + std::to_string(r.focusTouches.size() + 1);
+      auto frame = t.is_object() ? t.find("frame") : t.end();
+      auto x = t.is_object() ? t.find("x") : t.end();
+      auto y = t.is_object() ? t.find("y") : t.end();
+      if (!t.is_object() || frame == t.end() || x == t.end() || y == t.end())
+        return fail(which + " has no \"frame\", \"x\" and \"y\"");
+      ReplayTouch touch;
+      if (!ReadCount(*frame, lastFrame, touch.frame))
+        return fail(which + ": the frame is not from 0 to the replay's last, " +
+                    std::to_string(lastFrame));
+      if (!r.focusTouches.empty() && touch.frame <= r.focusTouches.back().frame)
+        return fail(which + ": made no later than the touch before it");
+      if (!util::ReadJson(*x, touch.x) || !util::ReadJson(*y, touch.y) ||
+          !(std::fabs(touch.x) <= kMaxTouch) || !(std::fabs(touch.y) <= kMaxTouch))
+        return fail(which + ": the point is not on the screen");
+      r.focusTouches.push_back(touch);
+    }
+  }
+  if ((m = member("coins")) && (!util::ReadJson(*m, r.coins) || r.coins < 0))
+    return fail("\"coins\" is not a number of coins");
+  if ((m = member("stock"))) {
+    bool ok = m->is_array() && m->size() == r.stock.size();
+    for (size_t i = 0; ok && i < r.stock.size(); ++i)
+      ok = util::ReadJson((*m)[i], r.stock[i]) && r.stock[i] >= 0;
+    if (!ok) return fail("\"stock\" is not the four skills' stock");
   }
   if ((m = member("phase"))) {
     if (!m->is_string()) return fail("\"phase\" is not a text");

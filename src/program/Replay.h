@@ -1,5 +1,7 @@
 // Replays: a stage as it was played, as the stage file, the random generator's state when
-// the field was built and the frame and angle of every volley. The simulator plays one back
+// the field was built, the coins and skill stock it was started with, the frame and angle of
+// every volley, the frame of every press of a HUD button and every touch that turned the
+// balls in focus time. The simulator plays one back
 // headless to the same result; the window build saves the stage being played from a key,
 // so a bug report can carry it.
 #pragma once
@@ -15,6 +17,8 @@
 namespace game {
 struct StageBuilt;
 struct VolleyFired;
+struct HudPressed;
+struct FocusTouched;
 }  // namespace game
 
 namespace app {
@@ -23,6 +27,20 @@ namespace app {
 struct ReplayVolley {
   uint64_t frame = 0;
   float aim = 90;
+};
+
+/// A press of a HUD button: the frame on which the touch came up on it.
+struct ReplayPress {
+  uint64_t frame = 0;
+  std::string button;  ///< one of ReplayPress::Buttons()
+  /// The HUD's buttons a replay may press.
+  static const std::vector<std::string>& Buttons();
+};
+
+/// A touch on the field in focus time: the frame on which it went down, and where (scene).
+struct ReplayTouch {
+  uint64_t frame = 0;
+  float x = 0, y = 0;
 };
 
 /// A recorded stage.
@@ -42,6 +60,11 @@ struct Replay {
   std::string phase;
   int nowPoint = 0;
   int destroyedBlock = 0;
+  std::vector<ReplayPress> presses;       ///< in frame order
+  std::vector<ReplayTouch> focusTouches;  ///< in frame order
+  /// The profile the stage was started with (a replay without them starts with a fresh one's).
+  int coins = 500;
+  std::array<int, 4> stock{2, 2, 2, 2};
 
   std::string ToJson() const;
   /// Reads a replay; nothing (and a reason) when the text is not one: a member missing or of
@@ -65,11 +88,14 @@ class ReplayRecorder : public engine::WorldExtension {
   void StageOpened(const game::StageBuilt& e);
   /// A volley was released.
   void Fired(const game::VolleyFired& e);
+  void Pressed(const game::HudPressed& e);
+  void Touched(const game::FocusTouched& e);
   bool Recording() const { return recording_; }
   /// The replay so far, with the stage's state now.
   Replay Snapshot(uint64_t frame, const std::string& phase, int nowPoint, int destroyed) const;
 
  private:
+  engine::World* world_ = nullptr;
   Replay replay_;
   uint64_t openFrame_ = 0;
   bool recording_ = false;

@@ -19,6 +19,9 @@ ReplayRecorder::ReplayRecorder(engine::World& world) {
   auto& hooks = game::TurnHooks::Of(world);
   hooks.OnStageBuilt([this](const game::StageBuilt& e) { StageOpened(e); });
   hooks.OnVolleyFired([this](const game::VolleyFired& e) { Fired(e); });
+  hooks.OnHudPressed([this](const game::HudPressed& e) { Pressed(e); });
+  hooks.OnFocusTouched([this](const game::FocusTouched& e) { Touched(e); });
+  world_ = &world;
 }
 
 void ReplayRecorder::StageOpened(const game::StageBuilt& e) {
@@ -27,8 +30,20 @@ void ReplayRecorder::StageOpened(const game::StageBuilt& e) {
   // The file as the world reads it now (a text given to a session shadows the assets).
   replay_.stageText = engine::Resources::ReadText(game::StagePath(e.stage)).value_or("");
   replay_.rng = e.rng;
+  if (auto* gd = profile::GameData::LiveIn(*world_)) {
+    replay_.coins = gd->Coin();
+    for (int n = 1; n <= 4; ++n) replay_.stock[static_cast<size_t>(n - 1)] = gd->Skill(n);
+  }
   openFrame_ = e.frame;
   recording_ = true;
+}
+
+void ReplayRecorder::Pressed(const game::HudPressed& e) {
+  if (recording_) replay_.presses.push_back({e.frame - openFrame_, e.button});
+}
+
+void ReplayRecorder::Touched(const game::FocusTouched& e) {
+  if (recording_) replay_.focusTouches.push_back({e.frame - openFrame_, e.x, e.y});
 }
 
 void ReplayRecorder::Fired(const game::VolleyFired& e) {

@@ -69,4 +69,43 @@ scenario "a block above the ceiling is out of reach" \
   '[(b["life"], b["y"]) for b in lines[0]["blocks"]] == [(9, 5), (9, -4)]' \
   --stage-file "$work/above.json" --aims 90
 
+# The player's other actions on a shipped stage: each skill, the volley bar's buttons;
+# presses the game refuses are said on stderr and the run goes on.
+scenario "the skills and a rewind" \
+  'lines[0]["stock"] == [1, 2, 2, 2] and lines[3]["stock"] == [1, 1, 1, 2] \
+   and [l["coins"] for l in lines if l["phase"] == "WaitForGroup"][:1] == [400] \
+   and any(b["type"] == "Skill" for l in lines for b in l["blocks"])' \
+  --stages 7 --assets "$SRC/assets" --seed 4 \
+  --aims skill1,90,skill2,skill3,skill4,60,faster@10,rewind@40,80,endmove@30,slower@31
+if grep -q "refused slower@31: the volley is already ending" "$work/err"; then
+  echo "ok: a refused press is reported"
+else
+  echo "FAIL: no refusal reported"; cat "$work/err"; fail=1
+fi
+# With 150 coins and no stock of skill 1: the first rewind costs 100, the second (200) and the
+# skill are refused.
+scenario "a rewind for 100 of 150 coins, then none" \
+  'lines[0]["coins"] == 50 and lines[-1]["coins"] == 50 and lines[-1]["stock"][0] == 0' \
+  --stages 7 --assets "$SRC/assets" --set COIN=150 --set SKILL1=0 \
+  --aims skill1,90,rewind@20,90,rewind@20
+for refusal in "refused skill1: no stock left" "refused rewind@20: not enough coins: 50 for a rewind of 200"; do
+  if grep -q "$refusal" "$work/err"; then
+    echo "ok: $refusal"
+  else
+    echo "FAIL: no \"$refusal\""; cat "$work/err"; fail=1
+  fi
+done
+scenario "the shock ball where the gauge shows full" \
+  'lines[0]["ballType"] == "Shock" and lines[0]["gauge"] == 0 and lines[1]["ballType"] == "Normal"' \
+  --stages 3 --assets "$SRC/assets" --aims special,90
+for bad in "rewind@5" "90,rewind@9,endmove@3" "skill5" "90,fly@3"; do
+  if "$SIM" --stages 7 --assets "$SRC/assets" --aims "$bad" >/dev/null 2>"$work/err"; then
+    echo "FAIL: --aims $bad was taken"; fail=1
+  elif [ $? -ne 2 ]; then
+    echo "FAIL: --aims $bad did not exit 2"; fail=1
+  else
+    echo "ok: --aims $bad is refused"
+  fi
+done
+
 exit $fail

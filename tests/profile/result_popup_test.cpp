@@ -59,6 +59,8 @@ class ResultPopupTest : public ::testing::Test {
   ResultPopupTest() {
     engine::World::Scope scope(s_.World());
     s_.World().Ext<services::ServiceSettings>().logServerUrl = "http://log.test";
+    s_.Services().localization->SetText("Stage_X", "English", "Stage {0}");
+    s_.Services().localization->SetText("Score_X", "English", "Score");
     // The revive offer is declined, as a player who does not want it would.
     app::MenuScript::Overrides(s_.World()).revive = [this] { s_.Controller()->EndMove(false); };
   }
@@ -132,9 +134,12 @@ TEST_F(ResultPopupTest, TheWinPopupOpensASecondAfterTheVolleyIsHomeWithTheResult
   ASSERT_NE(r, nullptr);
   EXPECT_TRUE(r->won);
   EXPECT_EQ(r->GetNode()->Name(), "Popup_Win");
-  EXPECT_EQ(Text("Text_Stage"), "STAGE 1");
-  EXPECT_EQ(Text("Text_Score"), "25");
+  EXPECT_EQ(Text("Text_Stage"), "Stage 1");
+  EXPECT_EQ(Text("Text_Score"), "Score 25");
   EXPECT_EQ(LitStars(), 3);
+  // The bonus stack starts below the stars this win brought and fills up to them.
+  EXPECT_EQ(Text("Text_BonusStack"), "0 / 15");
+  s_.Runner().Frames(60);
   EXPECT_EQ(Text("Text_BonusStack"), "3 / 15");
   EXPECT_FLOAT_EQ(FindDeep(*r->GetNode(), "Image_Gauge")->GetComponent<engine::Image>()->fillAmount,
                   0.2f);

@@ -203,6 +203,52 @@ TEST_F(SdlBackendTest, DrawsShapesFillsAndTreeOrder) {
   }
 }
 
+// A pivot puts that point of the image on its node; a dashed image shows its dashes from the
+// bottom up at the given period, however it is turned.
+TEST_F(SdlBackendTest, PivotAndDashes) {
+  World world;
+  Node& root = world.SceneRoot();
+  auto* top = AddImage(root, {-200, 0}, {40, 200}, {1, 0, 0, 1})->GetComponent<Image>();
+  top->pivot = {0.5f, 1};  // hangs below its node
+  Node* dots = AddImage(root, {100, 0}, {20, 8 + 24 * 4}, {0, 1, 0, 1});
+  auto* dashed = dots->GetComponent<Image>();
+  dashed->pivot = {0.5f, 0};  // stands on its node
+  dashed->dashPeriod = 24;
+  dashed->dashLength = 8;
+  Node* turned = AddImage(root, {0, -400}, {20, 8 + 24 * 2}, {0, 0, 1, 1});
+  auto* across = turned->GetComponent<Image>();
+  across->pivot = {0.5f, 1};
+  across->dashPeriod = 24;
+  across->dashLength = 8;
+  turned->SetLocalRotation(90);  // its height now runs along -x from the node
+
+  auto shot = Capture(world);
+  ASSERT_TRUE(shot->Ok());
+  const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+  struct Probe {
+    const char* what;
+    int x, y;
+    Rgb expected;
+  } probes[] = {
+      {"below the pivot", 160, 640 + 100, red},
+      {"above the pivot", 160, 640 - 20, kClearRgb},
+      {"first dash", 460, 640 - 4, green},
+      {"gap after it", 460, 640 - 16, kClearRgb},
+      {"second dash", 460, 640 - 28, green},
+      {"last dash", 460, 640 - 100, green},
+      {"past the end", 460, 640 - 110, kClearRgb},
+      {"turned: nothing behind the node", 360 - 4, 1040, kClearRgb},
+      {"turned: dash at the node", 360 + 4, 1040, blue},
+      {"turned: middle dash", 360 + 28, 1040, blue},
+      {"turned: gap", 360 + 16, 1040, kClearRgb},
+  };
+  for (const Probe& p : probes) {
+    Rgb got = shot->At(p.x, p.y);
+    EXPECT_TRUE(Near(got, p.expected)) << p.what << " at " << p.x << "," << p.y << ": got "
+                                       << Describe(got) << ", expected " << Describe(p.expected);
+  }
+}
+
 TEST_F(SdlBackendTest, NodesThatOutliveTheSceneLieOverIt) {
   World world;
   // A notice kept across scene changes, made before the scene's backdrop.

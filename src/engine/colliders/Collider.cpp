@@ -15,7 +15,8 @@ Collider::Collider(const Collider& o)
       rightAngle(o.rightAngle),
       offset(o.offset),
       tag(o.tag),
-      layer(o.layer) {}
+      layer(o.layer),
+      queryable_(o.queryable_) {}
 
 Shape Collider::SceneShape() const {
   Node* n = GetNode();
@@ -35,6 +36,12 @@ Shape Collider::SceneShape() const {
 
 void Collider::Refresh() {
   if (World* w = GetWorld(); w && id_.IsSet()) PhysicsScene::Of(*w).Update(*this);
+}
+
+void Collider::SetQueryable(bool on) {
+  if (queryable_ == on) return;
+  queryable_ = on;
+  if (World* w = GetWorld(); w && id_.IsSet()) PhysicsScene::Of(*w).SetQueryable(*this, on);
 }
 
 void Collider::OnCreate() {

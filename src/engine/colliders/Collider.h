@@ -32,6 +32,12 @@ class Collider : public Cloneable<Collider> {
   Shape SceneShape() const;
   /// Call after changing kind, size, radius, offset or layer on an active collider.
   void Refresh();
+  /// Whether queries see the collider while it is active (on by default). Switching it off
+  /// keeps the collider in the collision world, in its place among ties (the order colliders
+  /// were added), so switching it on again changes no later answer; disabling the component
+  /// instead removes it, and enabling it adds it anew, last.
+  void SetQueryable(bool on);
+  bool Queryable() const { return queryable_; }
   ColliderId Id() const { return id_; }
 
   bool WantsUpdate() const override { return false; }
@@ -43,6 +49,7 @@ class Collider : public Cloneable<Collider> {
  private:
   friend class PhysicsScene;
   ColliderId id_;
+  bool queryable_ = true;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ uint32_t PhysicsScene::LayerBit(std::string_view name) {
 
 void PhysicsScene::Register(Collider& c) {
   if (c.id_.IsSet() && world2d_.Contains(c.id_)) return;
-  c.id_ = world2d_.Add(c.SceneShape(), LayerBit(c.layer), true);
+  c.id_ = world2d_.Add(c.SceneShape(), LayerBit(c.layer), c.queryable_);
   if (byIndex_.size() <= c.id_.index) byIndex_.resize(c.id_.index + 1);
   byIndex_[c.id_.index].Reset(&c);
 }
@@ -30,6 +30,10 @@ void PhysicsScene::Unregister(Collider& c) {
 void PhysicsScene::Update(Collider& c) {
   world2d_.SetShape(c.id_, c.SceneShape());
   world2d_.SetLayer(c.id_, LayerBit(c.layer));
+}
+
+void PhysicsScene::SetQueryable(Collider& c, bool on) {
+  world2d_.SetEnabled(c.id_, on);
 }
 
 void PhysicsScene::RefreshIfMoved() {

@@ -53,6 +53,7 @@ class PhysicsScene : public WorldExtension {
   void Register(Collider& c);
   void Unregister(Collider& c);
   void Update(Collider& c);
+  void SetQueryable(Collider& c, bool on);
 
   /// Checks the collision world agrees with itself (the soak and tests); names what is wrong.
   bool Validate(std::string* problem = nullptr) const { return world2d_.Validate(problem); }

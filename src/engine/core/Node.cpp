@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/World.h"
 
@@ -60,7 +61,8 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
   MarkBelow(raw->layoutBelow_, raw->updaterBelow_);
   if (world_) {
     raw->JoinWorld(world_);
-    world_->BumpColliderEpoch();
+    // Colliders that join with the node are placed at their first query.
+    if (raw->collidersBelow_) world_->BumpColliderEpoch();
   }
   raw->RefreshActive();
   return raw;
@@ -73,8 +75,10 @@ Node* Node::CreateChild(std::string name) {
 std::unique_ptr<Node> Node::DetachFromParent() {
   if (!parent_) return nullptr;
   auto& list = parent_->children_;
-  auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == this; });
-  if (it == list.end()) return nullptr;
+  // From the back: the last children are the ones most often taken away.
+  auto rit = std::find_if(list.rbegin(), list.rend(), [&](auto& c) { return c.get() == this; });
+  if (rit == list.rend()) return nullptr;
+  auto it = std::next(rit).base();
   std::unique_ptr<Node> self = std::move(*it);
   list.erase(it);
   if (collidersBelow_) parent_->AddColliderCount(-collidersBelow_);
@@ -310,9 +314,10 @@ void Node::FinalizeDestroy() {
 void Node::DestroyImmediate() {
   if (finalized_) return;
   World* world = world_;
+  const bool carriedColliders = collidersBelow_ > 0;
   MarkDestroyed();
   FinalizeDestroy();
-  if (world) world->BumpColliderEpoch();
+  if (world && carriedColliders) world->BumpColliderEpoch();
   auto self = DetachFromParent();
   // Others may still be walking over this node in this frame: free it at the frame's end.
   if (self && world) world->Bury(std::move(self));

@@ -174,16 +174,39 @@ void SceneRenderer::DrawImage(const Image& image, const NodePlacement& at) {
   float radius =
       0.5f * std::max(std::fabs(image.size.x * at.scale.x), std::fabs(image.size.y * at.scale.y));
   mesh.segments = SegmentsFor(radius / camera_.unitsPerPixel);
+  const float w = std::fabs(image.size.x), h = std::fabs(image.size.y);
+  // Where the image's centre lies from its node: the pivot moves it.
+  const Vec2 shift{(0.5f - image.pivot.x) * w, (0.5f - image.pivot.y) * h};
+  const bool dashed = image.dashPeriod > 0 && image.dashLength > 0;
   triangles_.clear();
-  BuildShapeMesh(mesh, triangles_);
+  if (dashed) {
+    // Each dash is the shape at the dash's size, laid from the bottom up.
+    ShapeMeshInput dash = mesh;
+    dash.fillAmount = 1;
+    std::vector<Vec2> piece;
+    for (float from = 0; from < h; from += image.dashPeriod) {
+      dash.size = {w, std::min(image.dashLength, h - from)};
+      dash.segments = SegmentsFor(
+          0.5f *
+          std::max(dash.size.x * std::fabs(at.scale.x), dash.size.y * std::fabs(at.scale.y)) /
+          camera_.unitsPerPixel);
+      piece.clear();
+      BuildShapeMesh(dash, piece);
+      const float centre = -0.5f * h + from + 0.5f * dash.size.y;
+      for (Vec2 p : piece) triangles_.push_back(Vec2{p.x, p.y + centre});
+    }
+  } else {
+    BuildShapeMesh(mesh, triangles_);
+  }
   if (triangles_.empty()) return;
 
   const SDL_Color color = ToSdl(image.color);
-  const float w = std::fabs(image.size.x), h = std::fabs(image.size.y);
-  bool axisAligned = std::fmod(at.rotationDegrees, 360.0f) == 0 && mesh.shape == ImageShape::Rect &&
+  bool axisAligned = !dashed && std::fmod(at.rotationDegrees, 360.0f) == 0 &&
+                     mesh.shape == ImageShape::Rect &&
                      (mesh.fillAmount >= 1 || mesh.fillMethod != FillMethod::Radial360);
   if (axisAligned) {
-    DrawAlignedRect(texture, color, w, h, at);
+    for (Vec2& p : triangles_) p = p + shift;
+    DrawAlignedRect(texture, color, w, h, shift, at);
     return;
   }
   if (texture) {
@@ -192,7 +215,7 @@ void SceneRenderer::DrawImage(const Image& image, const NodePlacement& at) {
   }
   vertices_.clear();
   for (Vec2 p : triangles_) {
-    Vec2 screen = camera_.SceneToScreen(at.ToScene(p));
+    Vec2 screen = camera_.SceneToScreen(at.ToScene(p + shift));
     // Texture v runs downward while local y runs upward.
     SDL_FPoint uv{w > 0 ? p.x / w + 0.5f : 0.5f, h > 0 ? 0.5f - p.y / h : 0.5f};
     vertices_.push_back(SDL_Vertex{SDL_FPoint{screen.x, screen.y}, color, uv});
@@ -201,7 +224,7 @@ void SceneRenderer::DrawImage(const Image& image, const NodePlacement& at) {
 }
 
 void SceneRenderer::DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float w, float h,
-                                    const NodePlacement& at) {
+                                    Vec2 shift, const NodePlacement& at) {
   // An unrotated rectangle (also cut by a straight fill) is a plain rectangle on screen:
   // filled or copied directly, far cheaper than triangles on the software renderer.
   Vec2 lo = camera_.SceneToScreen(at.ToScene(triangles_[0])), hi = lo;
@@ -210,7 +233,8 @@ void SceneRenderer::DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float
     Vec2 q = camera_.SceneToScreen(at.ToScene(p));
     lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
     hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    float u = w > 0 ? p.x / w + 0.5f : 0.5f, v = h > 0 ? 0.5f - p.y / h : 0.5f;
+    Vec2 c = p - shift;  // texture coordinates go by the image's own centre
+    float u = w > 0 ? c.x / w + 0.5f : 0.5f, v = h > 0 ? 0.5f - c.y / h : 0.5f;
     u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
   }
   SDL_FRect dst{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};

@@ -59,7 +59,7 @@ class SceneRenderer {
   void DrawNode(const Node& node);
   void DrawChildren(const Node& node);
   void DrawImage(const Image& image, const NodePlacement& at);
-  void DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float w, float h,
+  void DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float w, float h, Vec2 shift,
                        const NodePlacement& at);
   void DrawText(const Text& text, const NodePlacement& at);
   void DrawParticles(const ParticleSystem& system, const NodePlacement& at);

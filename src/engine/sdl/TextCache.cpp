@@ -97,14 +97,19 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, int ou
   TTF_Font* font = FontAt(pixelSize, outlinePixels);
   Label label;
   label.lastUse = clock_;
-  if (font) {
+  // Control characters other than line breaks are not drawn (a font would show a box).
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text)
+    if (c == '\n' || static_cast<unsigned char>(c) >= 0x20) shown += c;
+  if (font && !shown.empty()) {
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (multiline) {
       TTF_SetFontWrappedAlign(font, WrappedAlign(align));
-      surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+      surface = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), white, 0);
     } else {
-      surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+      surface = TTF_RenderUTF8_Blended(font, shown.c_str(), white);
     }
     if (surface) {
       label.tex.texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -15,7 +15,10 @@ enum class ImageShape { Rect, RoundedRect, Circle, TriangleUL, TriangleUR, Trian
 /// How a partial fill is cut.
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-/// A sprite or shape with a colour.
+/// A sprite or shape with a colour. The pivot is the point of the image that sits on its node
+/// ((0, 0) its bottom-left corner, (0.5, 0.5) its centre); rotation and scale turn about it.
+/// A dashed image is drawn as pieces of dashLength along its height, one every dashPeriod
+/// units from its bottom (a dotted line of any length keeps its period).
 class Image : public Cloneable<Image> {
  public:
   std::string sprite;  ///< sprite name in the sprite library; empty = shape
@@ -26,6 +29,9 @@ class Image : public Cloneable<Image> {
   FillMethod fillMethod = FillMethod::Horizontal;
   float cornerRadius = 8;  ///< for RoundedRect
   int order = 0;           ///< draw order among siblings' images (higher on top)
+  Vec2 pivot{0.5f, 0.5f};
+  float dashPeriod = 0;  ///< > 0: drawn as dashes up its height
+  float dashLength = 0;  ///< length of each dash
 
   bool WantsUpdate() const override { return false; }
 };

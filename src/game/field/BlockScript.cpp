@@ -353,7 +353,7 @@ void BlockScript::EndMove() {
   endY = r.Range(250.0f, 500.0f);
 }
 
-void BlockScript::CheckCollision(BallScript& ball, int damage) {
+BlockContact BlockScript::Contact(engine::Vec2 pos, engine::Vec2 spd) const {
   BlockContact contact;
   contact.type = blockType;
   contact.x = xPos;
@@ -372,10 +372,14 @@ void BlockScript::CheckCollision(BallScript& ball, int damage) {
     BlockManager* bm = BlockManager::instance();
     return bm && bm->GetBlockByPos(x, y) != nullptr;
   };
-  contact.ballPos = ball.GetPos();
-  contact.nxtSpd = ball.GetSpd();
+  contact.ballPos = pos;
+  contact.nxtSpd = spd;
   contact.isDebug = isDebug;
+  return contact;
+}
 
+void BlockScript::CheckCollision(BallScript& ball, int damage) {
+  BlockContact contact = Contact(ball.GetPos(), ball.GetSpd());
   ReflectResult r = ReflectOffBlock(contact);
   if (!r.debugCase.empty()) engine::log::Info(std::string(r.debugCase));
   if (r.Turned()) ball.SetSpd(r.nxtSpd.x, r.nxtSpd.y);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
+#include "game/field/BlockReflection.h"
 #include "game/field/FieldTypes.h"
 
 namespace engine {
@@ -74,6 +75,9 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
   /// Starts flying off the field (end of the stage).
   void EndMove();
 
+  /// What the reflection rules know of this block for a contact at pos (field units) with
+  /// direction spd: its kind, cell, neighbours and the cells around it.
+  BlockContact Contact(engine::Vec2 pos, engine::Vec2 spd) const;
   /// A ball stopped against this block: turn it and take the hit.
   void CheckCollision(BallScript& ball, int damage);
   /// The one way damage is dealt: changes the life by `life` (negative = damage) and breaks

@@ -9,6 +9,7 @@ struct Define {
   static constexpr float BALL_SIZE = 12;       ///< ball radius for ball and guide casts
   static constexpr int SHOCK_GAUGE_MAX = 500;  ///< full special gauge
   static constexpr int TUTORIAL_STAGE = 7;     ///< stages 1..7 are tutorial stages
+  static constexpr int BONUS_STACK_MAX = 15;   ///< stars that fill the bonus stack
 
   static constexpr int TUTORIAL_STAGE_BASIC = 1;
   static constexpr int TUTORIAL_STAGE_COMBO = 2;

@@ -28,6 +28,7 @@
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
 #include "game/skills/SkillManager.h"
+#include "game/ui/GaugeScript.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
 #include "util/StringHelper.h"
@@ -156,6 +157,7 @@ void GameController::BuildField() {
   if (items) items->MoveItems(0, 0, true);
   if (SkillManager* sm = SkillManager::instance()) sm->SetSpecialGauge(0);
   if (UIManager* ui = UIManager::instance()) ui->ChangeUIType(UIType::Skill);
+  if (GaugeScript* board = GaugeScript::instance()) board->UpdateScoreBoard();
   if (ClearScript* cs = ClearScript::instance()) cs->Reset();
   audio::SFXManager::Instance().PlayEffect("StageStart");
   waitTime = DEFAULT_WAIT_TIME;
@@ -175,10 +177,10 @@ void GameController::Update() {
       break;
     case Phase::WaitForMove:
       SpeedControl();
-      if (isFocusTime && GetWorld()->Input().touchDown) MakeBallFocus();
+      if (isFocusTime && FocusTouch()) MakeBallFocus();
       break;
     case Phase::WaitForGroup:
-      if (isFocusTime && GetWorld()->Input().touchDown) MakeBallFocus();
+      if (isFocusTime && FocusTouch()) MakeBallFocus();
       TickWaitForGroup();
       break;
     case Phase::WaitForBlock:
@@ -192,6 +194,17 @@ void GameController::Update() {
     case Phase::Lose:
       break;
   }
+}
+
+bool GameController::FocusTouch() {
+  engine::World& w = *GetWorld();
+  if (!w.Input().touchDown) return false;
+  // A touch on the HUD (a volley button) is the button's.
+  engine::Collider* c = ColliderUnderTouch(w);
+  if (!c || !IsFieldTag(c->tag)) return false;
+  engine::Vec2 p = w.GetCamera().ScreenToScene(w.Input().touchPosition);
+  TurnHooks::RaiseFocusTouched(w, {w.Time().frameCount, p.x, p.y});
+  return true;
 }
 
 bool GameController::AimHeldBack() const {
@@ -419,6 +432,7 @@ void GameController::TickWaitForBlock() {
     if (CurPhase != Phase::WaitForBlock) return;
   }
   CurPhase = Phase::WaitForShoot;
+  engine::log::Info("The field has settled: the player's turn");
   if (UIManager* ui = UIManager::instance()) ui->EnableSkillUI();
 }
 

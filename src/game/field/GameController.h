@@ -90,6 +90,8 @@ class GameController : public engine::SceneInstance<GameController> {
 
  private:
   void SetEngineTimeScale(float s);
+  /// A touch went down on the field in this frame (told to the world's listeners).
+  bool FocusTouch();
   void BuildField();
   void TickWaitForShoot();
   void TickPrepareShoot();

@@ -2,10 +2,15 @@
 #include "game/field/RewindData.h"
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ParticleManager.h"
+#include "game/items/ParticleShockItem.h"
 #include "game/skills/SkillManager.h"
+#include "game/ui/GaugeScript.h"
+#include "game/ui/UIManager.h"
 #include "profile/GameData.h"
 
 namespace game {
@@ -55,13 +60,13 @@ RewindData RewindData::Ball(BallType t) {
 void GameController::SaveRewindField() {
   rewindField.clear();
   BallManager* bm = BallManager::instance();
-  SkillManager* sm = SkillManager::instance();
+  UIManager* ui = UIManager::instance();
   rewindField.push_back(RewindData::Number("SpawnPos", bm ? bm->nxtSpawnPos.x : 0));
   rewindField.push_back(RewindData::Number("MaxBall", static_cast<float>(bm ? bm->maxBall : 0)));
   rewindField.push_back(
       RewindData::Number("CurPoint", static_cast<float>(GameData::Instance().NowPoint)));
   rewindField.push_back(
-      RewindData::Number("ShockGauge", static_cast<float>(sm ? sm->specialGauge : 0)));
+      RewindData::Number("ShockGauge", static_cast<float>(ui ? ui->GetSpecialGauge() : 0)));
   rewindField.push_back(RewindData::Ball(bm ? bm->ballType : BallType::Normal));
   if (BlockManager* blocks = BlockManager::instance())
     for (int i = 0; i < blocks->ChildCount(); ++i)
@@ -83,6 +88,12 @@ void GameController::LoadRewindField() {
     engine::Node* n = c->GetNode();
     while (n->ChildCount() > 0) n->Child(n->ChildCount() - 1)->DestroyImmediate();
   }
+  // Shock charges released by the undone volley go with it: the shock items they came from
+  // are back on the field, and the gauge takes its value at firing time.
+  for (int order : {ParticleManager::FIELD, ParticleManager::OVERLAY})
+    if (ParticleManager* layer = ParticleManager::Layer(order))
+      for (const auto& child : layer->GetNode()->Children())
+        if (!child->IsDestroyed() && child->GetComponent<ParticleShockItem>()) child->Destroy();
   Phase remembered = CurPhase;
   CurPhase = Phase::PrepareGame;
   for (const RewindData& r : rewindField) {
@@ -93,10 +104,12 @@ void GameController::LoadRewindField() {
       if (r.ballType == BallType::Shock) SetShockBall(true);
     } else if (r.objectType == "CurPoint") {
       GameData::Instance().NowPoint = r.nowPoint;
+      if (GaugeScript* board = GaugeScript::instance()) board->UpdateScoreBoard();
     } else if (r.objectType == "SpawnPos") {
       if (bm) bm->SetNxtPosition(r.spawnPos);
     } else if (r.objectType == "ShockGauge") {
       if (SkillManager* sm = SkillManager::instance()) sm->SetSpecialGauge(r.shockGauge);
+      if (UIManager* ui = UIManager::instance()) ui->CheckSpecialGauge();
     } else if (r.objectType == "MaxBall") {
       if (bm) {
         bm->maxBall = r.maxBall;
@@ -114,6 +127,7 @@ void GameController::LoadRewindField() {
   if (blocks) blocks->MoveBlocks(0, 0, true);
   if (bm) bm->curIdx = 0;
   CurPhase = remembered;
+  engine::log::Info("Field put back as the volley was fired");
 }
 
 }  // namespace game

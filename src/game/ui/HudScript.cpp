@@ -12,8 +12,6 @@ void HudScript::Update() {
   auto& gd = profile::GameData::Instance();
   if (engine::Node* n = GetNode()->Find("Text_Stage"))
     if (auto* t = n->GetComponent<engine::Text>()) t->text = "STAGE " + std::to_string(gd.NowStage);
-  if (engine::Node* n = GetNode()->Find("Text_Score"))
-    if (auto* t = n->GetComponent<engine::Text>()) t->text = std::to_string(gd.NowPoint);
 }
 
 }  // namespace game

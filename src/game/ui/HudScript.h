@@ -1,11 +1,11 @@
-// The score board at the top of the Game scene: the stage number and the points.
+// The stage number at the top of the Game scene.
 #pragma once
 
 #include "engine/core/Component.h"
 
 namespace game {
 
-/// Keeps the HUD's stage and score texts current.
+/// Keeps the HUD's stage text current.
 class HudScript : public engine::Cloneable<HudScript, engine::Behaviour> {
  public:
   const char* TypeName() const override { return "HudScript"; }

@@ -86,9 +86,10 @@ struct Bot::CopyWorld {
   // The red/green light keeps its own pace.
   bool useRedLight = false, isGreenLight = true;
   float lightToggleTime = 0;
-  // The interface's switches.
+  // The interface's bars and the gauge it shows.
   game::UIType uiType = game::UIType::Skill;
-  bool skillUI = true, gameUI = true, endmoveHighlighted = false;
+  bool skillBarOn = true, gameBarOn = true;
+  float shownGauge = 0;
   float engineTimeScale = 1;
 
   void Capture();
@@ -137,9 +138,9 @@ void Bot::CopyWorld::Capture() {
   }
   if (game::UIManager* ui = game::UIManager::instance()) {
     uiType = ui->uiType;
-    skillUI = ui->skillUI;
-    gameUI = ui->gameUI;
-    endmoveHighlighted = ui->endmoveHighlighted;
+    if (engine::Node* bar = ui->SkillUI.Get()) skillBarOn = bar->ActiveSelf();
+    if (engine::Node* bar = ui->GameUI.Get()) gameBarOn = bar->ActiveSelf();
+    shownGauge = ui->specialGauge;
   }
   engineTimeScale = session.World().Time().timeScale;
 }
@@ -181,9 +182,9 @@ void Bot::CopyWorld::Restore() {
   }
   if (game::UIManager* ui = game::UIManager::instance()) {
     ui->uiType = uiType;
-    ui->skillUI = skillUI;
-    ui->gameUI = gameUI;
-    ui->endmoveHighlighted = endmoveHighlighted;
+    if (engine::Node* bar = ui->SkillUI.Get()) bar->SetActive(skillBarOn);
+    if (engine::Node* bar = ui->GameUI.Get()) bar->SetActive(gameBarOn);
+    ui->specialGauge = shownGauge;
   }
   session.World().SetTimeScale(engineTimeScale);
   // A won candidate recorded its stars: the copy's profile starts empty again.

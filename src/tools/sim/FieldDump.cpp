@@ -7,6 +7,7 @@
 #include "game/field/BlockManager.h"
 #include "game/field/GameController.h"
 #include "game/items/ItemManager.h"
+#include "game/skills/SkillManager.h"
 #include "profile/GameData.h"
 #include "tools/sim/PlaySession.h"
 
@@ -29,6 +30,11 @@ std::string DumpField(PlaySession& s) {
   line["maxBall"] = balls ? balls->maxBall : 0;
   line["curBall"] = balls ? balls->curBall : 0;
   line["launchX"] = balls ? balls->nxtSpawnPos.x : 0.0f;
+  game::SkillManager* skills = game::SkillManager::instance();
+  line["gauge"] = skills ? skills->specialGauge : 0;
+  line["stock"] = {gd.Skill(1), gd.Skill(2), gd.Skill(3), gd.Skill(4)};
+  line["coins"] = gd.Coin();
+  line["ballType"] = balls && balls->ballType == game::BallType::Shock ? "Shock" : "Normal";
   ordered_json blocks = ordered_json::array();
   if (game::BlockManager* bm = s.Blocks())
     for (int i = 0; i < bm->ChildCount(); ++i) {

@@ -1,5 +1,6 @@
 #include "tools/sim/Invariants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@
 #include "engine/colliders/PhysicsScene.h"
 #include "engine/core/Node.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
@@ -15,6 +17,9 @@
 #include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
 #include "game/items/ItemManager.h"
+#include "game/skills/SkillManager.h"
+#include "game/ui/UIManager.h"
+#include "profile/GameData.h"
 #include "tools/sim/PlaySession.h"
 
 namespace tools {
@@ -128,6 +133,50 @@ InvariantChecker InvariantChecker::FieldChecks() {
     }
     return {};
   });
+  c.Add(CheckPoint::AfterVolley, "special gauge", [](PlaySession& s) -> std::string {
+    engine::World::Scope scope(s.World());
+    game::SkillManager* sm = game::SkillManager::instance();
+    game::UIManager* ui = game::UIManager::instance();
+    if (!sm || !ui) return {};
+    if (sm->specialGauge < 0) return "the gauge holds " + std::to_string(sm->specialGauge);
+    // Stage 3 shows the gauge full whatever its points.
+    if (profile::GameData::Instance().NowStage == game::Define::TUTORIAL_STAGE_SHOCK_BALL)
+      return {};
+    const float shown = std::min(1.0f, static_cast<float>(sm->specialGauge) * 0.002f);
+    if (ui->specialGauge != shown)
+      return "the gauge shows " + std::to_string(ui->specialGauge) + " for " +
+             std::to_string(sm->specialGauge) + " points";
+    return {};
+  });
+  c.Add(CheckPoint::AfterVolley, "coins and stock", [](PlaySession& s) -> std::string {
+    engine::World::Scope scope(s.World());
+    profile::GameData& gd = profile::GameData::Instance();
+    if (gd.Coin() < 0) return "the coins are " + std::to_string(gd.Coin());
+    for (int n = 1; n <= 4; ++n)
+      if (gd.Skill(n) < 0)
+        return "skill " + std::to_string(n) + " stock is " + std::to_string(gd.Skill(n));
+    return {};
+  });
+  c.Add(CheckPoint::AfterVolley, "skill bar", [](PlaySession& s) -> std::string {
+    engine::World::Scope scope(s.World());
+    game::UIManager* ui = game::UIManager::instance();
+    if (!ui || s.CurrentPhase() != game::Phase::WaitForShoot) return {};
+    if (ui->uiType != game::UIType::Skill) return "the game bar is up between volleys";
+    const game::GameControl& g = ui->gameControl;
+    for (const engine::Handle<engine::Button>* b : {&g.btnRewind, &g.btnEndMove})
+      if (b->Get() && (*b)->interactable) return "a volley button can be pressed between volleys";
+    profile::GameData& gd = profile::GameData::Instance();
+    for (int i = 0; i < 4; ++i) {
+      const game::NormalSkill& n = ui->nSkill[static_cast<size_t>(i)];
+      if (!n.txtCount || ui->IsSkillLocked(i)) continue;
+      const bool free = gd.NowStage == game::SkillManager::TutorialStage(i + 1);
+      const std::string want = free ? game::UIManager::FREE_COUNT : std::to_string(gd.Skill(i + 1));
+      if (n.txtCount->text != want)
+        return "skill " + std::to_string(i + 1) + " shows " + n.txtCount->text +
+               " for a stock of " + std::to_string(gd.Skill(i + 1));
+    }
+    return {};
+  });
   return c;
 }
 
@@ -181,9 +230,9 @@ std::vector<std::string> VolleyWatch::Finish(PlaySession& s) {
         60 * 5);
     finishFrames_ = s.World().Time().frameCount - before;
   }
-  // A volley cut short by the end of the stage fires fewer balls; one that ran its course
-  // fires exactly what the launcher showed.
-  bool whole = p == game::Phase::WaitForShoot || p == game::Phase::Revive;
+  // A volley cut short by the end of the stage, or ended by the player, fires fewer balls;
+  // one that ran its course fires exactly what the launcher showed.
+  bool whole = !cutShort_ && (p == game::Phase::WaitForShoot || p == game::Phase::Revive);
   if (whole ? fired_ != shown_ : fired_ > shown_)
     problems.push_back("balls fired: " + std::to_string(fired_) + " fired, the launcher showed " +
                        std::to_string(shown_));

@@ -27,7 +27,9 @@ class InvariantChecker {
   using Check = std::function<std::string(PlaySession&)>;
 
   /// The checks of the play field: ball counts and the launcher's count, the launch point,
-  /// one block per cell, balls home.
+  /// one block per cell, balls home; the special gauge's points (never negative) and what it
+  /// shows, coins and skill stock never negative, the skill bar up between volleys with the
+  /// stock on its buttons.
   static InvariantChecker FieldChecks();
 
   void Add(CheckPoint when, std::string name, Check check);
@@ -59,6 +61,8 @@ class VolleyWatch {
   /// (watching them), then returns "name: problem" for each check that failed.
   std::vector<std::string> Finish(PlaySession& session);
   int Fired() const { return fired_; }
+  /// The player ended the volley early (end-move, rewind): fewer balls may be fired.
+  void CutShort() { cutShort_ = true; }
   /// Frames Finish ran to bring the balls home.
   uint64_t FinishFrames() const { return finishFrames_; }
 
@@ -70,6 +74,7 @@ class VolleyWatch {
   int shown_ = 0;             ///< the launcher's count when the aim was taken
   std::vector<char> active_;  ///< ball nodes active at the last look
   int fired_ = 0;
+  bool cutShort_ = false;
   std::vector<Waiting> waiting_;
   uint64_t finishFrames_ = 0;
   std::vector<std::string> errors_;  ///< error lines the game logged during the volley

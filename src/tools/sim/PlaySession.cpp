@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "app/Indicator.h"
 #include "app/MenuScript.h"
 #include "content/Content.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Platform.h"
+#include "engine/ui/Button.h"
 #include "game/field/BallManager.h"
 #include "game/field/BlockManager.h"
 #include "game/field/Define.h"
@@ -33,6 +35,9 @@ PlaySession::PlaySession(uint64_t seed) : services_(engine::MakeFakeServices()) 
   profile::GameData::SetStore(world, &store_);
   engine::Platform::Install(&services_.services, world);
   content::RegisterAll(world);
+  // The long-lived overlay the game makes at start-up (the rewind flashes on it).
+  engine::World::Scope scope(world);
+  app::Indicator::Instance();
   // The session's own profile has taken today's daily rewards: no daily popup waits at the
   // start of its stages.
   store_.SetString(game::Define::KEY_DAILY_BONUS_DAY, kFarFuture);
@@ -156,6 +161,27 @@ void PlaySession::PressAt(float angleDegrees) {
   while (r > 20 && std::fabs(from.x + dir.x * r) > 340) r *= 0.8f;
   runner_.PressScene(from + dir * r);
   runner_.Frames(1);
+}
+
+bool PlaySession::Press(const std::string& button) {
+  engine::World::Scope scope(World());
+  engine::Node* hud = World().SceneRoot().Find("HUD");
+  engine::Node* node = nullptr;
+  if (hud) {
+    std::vector<engine::Node*> open{hud};
+    while (!open.empty() && !node) {
+      engine::Node* n = open.back();
+      open.pop_back();
+      if (n->Name() == button && n->GetComponent<engine::Button>()) node = n;
+      for (size_t i = 0; i < n->ChildCount(); ++i) open.push_back(n->Child(i));
+    }
+  }
+  if (!node) return false;
+  runner_.PressScene(node->ScenePosition().xy());
+  runner_.Frames(1);
+  runner_.Release();
+  runner_.Frames(1);
+  return true;
 }
 
 bool PlaySession::Fire(float angleDegrees) {

@@ -82,6 +82,9 @@ class PlaySession {
   /// Touch down, then release on the next frame: a volley at `angle`. False when the game
   /// did not take the touch (no volley was fired).
   bool Fire(float angleDegrees);
+  /// A tap on the HUD's button of that name: down on this frame, up on the next (where the
+  /// button takes it). False when the scene has no such button.
+  bool Press(const std::string& button);
 
  private:
   engine::MemoryPreferenceStore store_;

@@ -28,11 +28,31 @@ class InvariantChecker;
 class PlaySession;
 class VolleyWatch;
 
+/// One thing the player does: an aim (a volley fired at an angle), a skill or the special
+/// ball between volleys, or a button of the volley bar pressed a number of frames after the
+/// volley before it was fired.
+struct SimAction {
+  enum class Kind { Aim, Skill, Special, Rewind, EndMove, Faster, Slower };
+  Kind kind = Kind::Aim;
+  float angle = 90;    ///< Aim: degrees
+  int skill = 0;       ///< Skill: 1..4
+  uint64_t frame = 0;  ///< volley buttons: frames after the firing
+  SimAction() = default;
+  /// An aim.
+  SimAction(float degrees) : angle(degrees) {}  // NOLINT: a list of angles reads as aims
+  SimAction(Kind k, int skillNumber, uint64_t afterFrames)
+      : kind(k), skill(skillNumber), frame(afterFrames) {}
+  /// Pressed during a volley (rewind, end-move, faster, slower).
+  bool DuringVolley() const { return kind >= Kind::Rewind; }
+  /// As written in --aims: "47.5", "skill2", "special", "rewind@30".
+  std::string Text() const;
+};
+
 /// What to play.
 struct SimOptions {
   std::string stageText;          ///< the stage file's content
   int stageNumber = 1;            ///< the number it is played as (stages from 8 draw coin blocks)
-  std::vector<float> aims;        ///< angles in degrees, fired in order (when no bot)
+  std::vector<SimAction> aims;    ///< the player's aims and actions, in order (when no bot)
   bool bot = false;               ///< the bot chooses every aim
   std::vector<float> candidates;  ///< the bot's angles (default: 32 spread evenly)
   uint64_t seed = 1;
@@ -66,6 +86,8 @@ struct SimResult {
   std::vector<float> fired;  ///< the aims fired, in order
   /// With `check`: "volley N: check: problem" for every invariant that failed.
   std::vector<std::string> violations;
+  /// Presses the game refused (the run went on): "skill2 (action 3): no stock ...".
+  std::vector<std::string> refusals;
 };
 
 /// One simulation played a frame at a time, so that several can run interleaved on one
@@ -88,12 +110,20 @@ class Simulation {
   const SimResult& Result() const { return result_; }
 
  private:
-  enum class State { Settling, Deciding, Releasing, Done };
+  enum class State { Settling, Deciding, Releasing, Acting, Done };
   void Settle(bool dumpAfter);
   void Decide();
   void Finish();
   void CheckVolley();  // the checks of a volley that has settled, with `check`
-  std::optional<float> NextAim();
+  std::optional<SimAction> NextAction();
+  /// A skill or the special ball, pressed while the game waits for the player; false when
+  /// the game refused it.
+  bool PressBetweenVolleys(const SimAction& a);
+  /// The volley bar's buttons due by now (frames since the firing).
+  void PressDuringVolley();
+  void Refuse(const SimAction& a, const std::string& why);
+  /// Whatever a skill set moving has stopped: the turn is the player's again.
+  bool ActionSettled();
 
   SimOptions options_;
   std::ostream& out_;
@@ -109,9 +139,18 @@ class Simulation {
   uint64_t framesLeft_ = 0;  ///< of the settling budget
   bool dumpAfter_ = false;   ///< print the field once settled
   size_t nextAim_ = 0;
-  float pendingAim_ = 0;      ///< the aim pressed, fired once the game takes it
-  uint64_t checkFrames_ = 0;  ///< frames the checks ran after a stage ended: not play
+  float pendingAim_ = 0;                  ///< the aim pressed, fired once the game takes it
+  std::vector<SimAction> volleyPresses_;  ///< the volley bar's buttons for the volley in flight
+  size_t nextPress_ = 0;
+  uint64_t firedAt_ = 0;       ///< frame of the last firing
+  uint64_t actingFrames_ = 0;  ///< left of the budget for a skill's effect
+  int storeOpened_ = 0;        ///< the store's tab the last press opened (0: none)
+  uint64_t checkFrames_ = 0;   ///< frames the checks ran after a stage ended: not play
 };
+
+/// Presses the button of a skill, the special ball or a volley-bar action as a tap does (its
+/// click): "" when the game took it, else why the game refused it (and nothing changed).
+std::string PressAction(PlaySession& session, const SimAction& a);
 
 /// Plays the stage; state lines go to out.
 SimResult RunSimulation(const SimOptions& options, std::ostream& out);
@@ -135,5 +174,9 @@ std::string AngleText(float angle);
 
 /// Parses "90,47.5,…" (finite angles from 0 to 180 degrees); false on a malformed list.
 bool ParseAims(const std::string& text, std::vector<float>& aims);
+/// Parses the player's aims and actions: angles, "skill1".."skill4", "special", and after an
+/// angle "rewind@F", "endmove@F", "faster@F", "slower@F" (F: frames after that volley's
+/// firing, not decreasing). False with the reason in `error` on a malformed list.
+bool ParseAims(const std::string& text, std::vector<SimAction>& aims, std::string* error = nullptr);
 
 }  // namespace tools

@@ -1,6 +1,8 @@
-// The soak: plays stages again and again with the bot and different seeds, checking the
-// invariants after every volley and stage: counts, the launch point, cells, balls home,
-// blocks in the waiting area never hit, and no node left over from one stage to the next.
+// The soak: plays stages again and again with the bot and different seeds, now and then with
+// a skill, the shock ball or a volley-bar button besides, checking the invariants after
+// every volley and stage: counts, the launch point, cells, balls home, blocks in the waiting
+// area never hit, the gauge, coins, stock and skill bar, and no node left over from one
+// stage to the next.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "tools/sim/Invariants.h"
+#include "tools/sim/Simulator.h"
 
 namespace tools {
 
@@ -28,6 +31,9 @@ struct SoakOptions {
   uint64_t seed = 1;
   int candidates = 8;   ///< the bot's angles per volley
   int maxVolleys = 60;  ///< per stage run
+  /// The player's other actions too, now and then: a skill or the shock ball before a volley,
+  /// and a speed change, rewind or end-move during one.
+  bool actions = true;
   /// Worker threads. With one, every stage run is played in one world, one after another;
   /// with more, each stage has a world of its own for its runs. The log is in the same order
   /// either way.
@@ -38,6 +44,7 @@ struct SoakOptions {
 struct SoakReport {
   int stageRuns = 0;
   int volleys = 0;
+  int presses = 0;  ///< skills, shock balls and volley-bar buttons the game took
   /// "stage run N: volley V: check: problem", each followed by the volley-sim command line
   /// that plays the same volleys and reports the same problem.
   std::vector<std::string> violations;
@@ -46,6 +53,9 @@ struct SoakReport {
 /// The volley-sim command line that plays `aims` on a stage from `seed` and checks every
 /// volley.
 std::string SimCommand(const std::string& simArgs, uint64_t seed, const std::vector<float>& aims);
+/// The same for the player's aims and other actions.
+std::string SimCommand(const std::string& simArgs, uint64_t seed,
+                       const std::vector<SimAction>& actions);
 
 /// Plays every stage `runs` times (run by run, stage by stage); progress lines go to log.
 SoakReport RunSoak(const std::vector<SoakStage>& stages, const SoakOptions& options,

@@ -2,6 +2,7 @@
 // disabled, inactive and destroyed colliders are not seen.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/colliders/Collider.h"
@@ -55,6 +56,39 @@ TEST(ColliderTest, CastFollowsNodesAndFlags) {
   a->GetNode()->DestroyImmediate();
   EXPECT_FALSE(ps.CircleCast({0, 0}, 12, {0, 1}, 200, object));
   EXPECT_EQ(ps.Count(), 0u);
+}
+
+// Two colliders met at the same distance come in the order they were added. Switching one
+// out of the queries and back keeps that order; disabling the component re-adds it last.
+TEST(ColliderTest, QueryableSwitchKeepsTheOrderOfTies) {
+  World w;
+  PhysicsScene& ps = PhysicsScene::Of(w);
+  uint32_t object = ps.LayerBit("Object");
+  Collider* a = AddBlock(w.SceneRoot(), "A", {-40, 100});
+  Collider* b = AddBlock(w.SceneRoot(), "B", {40, 100});
+  auto names = [&] {
+    std::vector<CastHit> hits;
+    ps.CircleCastAll({0, 0}, 12, {0, 1}, 200, object, hits);
+    std::string out;
+    for (const CastHit& h : hits) out += h.collider->GetNode()->Name();
+    return out;
+  };
+  ASSERT_EQ(names(), "AB");
+  a->SetQueryable(false);
+  EXPECT_EQ(names(), "B");
+  EXPECT_FALSE(ps.OverlapPoint({-40, 100}));
+  a->SetQueryable(true);
+  EXPECT_EQ(names(), "AB");
+  EXPECT_EQ(ps.Count(), 2u);
+
+  // Off while the component goes through a disable: it comes back still off.
+  a->SetQueryable(false);
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  EXPECT_EQ(names(), "B");
+  a->SetQueryable(true);
+  EXPECT_EQ(names(), "BA");  // re-added by the enable: last among ties
+  (void)b;
 }
 
 TEST(ColliderTest, InstantiatedTemplateCollidesAndPointFindsTopmost) {

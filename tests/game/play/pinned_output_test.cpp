@@ -92,6 +92,13 @@ const AimRun kAimRuns[] = {
     {"aims-stage5.txt", 5, 5, 11, "60,120,90,33.3,146.7,80,100", ""},
     {"aims-stage6-as-9.txt", 6, 9, 5, "95,40,140,65,115,25,155,85,50,130,70,110", "decline"},
     {"aims-stage7-as-12.txt", 7, 12, 8, "30,150,45,135,60,120,75,105,90,10,170", "accept"},
+    // The player's other actions: the skills, the shock ball, the volley bar's buttons, and
+    // presses the game refuses.
+    {"actions-stage3.txt", 3, 3, 6, "special,90,special,60,faster@20,faster@40,faster@50,120", ""},
+    {"actions-stage7-as-9.txt", 7, 9, 4,
+     "skill1,90,skill2,skill3,skill4,60,faster@10,faster@20,rewind@40,80,endmove@30,slower@31,"
+     "special,skill3,70,rewind@5,110",
+     ""},
 };
 
 TEST(PinnedOutputTest, StagesFiredWithAims) {
@@ -106,6 +113,8 @@ TEST(PinnedOutputTest, StagesFiredWithAims) {
     std::ostringstream out;
     SimResult r = RunSimulation(o, out);
     out << Report("stage" + std::to_string(run.file), 0, run.seed, r) << "\n";
+    for (const std::string& refused : r.refusals) out << "refused " << refused << "\n";
+    for (const std::string& v : r.violations) out << "VIOLATION " << v << "\n";
     ExpectGolden(run.golden, out.str());
   }
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <functional>
 #include <sstream>
 
@@ -66,6 +67,61 @@ TEST(ReplayTest, RecordedStagePlaysBackToTheSameResult) {
   EXPECT_GT(r.sim.destroyed, 0);
 }
 
+// Played with the HUD's buttons as well: the skills, the speed, focus with a touch that turns
+// the balls, a rewind; started with a profile of its own. The replay keeps the presses, the
+// touch and the profile, and plays back to the same end.
+TEST(ReplayTest, PressesAndFocusTouchesPlayBackToo) {
+  PlaySession s(42);
+  ClosedOffers closed(s.World());  // the store (skill 2 has no stock) is closed at once
+  app::ReplayRecorder& recorder = app::ReplayRecorder::Of(s.World());
+  {
+    engine::World::Scope scope(s.World());
+    auto& gd = profile::GameData::Instance();
+    gd.Store().SetInt("COIN", 300);
+    gd.Store().SetInt("SKILL1", 1);
+    gd.Store().SetInt("SKILL2", 0);
+  }
+  ASSERT_TRUE(s.OpenStageText(kStage, 8));
+  ASSERT_TRUE(s.RunUntilSettled());
+  ASSERT_TRUE(s.Press("Button_Skill1"));
+  ASSERT_TRUE(s.Press("Button_Skill2"));  // no stock: the store would open, nothing happens
+  ASSERT_TRUE(s.Press("Button_Skill4"));  // a beam: a random column
+  ASSERT_TRUE(s.RunUntilSettled());
+  s.Runner().Frames(9);
+  ASSERT_TRUE(s.Fire(70));
+  s.Runner().Frames(20);
+  ASSERT_TRUE(s.Press("Button_Faster"));
+  ASSERT_TRUE(s.Press("Button_Focus"));
+  s.Runner().Frames(3);
+  s.Runner().PressScene({-200, 100});  // focus time: the balls turn towards the touch
+  s.Runner().Frames(1);
+  s.Runner().Release();
+  s.Runner().Frames(30);
+  ASSERT_TRUE(s.Press("Button_Rewind"));
+  ASSERT_TRUE(s.RunUntilSettled());
+  s.Runner().Frames(4);
+  ASSERT_TRUE(s.Fire(115));
+  s.Runner().Frames(15);
+  ASSERT_TRUE(s.Press("Button_EndMove"));
+  ASSERT_TRUE(s.RunUntilSettled());
+  engine::World::Scope scope(s.World());
+  auto& gd = profile::GameData::Instance();
+  app::Replay r = recorder.Snapshot(s.World().Time().frameCount, game::PhaseName(s.CurrentPhase()),
+                                    gd.NowPoint, gd.DestroyedBlock);
+  EXPECT_EQ(r.presses.size(), 7u);
+  EXPECT_EQ(r.focusTouches.size(), 1u);
+  EXPECT_EQ(r.coins, 300);
+  EXPECT_EQ(r.stock, (std::array<int, 4>{1, 0, 2, 2}));
+  EXPECT_EQ(gd.RewindCount, 1);
+  std::ostringstream out;
+  ReplayResult played = RunReplay(r.ToJson(), out, false);
+  EXPECT_TRUE(played.matches) << played.difference;
+  // Without the presses the same volleys end elsewhere.
+  r.presses.clear();
+  r.focusTouches.clear();
+  EXPECT_FALSE(RunReplay(r.ToJson(), out, false).matches);
+}
+
 TEST(ReplayTest, ChangedReplayOrBadTextIsReported) {
   std::string json = Record(kStage, {60, 110}, 5);
   auto replay = app::Replay::FromJson(json);
@@ -104,8 +160,19 @@ TEST(ReplayTest, TheBotsCandidateCopiesLeaveTheRecordingAlone) {
 TEST(ReplayTest, ReplayFileIsCheckedOnRead) {
   using nlohmann::json;
   const json good = json::parse(app::Replay{
-      3, kStage, {1, 2, 3, 4}, 1.0 / 60, {{40, 60}, {300, 110.5f}}, 900, "WaitForShoot", 20, 2}
-                                    .ToJson());
+      3,
+      kStage,
+      {1, 2, 3, 4},
+      1.0 / 60,
+      {{40, 60}, {300, 110.5f}},
+      900,
+      "WaitForShoot",
+      20,
+      2,
+      {{100, "Button_Faster"}, {200, "Button_Skill2"}},
+      {{120, 10, 20}},
+      150,
+      {0, 1, 2, 3}}.ToJson());
   ASSERT_TRUE(app::Replay::FromJson(good.dump()));
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   struct Case {
@@ -150,6 +217,24 @@ TEST(ReplayTest, ReplayFileIsCheckedOnRead) {
        "the stage in \"stageText\" cannot be played: not a JSON object"},
       {"no volleys", [](json& j) { j.erase("volleys"); }, "\"volleys\""},
       {"no length", [](json& j) { j.erase("frames"); }, "\"frames\""},
+      {"presses not a list", [](json& j) { j["presses"] = 3; }, "\"presses\" is not a list"},
+      {"press of no button", [](json& j) { j["presses"][0]["button"] = "Button_Win"; },
+       "press 1: \"Button_Win\" is not a button of the HUD"},
+      {"press without a frame", [](json& j) { j["presses"][1].erase("frame"); }, "press 2 has no"},
+      {"presses out of order", [](json& j) { j["presses"][1]["frame"] = 100; },
+       "press 2: pressed no later"},
+      {"press past the end", [](json& j) { j["presses"][1]["frame"] = 901; }, "press 2: the frame"},
+      {"focus touch off the screen", [](json& j) { j["focusTouches"][0]["x"] = 1e9; },
+       "focus touch 1: the point"},
+      {"focus touch with no point", [](json& j) { j["focusTouches"][0].erase("y"); },
+       "focus touch 1 has no"},
+      {"negative coins", [](json& j) { j["coins"] = -5; }, "\"coins\""},
+      {"short stock",
+       [](json& j) {
+         j["stock"] = {1, 2};
+       },
+       "\"stock\""},
+      {"negative stock", [](json& j) { j["stock"][3] = -1; }, "\"stock\""},
   };
   for (const Case& c : cases) {
     json j = good;

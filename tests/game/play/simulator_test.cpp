@@ -122,6 +122,98 @@ TEST(SimulatorTest, AimListParsing) {
   }
 }
 
+TEST(SimulatorTest, ActionListParsing) {
+  std::vector<SimAction> a;
+  ASSERT_TRUE(ParseAims("skill1,90,rewind@0,endmove@12,skill4,special,47.5,faster@3,slower@3", a));
+  std::vector<std::string> texts;
+  for (const SimAction& x : a) texts.push_back(x.Text());
+  EXPECT_EQ(texts, (std::vector<std::string>{"skill1", "90", "rewind@0", "endmove@12", "skill4",
+                                             "special", "47.5", "faster@3", "slower@3"}));
+  EXPECT_EQ(a[0].kind, SimAction::Kind::Skill);
+  EXPECT_EQ(a[0].skill, 1);
+  EXPECT_TRUE(a[3].DuringVolley());
+  EXPECT_EQ(a[3].frame, 12u);
+  struct Bad {
+    const char* text;
+    const char* why;  // part of the reason given
+  } bad[] = {
+      {"rewind@5", "after an angle"},
+      {"skill1,faster@5", "after an angle"},
+      {"90,rewind@9,endmove@3", "before"},
+      {"90,rewind@", "frame"},
+      {"90,rewind@-1", "frame"},
+      {"90,rewind@x", "frame"},
+      {"90,jump@4", "not an action"},
+      {"skill5", "number"},
+      {"skill0,90", "number"},
+      {"Skill1", "number"},
+      {"90,,skill1", "number"},
+      {"special,", "number"},
+      {"90,rewind@99999999999", "frame"},
+  };
+  for (const Bad& b : bad) {
+    std::vector<SimAction> v;
+    std::string why;
+    EXPECT_FALSE(ParseAims(b.text, v, &why)) << b.text;
+    EXPECT_NE(why.find(b.why), std::string::npos) << b.text << ": " << why;
+  }
+}
+
+// Skills between volleys and the volley bar's buttons during one, each with a state line
+// once it has taken effect; refused presses are reported and the run goes on.
+TEST(SimulatorTest, ActionsAreTakenInOrderAndRefusalsDoNotStopTheRun) {
+  SimOptions o;
+  o.stageNumber = 8;
+  o.stageText = StageJson()
+                    .Balls(20)
+                    .Points(5000)
+                    .Block(1, 9, -2, 3)
+                    .Block(1, 7, 2, 2)
+                    .Block(1, 300, 0, 5)
+                    .Text();
+  ASSERT_TRUE(ParseAims(
+      "skill1,special,60,faster@5,faster@6,faster@7,endmove@20,90,rewind@10,120,rewind@10,"
+      "100,rewind@10,110,rewind@10,skill1,skill1,skill1",
+      o.aims));
+  std::ostringstream out;
+  SimResult r = RunSimulation(o, out);
+  EXPECT_TRUE(r.refused.empty()) << r.refused;
+  EXPECT_EQ(r.volleys, 5);
+  auto lines = Lines(out.str());
+  // skill1; volley 1 with two speed-ups and end-move (the third speed-up is refused at the
+  // top); four rewinds of which the fourth is refused (500 coins: 100, 200, 200); the
+  // volleys; three skill1 presses, of which the last two find the stock spent.
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0]["stock"], (nlohmann::json{1, 2, 2, 2}));
+  EXPECT_EQ(lines[0]["blocks"][0]["life"], 5) << "9 halved";
+  for (auto& l : lines)
+    for (const char* key : {"gauge", "stock", "coins", "ballType"}) EXPECT_TRUE(l.contains(key));
+  int coins = lines.back()["coins"].get<int>();
+  EXPECT_EQ(coins, 0);
+  EXPECT_EQ(lines.back()["stock"], (nlohmann::json{0, 2, 2, 2}));
+  std::vector<std::string> expected = {
+      "special: the special gauge is not full",
+      "faster@7: the speed is already at its top",
+      "rewind@10: not enough coins: 0 for a rewind of 200 (the store opens on its coin tab)",
+      "skill1: no stock left (the store opens on its items tab)",
+      "skill1: no stock left (the store opens on its items tab)",
+  };
+  EXPECT_EQ(r.refusals, expected);
+  // The volley ended early by end-move still counts its balls right.
+  EXPECT_TRUE(r.violations.empty());
+}
+
+TEST(SimulatorTest, APressAfterTheVolleyIsHomeIsRefused) {
+  SimOptions o;
+  o.stageText = StageJson().Balls(1).Points(100).Block(1, 50, 0, 3).Text();
+  ASSERT_TRUE(ParseAims("90,faster@1,endmove@5000,90", o.aims));
+  std::ostringstream out;
+  SimResult r = RunSimulation(o, out);
+  EXPECT_EQ(r.volleys, 2);
+  ASSERT_EQ(r.refusals.size(), 1u);
+  EXPECT_EQ(r.refusals[0], "endmove@5000: the volley was home before that frame");
+}
+
 }  // namespace
 }  // namespace tools
 
@@ -151,7 +243,7 @@ TEST(BotTest, PlaysAStageDeterministicallyWithoutTouchingItsField) {
   // The bot's aims, fired by hand, play the same stage.
   SimOptions manual = o;
   manual.bot = false;
-  manual.aims = ra.fired;
+  manual.aims.assign(ra.fired.begin(), ra.fired.end());
   std::ostringstream c;
   EXPECT_EQ(RunSimulation(manual, c).points, ra.points);
   EXPECT_EQ(c.str(), a.str());

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/MenuScript.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/Node.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallManager.h"
 #include "game/field/BallScript.h"
@@ -17,6 +19,8 @@
 #include "game/field/Define.h"
 #include "game/field/FieldGrid.h"
 #include "game/field/GameController.h"
+#include "game/skills/SkillManager.h"
+#include "game/ui/UIManager.h"
 #include "profile/GameData.h"
 #include "support/StageJson.h"
 #include "tools/sim/FieldDump.h"
@@ -156,6 +160,40 @@ TEST(SoakTest, LaunchPointLauncherCountAndCollidersAreChecked) {
   EXPECT_TRUE(Has(checks.Run(CheckPoint::AfterVolley, s), "ball counts"));
   s.Balls()->SetCurBall(4);
   EXPECT_TRUE(checks.Run(CheckPoint::AfterVolley, s).empty());
+}
+
+// The skills' and the gauge's rules: a negative gauge, a gauge that shows other than its
+// points, negative coins or stock, and a skill bar that does not show the stock.
+TEST(SoakTest, GaugeStockAndSkillBarAreChecked) {
+  PlaySession s;
+  ASSERT_TRUE(s.OpenStageText(StageJson().Balls(5).Block(1, 5, 0, 2).Text(), 8));
+  ASSERT_TRUE(s.RunUntilSettled());
+  engine::World::Scope scope(s.World());
+  InvariantChecker checks = InvariantChecker::FieldChecks();
+  ASSERT_TRUE(checks.Run(CheckPoint::AfterVolley, s).empty());
+  auto& gd = profile::GameData::Instance();
+  game::SkillManager& sm = *game::SkillManager::instance();
+  game::UIManager& ui = *game::UIManager::instance();
+  struct Case {
+    const char* check;
+    std::function<void()> breakIt, mend;
+  } cases[] = {
+      {"special gauge", [&] { sm.specialGauge = -3; }, [&] { sm.SetSpecialGauge(0); }},
+      {"special gauge", [&] { ui.specialGauge = 0.5f; }, [&] { sm.SetSpecialGauge(0); }},
+      {"coins and stock", [&] { gd.Store().SetInt("COIN", -1); },
+       [&] { gd.Store().SetInt("COIN", 500); }},
+      {"coins and stock", [&] { gd.Store().SetInt("SKILL3", -2); },
+       [&] { gd.Store().SetInt("SKILL3", 2); }},
+      {"skill bar", [&] { gd.Store().SetInt("SKILL2", 7); }, [&] { gd.SetSkill(2, 2); }},
+      {"skill bar", [&] { ui.gameControl.btnEndMove->interactable = true; },
+       [&] { ui.gameControl.btnEndMove->interactable = false; }},
+  };
+  for (const Case& c : cases) {
+    c.breakIt();
+    EXPECT_TRUE(Has(checks.Run(CheckPoint::AfterVolley, s), c.check)) << c.check;
+    c.mend();
+    EXPECT_TRUE(checks.Run(CheckPoint::AfterVolley, s).empty()) << c.check;
+  }
 }
 
 TEST(SoakTest, VolleyWatchCountsTheBallsFired) {

@@ -8,6 +8,7 @@
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
 #include "app/MessagePopup.h"
+#include "engine/anim/Animator.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -311,11 +312,14 @@ TEST_F(TurnControllerTest, AutomaticSpeedUpTimeline) {
   EXPECT_FLOAT_EQ(session.World().Time().timeScale, 2);
   run(8);
   EXPECT_EQ(gc().GetTimeScale(), 3);
-  EXPECT_FALSE(UIManager::instance()->endmoveHighlighted);
+  auto highlighted = [] {
+    return UIManager::instance()->gameControl.aniEndMove->CurrentState() == "Highlighted";
+  };
+  EXPECT_FALSE(highlighted());
   run(11.8);
-  EXPECT_FALSE(UIManager::instance()->endmoveHighlighted);
+  EXPECT_FALSE(highlighted());
   run(0.3);
-  EXPECT_TRUE(UIManager::instance()->endmoveHighlighted);
+  EXPECT_TRUE(highlighted());
   gc().SlowerTimeScale();
   EXPECT_EQ(gc().GetTimeScale(), 2);
   EXPECT_TRUE(gc().ChangeFocusTime());
