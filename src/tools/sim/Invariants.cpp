@@ -7,6 +7,7 @@
 #include "engine/colliders/Collider.h"
 #include "engine/colliders/PhysicsScene.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -181,8 +182,12 @@ InvariantChecker InvariantChecker::FieldChecks() {
 }
 
 VolleyWatch::VolleyWatch(PlaySession& s) {
-  sink_ = engine::log::AddSink([this](engine::log::Level level, std::string_view line) {
-    if (level == engine::log::Level::Error) errors_.emplace_back(line);
+  // The log is the process's: only what this session's world logs is this volley's (other
+  // sessions may be playing on other threads meanwhile).
+  const engine::World* world = &s.World();
+  sink_ = engine::log::AddSink([this, world](engine::log::Level level, std::string_view line) {
+    if (level == engine::log::Level::Error && engine::World::Current() == world)
+      errors_.emplace_back(line);
   });
   shown_ = LauncherCount(s);
   if (game::BallManager* bm = s.Balls())

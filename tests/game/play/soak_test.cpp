@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "app/MenuScript.h"
 #include "engine/colliders/Collider.h"
@@ -316,6 +317,36 @@ TEST(LongVolleyTest, AVolleyThatNeverComesDownIsEndedAsAPlayerEndsIt) {
   EXPECT_EQ(s.CurrentPhase(), Phase::WaitForShoot);
   EXPECT_EQ(s.Balls()->GetCurBall(), 3);  // every ball home for the next volley
   EXPECT_FALSE(s.EndVolley());            // no volley in flight: nothing to end
+}
+
+}  // namespace
+}  // namespace tools
+
+namespace tools {
+namespace {
+
+// The log is the process's: a volley's watch takes the errors its own world logs, not those
+// of a session playing on another thread meanwhile.
+TEST(VolleyWatchTest, TakesOnlyTheErrorsOfItsOwnWorld) {
+  PlaySession mine(1), other(2);
+  mine.OpenStageText(testing_support::StageJson().Balls(2).Points(10).Block(0, 9, 0, 3).Text(), 1);
+  VolleyWatch watch(mine);
+  std::thread elsewhere([&] {
+    engine::World::Scope scope(other.World());
+    engine::log::Error("an error of the other world");
+  });
+  elsewhere.join();
+  {
+    engine::World::Scope scope(mine.World());
+    engine::log::Error("an error of this world");
+  }
+  int mineSeen = 0, otherSeen = 0;
+  for (const std::string& p : watch.Finish(mine)) {
+    mineSeen += p.find("an error of this world") != std::string::npos;
+    otherSeen += p.find("an error of the other world") != std::string::npos;
+  }
+  EXPECT_EQ(mineSeen, 1);
+  EXPECT_EQ(otherSeen, 0);
 }
 
 }  // namespace
