@@ -154,8 +154,8 @@ void AdsManager::LoadRewardedAd() {
 
 void AdsManager::OnInitialised(bool ok) {
   engine::World::Scope scope(*GetWorld());
-  Error(std::string("OnAdsSdkInitializedEvent : ") +
-        (Ads().IsInitialised() && ok ? "True" : "False"));
+  Info(std::string("OnAdsSdkInitializedEvent : ") +
+       (Ads().IsInitialised() && ok ? "True" : "False"));
   Ads().SetMuted(true);
   LoadRewardedAd();
 }

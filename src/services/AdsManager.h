@@ -53,7 +53,6 @@ class AdsManager : public app::KestoSingleton<AdsManager> {
   std::unique_ptr<engine::Component> Clone() const override {
     return std::make_unique<AdsManager>();
   }
-  bool WantsUpdate() const override { return false; }
 
   /// Asks for a rewarded video: `onSuccess` runs when the reward is earned (never when the
   /// video is closed early, fails or is not ready), `onClose` when the video ends or cannot
