@@ -41,8 +41,13 @@ class FakeAdService : public IAdService {
   bool IsInitialised() const override { return settings_.has_value(); }
   void SetMuted(bool muted) override { muted_ = muted; }
   void LoadRewardedAd() override;
+  /// A NotReady answer is given to the readiness check of the request it answers.
   bool IsRewardedAdReady() const override {
-    return ready_ && NextOutcome() != FakeShowOutcome::NotReady;
+    if (!answers_.empty() && answers_.front() == FakeShowOutcome::NotReady) {
+      answers_.pop_front();
+      return false;
+    }
+    return ready_ && showOutcome_ != FakeShowOutcome::NotReady;
   }
   void ShowRewardedAd(const std::string& placement) override;
   bool IsTablet() const override { return tablet_; }
@@ -109,7 +114,7 @@ class FakeAdService : public IAdService {
   int loadCalls_ = 0;
   int debuggerCalls_ = 0;
   std::vector<std::string> showCalls_;
-  std::deque<FakeShowOutcome> answers_;
+  mutable std::deque<FakeShowOutcome> answers_;  // a readiness check takes a NotReady
   std::string lastPlacement_;
 };
 
