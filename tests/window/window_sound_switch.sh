@@ -21,17 +21,21 @@ file = $wav
 CONF
 cat >"$work/switch.txt" <<'SCRIPT'
 until Button_Pause active 10
-wait-real 2
+until Fade inactive 10
+wait 1.5
 press CallPausePopup
-wait-real 0.6
+until PausePopup active 10
+wait-real 0.5
 press Option_VolumeToggle
+wait-real 0.2
 expect-profile IsMusicOn 0
 expect-profile IsSoundFxOn 0
-wait-real 2
+wait-real 1.8
 press Option_VolumeToggle
+wait-real 0.2
 expect-profile IsMusicOn 1
 expect-profile IsSoundFxOn 1
-wait-real 2
+wait-real 1.8
 SCRIPT
 
 ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave SDL_VIDEODRIVER=x11 timeout 120 \
