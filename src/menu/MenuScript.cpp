@@ -5,6 +5,7 @@
 #include "app/Indicator.h"
 #include "app/KestoPopup.h"
 #include "app/PopupCanvasScript.h"
+#include "app/StorePopup.h"
 #include "app/TemplatePool.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -16,6 +17,9 @@
 #include "profile/GameData.h"
 #include "profile/Moments.h"
 #include "profile/ResultPopup.h"
+#include "profile/rewards/BonusStackPopup.h"
+#include "profile/rewards/FreeCoinPopup.h"
+#include "profile/rewards/StageBonusPopup.h"
 #include "services/GameCenterManager.h"
 #include "services/NotificationManager.h"
 #include "services/ServiceSettings.h"
@@ -124,13 +128,14 @@ void MenuScript::Update() {
   app::MenuScript::BackButtonPress();
 }
 
-void MenuScript::Open(Popup popup, const PopupArgs&) {
+void MenuScript::Open(Popup popup, const PopupArgs& args) {
   if (RespectsLock(popup) && app::KestoPopup::IsMenuLocked()) return;
   if (popup == Popup::Win || popup == Popup::Lose) {
     const engine::Node* templ = TemplatePool::Instance().Get(TemplateOf(popup));
     app::KestoPopup::Create<profile::ResultPopup>(templ, app::KestoPopup::PopupCanvas());
     return;
   }
+  if (OpenRewardPopup(popup, args)) return;
   // The popups still to come open as their plain templates.
   PlainPopup::Open(TemplateOf(popup));
 }
@@ -155,6 +160,29 @@ void MenuScript::Run(Operation op) {
       return BackButtonPress();
     case Operation::CheatGold:
       return Cheat_Gold();
+  }
+}
+
+bool MenuScript::OpenRewardPopup(Popup popup, const PopupArgs& args) {
+  const engine::Node* templ = TemplatePool::Instance().Get(TemplateOf(popup));
+  engine::Node* layer = app::KestoPopup::PopupCanvas();
+  using app::KestoPopup;
+  switch (popup) {
+    case Popup::StageBonus:
+      KestoPopup::Create<profile::StageBonusPopup>(templ, layer);
+      return true;
+    case Popup::BonusStack:
+      KestoPopup::Create<profile::BonusStackPopup>(templ, layer);
+      return true;
+    case Popup::FreeCoin:
+      KestoPopup::Create<profile::FreeCoinPopup>(templ, layer);
+      return true;
+    case Popup::Store:
+      if (auto* store = KestoPopup::Create<app::StorePopup>(templ, layer))
+        store->ChangeTab(args.tab);
+      return true;
+    default:
+      return false;
   }
 }
 
