@@ -34,6 +34,7 @@
 #include "profile/rewards/RewardTimeScript.h"
 #include "profile/rewards/StageBonusPopup.h"
 #include "profile/rewards/StoreScript.h"
+#include "profile/rewards/TermText.h"
 #include "ui/effects/AnimationControl.h"
 
 namespace content {
@@ -249,6 +250,12 @@ std::shared_ptr<const engine::AnimController> BoxClip() {
 
 // --- pieces ---------------------------------------------------------------------------------
 
+// A label that shows a term of the localization (its English text until it is shown).
+Node* Term(Node* label, const char* term) {
+  if (label) label->AddComponent<profile::TermText>()->term = term;
+  return label;
+}
+
 Node* AddButton(Node& parent, const std::string& name, const std::string& label, Vec2 at, Vec2 size,
                 Color color, float fontSize = 32) {
   Node* n = AddPanel(parent, name, at, size, color, engine::ImageShape::RoundedRect);
@@ -259,6 +266,13 @@ Node* AddButton(Node& parent, const std::string& name, const std::string& label,
   return n;
 }
 
+Node* AddButton(Node& parent, const std::string& name, const char* term, const std::string& label,
+                Vec2 at, Vec2 size, Color color, float fontSize = 32) {
+  Node* n = AddButton(parent, name, label, at, size, color, fontSize);
+  Term(n->Find("Text"), term);
+  return n;
+}
+
 Node* AddPicture(Node& parent, const std::string& name, const char* sprite, Vec2 at, float size) {
   Node* n = AddPanel(parent, name, at, {size, size}, Color{1, 1, 1, 1});
   n->GetComponent<engine::Image>()->sprite = app::SpritePool::Get(sprite);
@@ -266,12 +280,12 @@ Node* AddPicture(Node& parent, const std::string& name, const char* sprite, Vec2
 }
 
 // A popup's root: it takes the touches meant for the screen below; its panel.
-Node* AddRootPanel(Node& root, Vec2 size, const char* title, float titleY) {
+Node* AddRootPanel(Node& root, Vec2 size, const char* term, const char* title, float titleY) {
   root.AddComponent<engine::InputBlocker>();
   AddAnimator(root);
   Node* panel = AddPanel(root, "Panel", {0, 0}, size, kPanel, engine::ImageShape::RoundedRect);
   panel->GetComponent<engine::Image>()->cornerRadius = 28;
-  AddLabel(*panel, "Text_Title", title, {0, titleY}, 50, kGold);
+  Term(AddLabel(*panel, "Text_Title", title, {0, titleY}, 50, kGold), term);
   return panel;
 }
 
@@ -284,7 +298,8 @@ void AddRewardArea(Node& ticket, const char* name, float x, Color back) {
   area->GetComponent<engine::Image>()->cornerRadius = 20;
   AddPicture(*area, "Image_Prize", app::SpritePool::COIN, {0, 25}, 70);
   AddLabel(*area, "Text_Count", "", {0, -22}, 30);
-  Node* claim = AddButton(*area, "Button_Claim", "CLAIM", {0, -62}, {150, 46}, kGreen, 26);
+  Node* claim = AddButton(*area, "Button_Claim", "StageBonus_Claim", "CLAIM", {0, -62}, {150, 46},
+                          kGreen, 26);
   claim->SetActive(false);
   Node* check = AddPicture(*area, "Image_Check", kCheckSprite, {0, -62}, 46);
   check->SetActive(false);
@@ -292,7 +307,7 @@ void AddRewardArea(Node& ticket, const char* name, float x, Color back) {
 
 std::unique_ptr<Node> MakeStageBonus() {
   auto root = std::make_unique<Node>("StageBonusPopup");
-  Node* panel = AddRootPanel(*root, {640, 1080}, "STAGE BONUS", 480);
+  Node* panel = AddRootPanel(*root, {640, 1080}, "StageBonus_Title", "STAGE BONUS", 480);
   AddButton(*panel, "Button_Close", "X", {255, 480}, {80, 80}, kGrey, 40);
   Node* prize = panel->CreateChild("Area_Prize");
   prize->SetLocalPosition(0, -40);
@@ -315,9 +330,12 @@ std::unique_ptr<Node> MakeStageBonus() {
   Node* content = viewport->CreateChild("Content");
   // Child 0: the header.
   Node* header = content->CreateChild("Header");
-  AddLabel(*header, "Text_Normal", "NORMAL", {-15, -95}, 28, Color{0.8f, 0.85f, 1, 1});
-  AddLabel(*header, "Text_Premium", "PREMIUM", {185, -95}, 28, kGold);
-  AddLabel(*header, "Text_Hint", "Every tenth stage", {-15, -40}, 24, Color{0.7f, 0.75f, 0.9f, 1});
+  Term(AddLabel(*header, "Text_Normal", "NORMAL", {-15, -95}, 28, Color{0.8f, 0.85f, 1, 1}),
+       "StageBonus_Normal");
+  Term(AddLabel(*header, "Text_Premium", "PREMIUM", {185, -95}, 28, kGold), "StageBonus_Premium");
+  Term(AddLabel(*header, "Text_Hint", "Every tenth stage", {-15, -40}, 24,
+                Color{0.7f, 0.75f, 0.9f, 1}),
+       "StageBonus_Hint");
   // Child 1: the ticket template.
   Node* ticket = content->CreateChild("Ticket");
   Node* marker =
@@ -338,9 +356,10 @@ std::unique_ptr<Node> MakeStageBonus() {
 
 std::unique_ptr<Node> MakeBonusStack() {
   auto root = std::make_unique<Node>("BonusStackPopup");
-  Node* panel = AddRootPanel(*root, {600, 780}, "BONUS STACK", 320);
-  AddLabel(*panel, "Text_Hint", "15 stars open the box: 60 coins", {0, 250}, 26,
-           Color{0.75f, 0.8f, 1, 1});
+  Node* panel = AddRootPanel(*root, {600, 780}, "BonusStack_Title", "BONUS STACK", 320);
+  Term(AddLabel(*panel, "Text_Hint", "15 stars open the box: 60 coins", {0, 250}, 26,
+                Color{0.75f, 0.8f, 1, 1}),
+       "BonusStack_Hint");
   Node* box = AddPicture(*panel, "Image_Box", app::SpritePool::BOX_CLOSE, {0, 80}, 220);
   // Child 0: the coins bursting out, shown when the box opens.
   Node* burst = box->CreateChild("Effect_Coin");
@@ -353,14 +372,15 @@ std::unique_ptr<Node> MakeBonusStack() {
   box->AddComponent<profile::BonusStackAnimation>();
   AddLabel(*panel, "Text_PrizeCount", "", {0, -80}, 40);
   Node* normal = AddButton(*panel, "Button_Normal", "", {-135, -190}, {240, 100}, kBlue);
-  AddLabel(*normal, "Text_Title", "OPEN", {0, 18}, 30);
-  AddLabel(*normal, "Text_Normal", "60 each", {0, -20}, 24, Color{0.85f, 0.9f, 1, 1});
+  Term(AddLabel(*normal, "Text_Title", "OPEN", {0, 18}, 30), "BonusStack_Open");
+  Term(AddLabel(*normal, "Text_Normal", "60 each", {0, -20}, 24, Color{0.85f, 0.9f, 1, 1}),
+       "BonusStack_Each");
   Node* ads = AddButton(*panel, "Button_Ads", "", {135, -190}, {240, 100}, kOrange);
-  AddLabel(*ads, "Text_Title", "VIDEO", {0, 18}, 30);
-  AddLabel(*ads, "Text_Double", "x2 coins", {0, -20}, 24);
+  Term(AddLabel(*ads, "Text_Title", "VIDEO", {0, 18}, 30), "BonusStack_Video");
+  Term(AddLabel(*ads, "Text_Double", "x2 coins", {0, -20}, 24), "BonusStack_Double");
   AddPanel(*ads, "Image_Glow", {0, 0}, {256, 116}, Color{1, 0.95f, 0.4f, 0.3f},
            engine::ImageShape::RoundedRect);
-  AddButton(*panel, "Button_Close", "CLOSE", {0, -310}, {220, 80}, kGrey);
+  AddButton(*panel, "Button_Close", "Popup_Close", "CLOSE", {0, -310}, {220, 80}, kGrey);
   auto* popup = root->AddComponent<profile::BonusStackPopup>();
   popup->IsStackable = true;
   return root;
@@ -369,17 +389,17 @@ std::unique_ptr<Node> MakeBonusStack() {
 // --- the store ------------------------------------------------------------------------------
 
 // A button of a free reward with its cool-down label.
-Node* AddFreeButton(Node& parent, const std::string& name, const std::string& label, Vec2 at,
-                    Vec2 size, int rewardType) {
+Node* AddFreeButton(Node& parent, const std::string& name, const char* term,
+                    const std::string& label, Vec2 at, Vec2 size, int rewardType) {
   Node* b = AddButton(parent, name, "", at, size, kOrange);
-  AddLabel(*b, "Text", label, {0, 10}, 28);
+  Term(AddLabel(*b, "Text", label, {0, 10}, 28), term);
   AddLabel(*b, "Text_Time", "", {0, -22}, 22, Color{1, 0.95f, 0.8f, 1});
   b->AddComponent<profile::RewardTimeScript>()->rewardType = rewardType;
   return b;
 }
 
-Node* AddTab(Node& panel, const char* name, const char* label, float x) {
-  Node* tab = AddButton(panel, name, label, {x, 375}, {270, 76}, kDark);
+Node* AddTab(Node& panel, const char* name, const char* term, const char* label, float x) {
+  Node* tab = AddButton(panel, name, term, label, {x, 375}, {270, 76}, kDark);
   Node* mark = AddPanel(*tab, "Image_Selected", {0, -32}, {230, 8}, kGold);
   mark->SetActive(false);
   return tab;
@@ -387,9 +407,9 @@ Node* AddTab(Node& panel, const char* name, const char* label, float x) {
 
 std::unique_ptr<Node> MakeStore() {
   auto root = std::make_unique<Node>("StorePopup");
-  Node* panel = AddRootPanel(*root, {640, 1000}, "STORE", 450);
-  AddTab(*panel, "Button_Items", "ITEMS", -145);
-  AddTab(*panel, "Button_Purchase", "COINS", 145);
+  Node* panel = AddRootPanel(*root, {640, 1000}, "Store_Title", "STORE", 450);
+  AddTab(*panel, "Button_Items", "Store_Items", "ITEMS", -145);
+  AddTab(*panel, "Button_Purchase", "Store_Coins", "COINS", 145);
   Node* items = panel->CreateChild("Area_Items");
   for (int n = 1; n <= 4; ++n) {
     Node* row = AddPanel(*items, "Item_" + std::to_string(n), {0, 260 - 140.0f * float(n - 1)},
@@ -402,15 +422,15 @@ std::unique_ptr<Node> MakeStore() {
     Node* coin = AddButton(*row, "Button_Coin", "", {50, 0}, {170, 84}, kBlue);
     AddPicture(*coin, "Image_Coin", app::SpritePool::COIN, {-45, 0}, 40);
     AddLabel(*coin, "Text_Price", std::to_string(profile::StoreScript::SKILL_PRICE), {20, 0}, 32);
-    AddFreeButton(*row, "Button_Ads", "FREE", {210, 0}, {150, 84}, n - 1);
+    AddFreeButton(*row, "Button_Ads", "Store_Free", "FREE", {210, 0}, {150, 84}, n - 1);
   }
   Node* coins = panel->CreateChild("Area_Coin");
   AddPicture(*coins, "Image_CoinSet", app::SpritePool::COINSET, {0, 170}, 180);
-  AddLabel(*coins, "Text_Offer", "30 FREE COINS", {0, 30}, 40, kGold);
-  AddFreeButton(*coins, "Button_FreeCoin", "WATCH A VIDEO", {0, -90}, {340, 100},
-                static_cast<int>(profile::RewardTimeScript::RewardType::Coin));
+  Term(AddLabel(*coins, "Text_Offer", "30 FREE COINS", {0, 30}, 40, kGold), "Store_FreeCoins");
+  AddFreeButton(*coins, "Button_FreeCoin", "Store_WatchVideo", "WATCH A VIDEO", {0, -90},
+                {340, 100}, static_cast<int>(profile::RewardTimeScript::RewardType::Coin));
   coins->SetActive(false);
-  AddButton(*panel, "Button_Close", "CLOSE", {0, -420}, {220, 80}, kGrey);
+  AddButton(*panel, "Button_Close", "Popup_Close", "CLOSE", {0, -420}, {220, 80}, kGrey);
   // Its own dim, over its panel, for when a popup stands above it.
   Node* black = AddPanel(*root, "Image_Black", {0, 0}, kScreenCover, Color{0, 0, 0, 0});
   black->GetComponent<engine::Image>()->SetEnabled(false);
@@ -423,12 +443,12 @@ std::unique_ptr<Node> MakeStore() {
 
 std::unique_ptr<Node> MakeFreeCoin() {
   auto root = std::make_unique<Node>("FreeCoinPopup");
-  Node* panel = AddRootPanel(*root, {560, 560}, "FREE COINS", 210);
+  Node* panel = AddRootPanel(*root, {560, 560}, "FreeCoin_Title", "FREE COINS", 210);
   AddPicture(*panel, "Image_CoinSet", app::SpritePool::COINSET, {0, 80}, 150);
-  AddLabel(*panel, "Text_Offer", "30 coins for a video", {0, -20}, 32);
-  AddFreeButton(*panel, "Button_Ads", "WATCH A VIDEO", {0, -110}, {340, 100},
+  Term(AddLabel(*panel, "Text_Offer", "30 coins for a video", {0, -20}, 32), "FreeCoin_Offer");
+  AddFreeButton(*panel, "Button_Ads", "Store_WatchVideo", "WATCH A VIDEO", {0, -110}, {340, 100},
                 static_cast<int>(profile::RewardTimeScript::RewardType::Coin));
-  AddButton(*panel, "Button_Close", "NO THANKS", {0, -220}, {240, 70}, kGrey, 28);
+  AddButton(*panel, "Button_Close", "Popup_NoThanks", "NO THANKS", {0, -220}, {240, 70}, kGrey, 28);
   auto* popup = root->AddComponent<profile::FreeCoinPopup>();
   popup->IsStackable = true;
   popup->IsPauseGame = true;
@@ -451,11 +471,12 @@ void RegisterBonusTemplates() {
 
 void AddRewardButtons(Node& top, Node& coinLabel) {
   coinLabel.AddComponent<profile::MenuCoinScript>();
-  Node* store = AddButton(top, "Button_Store", "STORE", {50, -55}, {120, 52}, kGreen, 26);
+  Node* store =
+      AddButton(top, "Button_Store", "Menu_Store", "STORE", {50, -55}, {120, 52}, kGreen, 26);
   store->GetComponent<engine::Button>()->Bind(
       "CallStorePopup", [] { app::MenuScript::CallStorePopup(app::MenuScript::STORE_TAB_ITEMS); });
-  Node* track = AddButton(top, "Button_StageBonus", "BONUS", {180, -55}, {120, 52},
-                          Color{0.65f, 0.3f, 0.9f, 1}, 26);
+  Node* track = AddButton(top, "Button_StageBonus", "Menu_StageBonus", "BONUS", {180, -55},
+                          {120, 52}, Color{0.65f, 0.3f, 0.9f, 1}, 26);
   track->GetComponent<engine::Button>()->Bind("CallStageBonusPopup",
                                               [] { app::MenuScript::CallStageBonusPopup(); });
   Node* stack = AddButton(top, "Button_StackCounter", "", {305, -55}, {110, 52}, kOrange, 26);
