@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "app/MessagePopup.h"
+#include "content/BonusTemplates.h"
 #include "content/GameScene.h"
 #include "content/MenuTemplates.h"
 #include "content/scenes/MakerScene.h"
@@ -27,6 +28,7 @@ void RegisterAll(engine::World& world) {
   RegisterEffectTemplates();
   RegisterPopupTemplates();
   RegisterOfferTemplates();
+  RegisterBonusTemplates();
   RegisterMenuTemplates();  // after the popups that have their own templates
   RegisterScenes(world);
   // Messages show in the message popup.
