@@ -120,6 +120,7 @@ void AddShockSparkle(engine::Node& node) {
   ps->lifetime = 0.35f;
   ps->duration = 0.05f;
   ps->shapeSize = {kCell - kGap, kCell - kGap};
+  ps->style = engine::ImageStyle::Glow;
   spark->SetActive(false);
 }
 
@@ -169,7 +170,8 @@ std::unique_ptr<engine::Node> BuildBlockTemplate(BlockType type) {
   body->shape = look.body;
   body->size = {side, side};
   body->color = look.color;
-  body->cornerRadius = big ? 16 : 8;
+  body->cornerRadius = big ? 18 : 10;
+  body->style = engine::ImageStyle::Raised;
 
   // Drawn before the life text, which stays readable on top of it.
   engine::Node* symbolNode = node->CreateChild("Image_Type");

@@ -3,8 +3,9 @@
 // later siblings on top; siblings with a higher image or particle order above the rest).
 // Per active node: its images, then its texts, then its particles. A node with a RectMask
 // clips its descendants to its rectangle. Images are sprites from
-// the sprite library tinted by their colour, or filled shapes; everything goes through
-// SDL_RenderGeometry so rotation, scale and partial fills share one path.
+// the sprite library tinted by their colour, or shapes painted at their size on screen
+// (ShapePainter: smooth edges, and the depth of their style) and copied as one rectangle;
+// partial fills, dashes and turned shapes go through SDL_RenderGeometry.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/math/Vec.h"
+#include "engine/sdl/ShapeTextures.h"
 #include "engine/sdl/SpriteTextures.h"
 #include "engine/sdl/TextCache.h"
 
@@ -54,11 +56,15 @@ class SceneRenderer {
 
   TextCache& Texts() { return texts_; }
   SpriteTextures& Sprites() { return sprites_; }
+  ShapeTextures& Shapes() { return shapes_; }
 
  private:
   void DrawNode(const Node& node);
   void DrawChildren(const Node& node);
   void DrawImage(const Image& image, const NodePlacement& at);
+  /// A shape without a sprite as its painted texture; false when it must be triangulated
+  /// (a partial fill, dashes, a turned shape that is not a circle).
+  bool DrawPaintedShape(const Image& image, const NodePlacement& at);
   void DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float w, float h, Vec2 shift,
                        const NodePlacement& at);
   void DrawText(const Text& text, const NodePlacement& at);
@@ -67,6 +73,7 @@ class SceneRenderer {
 
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
+  ShapeTextures shapes_;
   TextCache texts_;
   Camera camera_;
   bool clipping_ = false;  // a mask's rectangle is in force
