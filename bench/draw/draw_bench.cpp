@@ -101,9 +101,7 @@ void FillFlight(tools::PlaySession& s) {
   int balls = 0;
   if (game::BallManager* bm = s.Balls())
     for (auto& child : bm->GetNode()->Children()) {
-      if (balls >=
-          (std::getenv("VOLLEY_BENCH_BALLS") ? std::atoi(std::getenv("VOLLEY_BENCH_BALLS")) : 1000))
-        break;
+      if (balls >= 1000) break;
       child->SetActive(true);
       child->SetLocalPosition(rng.Range(-340.0f, 340.0f), rng.Range(-540.0f, 420.0f));
       ++balls;
