@@ -336,8 +336,17 @@ void SceneRenderer::DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float
 
 void SceneRenderer::DrawText(const Text& text, const NodePlacement& at) {
   if (text.text.empty() || text.color.a <= 0 || text.fontSize <= 0) return;
-  const float sx = std::fabs(at.scale.x), sy = std::fabs(at.scale.y);
+  float sx = std::fabs(at.scale.x), sy = std::fabs(at.scale.y);
   if (sx == 0 || sy == 0) return;
+  if (text.minScreenSize > 0) {
+    // Grown about its centre when the window would show it smaller than its minimum.
+    const float shown = text.fontSize * sy / camera_.unitsPerPixel * outputScale_;
+    if (shown > 0 && shown < text.minScreenSize) {
+      const float grow = text.minScreenSize / shown;
+      sx *= grow;
+      sy *= grow;
+    }
+  }
   const float wantedPx = text.fontSize * sy / camera_.unitsPerPixel;
   const int px = QuantizeFontPixels(wantedPx);
   const int outlinePx =

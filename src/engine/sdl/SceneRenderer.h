@@ -54,6 +54,10 @@ class SceneRenderer {
   /// Draws one subtree (used by Draw; tools draw parts of a tree).
   void DrawTree(const Node& root, const Camera& camera);
 
+  /// Window pixels per pixel of the target drawn into (below 1 when a small window shows
+  /// the frame scaled down): texts keep their minimum size on the window.
+  void SetOutputScale(float windowPerTarget) { outputScale_ = windowPerTarget; }
+
   TextCache& Texts() { return texts_; }
   SpriteTextures& Sprites() { return sprites_; }
   ShapeTextures& Shapes() { return shapes_; }
@@ -76,6 +80,7 @@ class SceneRenderer {
   ShapeTextures shapes_;
   TextCache texts_;
   Camera camera_;
+  float outputScale_ = 1;
   bool clipping_ = false;  // a mask's rectangle is in force
   SDL_Rect clip_{};
   std::vector<Vec2> triangles_;  // scratch, reused every draw
