@@ -34,6 +34,9 @@ struct AppOptions {
   bool hiddenWindow = false;             ///< render offscreen (screenshots without a display)
   std::optional<std::string> logUrl;     ///< game-log server (default: the build's; "": off)
   std::optional<std::string> configUrl;  ///< remote configuration (default: the build's)
+  /// How the simulated rewarded videos behave (--ads): "ready" (they play), "not-ready" (no
+  /// ad is ever loaded) or "display-fail" (every video fails to show).
+  std::string ads = "ready";
   /// Keys of the profile written before the game starts (--set KEY=VALUE, in order).
   std::vector<std::pair<std::string, engine::PreferenceValue>> settings;
 };
