@@ -26,6 +26,7 @@ void RegisterAll(engine::World& world) {
   RegisterItemTemplates();
   RegisterEffectTemplates();
   RegisterPopupTemplates();
+  RegisterRewardTemplates();
   RegisterMenuTemplates();  // after the popups that have their own templates
   RegisterScenes(world);
   // Messages show in the message popup.

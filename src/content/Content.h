@@ -20,6 +20,8 @@ void RegisterBlockTemplates();
 void RegisterItemTemplates();
 /// The popup layer, the message popup, and the win and lose popups.
 void RegisterPopupTemplates();
+/// The reward popups (missions, daily bonus, daily gift, notices) and their prize pictures.
+void RegisterRewardTemplates();
 /// The sound players' templates and the reward display.
 void RegisterEffectTemplates();
 /// The scene builders ("Splash", "Menu", "Game" and the tool scene "Maker").

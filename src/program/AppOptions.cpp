@@ -80,6 +80,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
+  // The clock, set for trying day changes by hand (development).
+  std::string clock;
+  cli.add_option("--clock", clock,
+                 "Start the game's clock at this local time (development): 2027-03-01T23:59:50")
+      ->check(ClockText());
+
   auto usageError = [&](const std::string& message) {
     std::cerr << "volley: " << message << "\n" << cli.help();
     return 2;
@@ -93,6 +99,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     return usageError(e.what());
   }
   o.vsync = !noVsync;
+  if (!clock.empty()) {
+    int64_t ticks = 0;
+    std::string error;
+    if (!ParseClock(clock, ticks, error)) return usageError("--clock: " + error);
+    o.clock = ticks;
+  }
   for (const std::string& text : settings) {
     ProfileSetting setting;
     std::string error;

@@ -33,6 +33,8 @@ struct AppOptions {
   bool hiddenWindow = false;             ///< render offscreen (screenshots without a display)
   std::optional<std::string> logUrl;     ///< game-log server (default: the build's; "": off)
   std::optional<std::string> configUrl;  ///< remote configuration (default: the build's)
+  /// The local time the game's clock starts at (--clock, development), in ticks.
+  std::optional<int64_t> clock;
   /// Keys of the profile written before the game starts (--set KEY=VALUE, in order).
   std::vector<std::pair<std::string, engine::PreferenceValue>> settings;
 };
