@@ -20,6 +20,8 @@
 #include "menu/stages/EventScript.h"
 #include "menu/stages/StageScript.h"
 #include "profile/GameData.h"
+#include "profile/rewards/BonusAlarmScript.h"
+#include "profile/rewards/MissionPopup.h"
 #include "services/ServiceSettings.h"
 
 namespace content {
@@ -31,6 +33,8 @@ using engine::Vec2;
 
 constexpr float kWidth = 720, kHeight = 1280;
 constexpr float kTop = 180, kBottom = menu::StageScript::BARS - kTop;  // the bars' heights
+// The missions button opens the popup on the day's missions.
+constexpr int MISSION_TAB_DAILY = profile::rewards::MissionPopup::TAB_MISSION;
 
 Node* AddMenuButton(Node& parent, const char* name, const std::string& label, Vec2 at, Vec2 size,
                     Color color, const char* operation, std::function<void()> action) {
@@ -92,6 +96,26 @@ void BuildMenuScene(engine::World& world, Node& root) {
   };
   AddMenuButton(*top, "Button_Option", "Options", {270, 10}, {150, 80}, Color{0.3f, 0.34f, 0.5f, 1},
                 "CallOptionPopup", [] { app::MenuScript::CallOptionPopup(); });
+
+  // The reward programmes: the missions popup and the daily bonus, each with its badge.
+  const std::pair<const char*, profile::rewards::BonusAlarmScript::AlarmType> badges[] = {
+      {"Button_Missions", profile::rewards::BonusAlarmScript::AlarmType::Missions},
+      {"Button_DailyBonus", profile::rewards::BonusAlarmScript::AlarmType::DailyBonus}};
+  Node* missions = AddMenuButton(*top, badges[0].first, "Missions", {100, -58}, {150, 50},
+                                 Color{0.2f, 0.6f, 0.45f, 1}, "CallMissionPopup",
+                                 [] { app::MenuScript::CallMissionPopup(MISSION_TAB_DAILY); });
+  Node* bonus = AddMenuButton(*top, badges[1].first, "Daily", {265, -58}, {150, 50},
+                              Color{0.55f, 0.3f, 0.8f, 1}, "CallDailyBonusPopup",
+                              [] { app::MenuScript::CallDailyBonusPopup(); });
+  for (Node* button : {missions, bonus}) {
+    button->Find("Text")->GetComponent<engine::Text>()->fontSize = 26;
+    Node* badge = AddPanel(*button, "Image_Alarm", {68, 18}, {26, 26}, Color{0.95f, 0.2f, 0.2f, 1},
+                           engine::ImageShape::Circle);
+    badge->SetActive(false);
+    auto* alarm = button->AddComponent<profile::rewards::BonusAlarmScript>();
+    alarm->alarmType = button == missions ? badges[0].second : badges[1].second;
+    alarm->alarmImage.Reset(badge);
+  }
 
   // The bottom bar: the stage to play, the event stage, the tutorial's hint.
   Node* bottom = AddPanel(*canvas, "Bottom", {0, -kHeight * 0.5f + kBottom * 0.5f},
