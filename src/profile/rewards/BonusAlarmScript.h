@@ -1,5 +1,6 @@
 // A badge on a menu button, shown while the reward programme behind the button has
-// something to claim. It looks when it is shown and then every half second of real time, so
+// something to claim. It looks when it is shown (and when it starts, the layout having set
+// what it watches) and then every half second of real time, so
 // it follows the stored profile within half a second (also while the game's time stands
 // still).
 #pragma once
@@ -38,6 +39,7 @@ class BonusAlarmScript : public engine::Cloneable<BonusAlarmScript, engine::Beha
 
   void OnCreate() override;
   void OnEnable() override;
+  void Start() override { CheckBonus(); }
   void Update() override;
   const char* TypeName() const override { return kClassName; }
 };

@@ -19,8 +19,14 @@ NoticeAlert* NoticeAlert::Show(NoticeType notice) {
   if (!w || !app::Indicator::Live() || !app::TemplatePool::Live()) return nullptr;
   if (w->Scenes().ActiveName() == "Splash") return nullptr;
   const engine::Node* templ = app::TemplatePool::Instance().Get(app::TemplatePool::POPUP_NOTICE);
-  NoticeAlert* alert = Create<NoticeAlert>(templ, PopupCanvas());
-  if (alert) alert->Init(notice);
+  engine::Node* canvas = PopupCanvas();
+  if (!templ || !canvas || !templ->GetComponent<NoticeAlert>()) return nullptr;
+  // Built as a popup is, without handing a notice already on top the back key: a second
+  // reward reached while one is told is told beside it (each kind at its own height).
+  engine::Node* node = engine::Instantiate(*templ, canvas);
+  NoticeAlert* alert = node->GetComponent<NoticeAlert>();
+  LogShown(alert->TypeName());
+  alert->Init(notice);
   return alert;
 }
 

@@ -27,7 +27,8 @@ class NoticeAlert : public engine::Cloneable<NoticeAlert, app::KestoPopup> {
   engine::Handle<engine::Button> btn;  ///< its own button
 
   /// Creates a notice of that kind on the popup layer and sets it up, when the scene fader
-  /// and the template pool exist and the start-up scene is not showing; else nothing.
+  /// and the template pool exist and the start-up scene is not showing; else nothing. A
+  /// notice already shown stays: notices of different kinds stand at different heights.
   static NoticeAlert* Show(NoticeType notice);
   /// Text, height and the tap's action of a kind; a value outside the kinds leaves the
   /// notice without text or action.
