@@ -149,6 +149,7 @@ MissionReport AdvanceMissions(std::vector<DailyMission>& missions, DailyMission_
                               long long score) {
   MissionReport report;
   if (missions.size() != kDailyMissionCount) return report;
+  score = std::clamp<long long>(score, INT_MIN, INT_MAX);  // the sums below cannot overflow
   int cleared = 0;
   for (size_t n = 0; n < 3; ++n) {
     DailyMission& m = missions[n];
@@ -176,6 +177,7 @@ MissionReport AdvanceMissions(std::vector<DailyMission>& missions, DailyMission_
 bool AdvanceAchievement(Achievement_Progress& progress, long long score) {
   const int target = AchievementTarget(progress.mission, progress.nextIdx);
   const int old = progress.current;
+  score = std::clamp<long long>(score, INT_MIN, INT_MAX);  // the sum below cannot overflow
   progress.current = static_cast<int>(std::clamp<long long>(old + score, 0, INT_MAX));
   return old < target && progress.current >= target;
 }
