@@ -84,8 +84,8 @@ void DailyBonusPopup::Refresh() {
       a->color = current ? colorAreaCurrent : colorAreaDefault;
     if (engine::Node* mark = day.imageCheck.Get()) mark->SetActive(check);
   }
-  if (engine::Button* b = btnNormal.Get()) b->interactable = !claimed;
-  if (engine::Button* b = btnAds.Get()) b->interactable = !claimed;
+  ShowPressable(btnNormal.Get(), !claimed);
+  ShowPressable(btnAds.Get(), !claimed);
 }
 
 void DailyBonusPopup::ClaimNormalBonus() {

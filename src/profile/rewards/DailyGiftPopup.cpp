@@ -40,7 +40,7 @@ void DailyGiftPopup::GetGiftBonus() {
   engine::World::Scope scope(*GetWorld());
   if (!GameData::Instance().ClaimDailyGift()) return;
   engine::log::Info("Daily gift taken");
-  if (engine::Button* b = btnClaim.Get()) b->interactable = false;
+  ShowPressable(btnClaim.Get(), false);
 }
 
 void DailyGiftPopup::OnClickClose() {

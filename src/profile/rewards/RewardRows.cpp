@@ -83,8 +83,15 @@ void RewardRow::ShowPrize(const std::string& sprite, const std::string& amount) 
 }
 
 void RewardRow::ShowClaim(bool pressable, const std::string& label) {
-  if (engine::Button* b = claim.Get()) b->interactable = pressable;
+  ShowPressable(claim.Get(), pressable);
   if (engine::Text* t = claimLabel.Get()) t->text = label;
+}
+
+void ShowPressable(engine::Button* button, bool pressable) {
+  if (!button) return;
+  button->interactable = pressable;
+  if (auto* face = button->GetNode()->GetComponent<engine::Image>())
+    face->color.a = pressable ? 1.0f : kFadedButton;
 }
 
 }  // namespace profile::rewards

@@ -35,6 +35,10 @@ struct RewardRow {
   void ShowClaim(bool pressable, const std::string& label);
 };
 
+/// How opaque a button that cannot be pressed is drawn.
+inline constexpr float kFadedButton = 0.4f;
+/// A button pressable or not, drawn faded when not.
+void ShowPressable(engine::Button* button, bool pressable);
 /// The scroll view of a list's node (its own or the first below it), or nullptr.
 engine::ScrollView* ScrollOf(engine::Node& list);
 /// The first `count` children of the list's scroll content ("Content"), as rows.
