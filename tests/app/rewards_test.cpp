@@ -14,6 +14,7 @@
 #include "app/MenuScript.h"
 #include "app/PopupCanvasScript.h"
 #include "engine/ui/Image.h"
+#include "game/items/LaserRules.h"
 #include "engine/ui/Text.h"
 #include "profile/Moments.h"
 #include "profile/rewards/BonusAlarmScript.h"
@@ -178,6 +179,19 @@ TEST_F(RewardsTest, TutorialPlayAdvancesNothing) {
   EXPECT_EQ(a.gd().connectBonus, goals);
   EXPECT_EQ(a.store.GetString("DAILY_MISSION"), stored);
   EXPECT_EQ(Notices(NoticeType::DailyMissionClear), 0);
+}
+
+// Blocks destroyed by a laser or a bomb count toward the laser achievement past the tutorial
+// stages only.
+TEST_F(RewardsTest, LaserKillsCountTowardTheLaserAchievement) {
+  a.gd().DestroyedBlock = 7;
+  a.gd().NowStage = 5;
+  game::ReportLaserKills(4);
+  EXPECT_EQ(a.gd().achievement_progress[4].current, 0);
+  a.gd().NowStage = 9;
+  game::ReportLaserKills(4);
+  game::ReportLaserKills(7);  // nothing destroyed by this pass
+  EXPECT_EQ(a.gd().achievement_progress[4].current, 3);
 }
 
 // 1,050 destroyed blocks: each claim pays 20 coins and moves the row to the next level.
