@@ -27,6 +27,7 @@ void RegisterAll(engine::World& world) {
   RegisterEffectTemplates();
   RegisterPopupTemplates();
   RegisterRewardTemplates();
+  RegisterOfferTemplates();
   RegisterMenuTemplates();  // after the popups that have their own templates
   RegisterScenes(world);
   // Messages show in the message popup.

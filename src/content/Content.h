@@ -22,6 +22,9 @@ void RegisterItemTemplates();
 void RegisterPopupTemplates();
 /// The reward popups (missions, daily bonus, daily gift, notices) and their prize pictures.
 void RegisterRewardTemplates();
+/// The in-stage offers' popups (start bonus, revive, last chance) and the rewarded-video
+/// manager with the desktop's simulated video.
+void RegisterOfferTemplates();
 /// The sound players' templates and the reward display.
 void RegisterEffectTemplates();
 /// The scene builders ("Splash", "Menu", "Game" and the tool scene "Maker").

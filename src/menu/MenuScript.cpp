@@ -11,6 +11,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "game/field/GameController.h"
+#include "menu/OfferOpeners.h"
 #include "menu/OptionButtonScript.h"
 #include "menu/PlainPopup.h"
 #include "profile/GameData.h"
@@ -100,6 +101,7 @@ void MenuScript::OnCreate() {
   open.run = [](Operation op) {
     if (MenuScript* m = instance()) m->Run(op);
   };
+  open.skillUsed = [] { OfferSkillUsed(); };
   OpenScenePopups();
 }
 
@@ -114,6 +116,8 @@ void MenuScript::OpenScenePopups() {
 
 void MenuScript::Update() {
   if (!GetWorld()->Input().backPressed) return;
+  // While a simulated video is on screen the back key is the video's.
+  if (engine::Platform::Of(*GetWorld()).SimulatedVideoOnScreen()) return;
   // With a popup open, a popup layer that takes the back key itself hands it to the top
   // popup (with its cool-down); this controller runs before it in the frame, so a popup the
   // layer closes now does not make this press open another.
@@ -151,6 +155,7 @@ void MenuScript::Open(Popup popup, const PopupArgs& args) {
     app::KestoPopup::Create<profile::ResultPopup>(templ, app::KestoPopup::PopupCanvas());
     return;
   }
+  if (OpenOffer(popup, args)) return;
   // The popups still to come open as their plain templates.
   PlainPopup::Open(TemplateOf(popup));
 }

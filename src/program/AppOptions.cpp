@@ -73,6 +73,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                  "Remote-configuration address (\"\": the data folder's remote_config.json)")
       ->check(serverAddress);
 
+  cli.add_option("--ads", o.ads,
+                 "How the simulated rewarded videos behave: ready, not-ready or display-fail")
+      ->check(CLI::IsMember({"ready", "not-ready", "display-fail"}));
+
   std::vector<std::string> settings;
   cli.add_option("--set", settings,
                  "Write a key of the profile before the game starts (repeatable): COIN=900")

@@ -35,6 +35,9 @@ struct AppOptions {
   std::optional<std::string> configUrl;  ///< remote configuration (default: the build's)
   /// The local time the game's clock starts at (--clock, development), in ticks.
   std::optional<int64_t> clock;
+  /// How the simulated rewarded videos behave (--ads): "ready" (they play), "not-ready" (no
+  /// ad is ever loaded) or "display-fail" (every video fails to show).
+  std::string ads = "ready";
   /// Keys of the profile written before the game starts (--set KEY=VALUE, in order).
   std::vector<std::pair<std::string, engine::PreferenceValue>> settings;
 };

@@ -29,6 +29,7 @@
 #include "program/ReplayKey.h"
 #include "program/ScenarioRunner.h"
 #include "program/StageCount.h"
+#include "services/AdsManager.h"
 #include "services/ServiceSettings.h"
 
 namespace app {
@@ -97,6 +98,11 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   config.applicationId = build_settings::kBundleId;
   config.applicationVersion = build_settings::kAppVersion;
   config.remoteConfigUrl = options.configUrl.value_or(build_settings::kConfigUrl);
+  // The simulated videos: played, never loaded, or failing to show (--ads).
+  if (options.ads == "not-ready")
+    config.ads.mode = engine::DesktopAdMode::NotReady;
+  else if (options.ads == "display-fail")
+    config.ads.mode = engine::DesktopAdMode::DisplayFails;
   auto& settings = world.Ext<services::ServiceSettings>();
   settings.logServerUrl = options.logUrl.value_or(build_settings::kLogServerUrl);
   settings.dataFolder = config.dataFolder;
@@ -125,6 +131,8 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
     gd.StartUp();
     audio::MusicManager::Instance().logPlays = logSounds;
     audio::SFXManager::Instance().logPlays = logSounds;
+    // The rewarded videos load from the start, as after the Splash scene's start-up.
+    services::AdsManager::Instance().Touch();
   } else {
     // The Splash scene does the start-up in its order; the stage files are counted now for
     // the summary (the Splash's count goes on from there).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The application played from scenario scripts, headless, as tests/scenarios/*.txt describe:
 # a first run (logo, stage 1 behind a fade, won, its star in the menu), then a later run on
-# the same profile (the menu without a fade, the back key down to the exit popup). A step
+# the same profile (the menu without a fade, the back key down to the exit popup), and the
+# start bonus taken by video and by coins. A step
 # that fails names its line and what it found and exits 1; a script with an unknown step is
 # refused (exit 2) before anything runs.
 # Then, on a profile of its own past the tutorial and with the clock set (--clock), a run
@@ -44,6 +45,25 @@ days() {  # days NAME CLOCK: plays tests/scenarios/NAME.txt at that local time
 }
 days day_rollover 2027-03-01T23:59:40
 days next_day 2027-03-03T10:00:00
+# The start bonus of stage 20, on a profile of its own whose tutorial has stars: the extra
+# balls taken by watching the simulated video to its end; then, with videos that fail to
+# show, nothing given for the video and the full gauge bought with coins.
+offers=(--stage 20 --set 'SCORE1_STAGE={"items":[7]}' --set COIN=500
+  --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000)
+run_on() {  # run_on FOLDER NAME [volley options...]: plays NAME on a profile in FOLDER
+  local folder="$1" name="$2"
+  shift 2
+  if timeout 120 "$VOLLEY" --headless --script "$SRC/tests/scenarios/$name.txt" \
+    --data-dir "$work/$folder" "$@" >"$work/$name.out" 2>&1; then
+    echo "ok: $name plays through"
+  else
+    echo "FAIL: $name"
+    grep -v '\] \[' "$work/$name.out" | tail -n 5
+    fail=1
+  fi
+}
+run_on offers1 start_bonus_video "${offers[@]}"
+run_on offers2 start_bonus_no_video "${offers[@]}" --ads display-fail
 
 # A failing step: its file, line and step, what was found, and exit code 1.
 printf 'wait 0.1\nexpect-profile LAUNCH_COUNT 5\n' >"$work/bad.txt"
