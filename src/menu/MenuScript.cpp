@@ -5,6 +5,7 @@
 #include "app/Indicator.h"
 #include "app/KestoPopup.h"
 #include "app/PopupCanvasScript.h"
+#include "app/StorePopup.h"
 #include "app/TemplatePool.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -16,9 +17,12 @@
 #include "menu/PlainPopup.h"
 #include "profile/GameData.h"
 #include "profile/ResultPopup.h"
+#include "profile/rewards/BonusStackPopup.h"
 #include "profile/rewards/DailyBonusPopup.h"
 #include "profile/rewards/DailyGiftPopup.h"
+#include "profile/rewards/FreeCoinPopup.h"
 #include "profile/rewards/MissionPopup.h"
+#include "profile/rewards/StageBonusPopup.h"
 #include "services/GameCenterManager.h"
 #include "services/NotificationManager.h"
 #include "services/ServiceSettings.h"
@@ -156,6 +160,7 @@ void MenuScript::Open(Popup popup, const PopupArgs& args) {
     return;
   }
   if (OpenOffer(popup, args)) return;
+  if (OpenRewardPopup(popup, args)) return;
   // The popups still to come open as their plain templates.
   PlainPopup::Open(TemplateOf(popup));
 }
@@ -180,6 +185,29 @@ void MenuScript::Run(Operation op) {
       return BackButtonPress();
     case Operation::CheatGold:
       return Cheat_Gold();
+  }
+}
+
+bool MenuScript::OpenRewardPopup(Popup popup, const PopupArgs& args) {
+  const engine::Node* templ = TemplatePool::Instance().Get(TemplateOf(popup));
+  engine::Node* layer = app::KestoPopup::PopupCanvas();
+  using app::KestoPopup;
+  switch (popup) {
+    case Popup::StageBonus:
+      KestoPopup::Create<profile::StageBonusPopup>(templ, layer);
+      return true;
+    case Popup::BonusStack:
+      KestoPopup::Create<profile::BonusStackPopup>(templ, layer);
+      return true;
+    case Popup::FreeCoin:
+      KestoPopup::Create<profile::FreeCoinPopup>(templ, layer);
+      return true;
+    case Popup::Store:
+      if (auto* store = KestoPopup::Create<app::StorePopup>(templ, layer))
+        store->ChangeTab(args.tab);
+      return true;
+    default:
+      return false;
   }
 }
 

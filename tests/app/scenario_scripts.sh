@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The application played from scenario scripts, headless, as tests/scenarios/*.txt describe:
 # a first run (logo, stage 1 behind a fade, won, its star in the menu), then a later run on
-# the same profile (the menu without a fade, the back key down to the exit popup), and the
-# start bonus taken by video and by coins. A step
-# that fails names its line and what it found and exits 1; a script with an unknown step is
-# refused (exit 2) before anything runs.
+# the same profile (the menu without a fade, the back key down to the exit popup), the start
+# bonus taken by video and by coins, and the rewards of the menu (the store, the stage bonus
+# track, the bonus stack). A step that fails names its line and what it found and exits 1; a
+# script with an unknown step is refused (exit 2) before anything runs.
 # Then, on a profile of its own past the tutorial and with the clock set (--clock), a run
 # across midnight (the day's gift and bonus, the bonus again after midnight, a play-time goal
 # and its notice, the missions popup's three tabs) and a run two days later (the day's
-# missions and goals made afresh, the achievements kept).
+# missions and goals made afresh, the achievements kept, the bonus taken by video).
 # Usage: scenario_scripts.sh path/to/volley path/to/source
 set -u
 VOLLEY="${1:?usage: scenario_scripts.sh path/to/volley path/to/source}"
@@ -64,6 +64,12 @@ run_on() {  # run_on FOLDER NAME [volley options...]: plays NAME on a profile in
 }
 run_on offers1 start_bonus_video "${offers[@]}"
 run_on offers2 start_bonus_no_video "${offers[@]}" --ads display-fail
+
+# The rewards from the menu on a profile of their own: 100 coins, stages 1 to 10 with a star,
+# 37 stars on the bonus stack, the day's popups taken.
+run_on rewards rewards --set COIN=100 --set BONUS_STACK=37 \
+  --set 'SCORE1_STAGE={"items":[1,2,3,4,5,6,7,8,9,10]}' --set CLEAR_STAGE=10 \
+  --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000
 
 # A failing step: its file, line and step, what was found, and exit code 1.
 printf 'wait 0.1\nexpect-profile LAUNCH_COUNT 5\n' >"$work/bad.txt"

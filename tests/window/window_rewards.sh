@@ -1,50 +1,70 @@
 #!/usr/bin/env bash
-# The reward popups in the real window on a virtual display, on a profile past the tutorial
-# with the clock set (--clock): entering the menu opens the day's gift over the daily bonus;
-# the gift is claimed (its coins and skills fly in) and closed, the daily bonus shows its first
-# day and is claimed; the menu's missions button opens the missions popup on the day's
-# missions, its achievement tab takes the first login's level, its play-time tab shows the
-# goals; Escape closes it. xdotool plays with the mouse and the Escape key; a scenario script
-# (volley --script) only watches: it waits for each screen, checks the profile and saves the
-# screens, and the player's next move waits for its step in the log.
+# The menu's rewards in the real window on a virtual display, as a player reaches them with
+# the mouse (xdotool), on a profile with 100 coins and stages 1 to 10 starred. A scenario
+# script (volley --script) only watches: it waits for each screen, checks it and saves it, and
+# each click waits for its step in the log.
+#  1. The store from the menu's STORE button, on its item tab: skill 3 for 100 coins; the
+#     skill flies in (the reward display's skill-3 counter goes from 2 to 3) and the coins are
+#     gone. Closing the store leaves the free-coin offer, closed in turn.
+#  2. The stage bonus track from the menu's BONUS button, on stage 10: its normal reward's
+#     90 coins fly in (the display's coin counter goes from 0 to 90) and a check mark takes
+#     the claim button's place.
 # Usage: window_rewards.sh path/to/volley      (exit 77: the tools it needs are missing)
 set -u
 VOLLEY="${1:?usage: window_rewards.sh path/to/volley}"
 source "$(dirname "$0")/window_lib.sh"
 
+assets="$work/assets"
+cp -r "$HERE/../../assets" "$assets"
+rm -f "$assets"/Stages/stage*.json
+for n in $(seq 1 20); do
+  cat >"$assets/Stages/stage$n.json" <<'JSON'
+{"items":[{"objectType":"MaxBall","maxBall":1},{"objectType":"MaxPoint","maxPoint":10},
+{"objectType":"Block","blockType":0,"life":1,"xPos":0,"yPos":2}]}
+JSON
+done
 data="$work/data"
+profile=(--set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000
+  --set COIN=100 --set 'SCORE1_STAGE={"items":[1,2,3,4,5,6,7,8,9,10]}' --set CLEAR_STAGE=10)
+items="StorePopup/Panel/Area_Items"
+ticket="StageBonusPopup/Panel/Area_Prize/Viewport/Content/Ticket_10"
+counters="Popup_GetItem/Image_Black/Inventory"
+
+# The watcher: each line numbered as the log will name it.
 cat >"$work/watch.txt" <<EOF
-until DailyGiftPopup active 15
-wait-real 0.6
-screenshot $work/gift.png
+until Stage_1 active 10
+until Fade inactive 3
+expect Text_Coin text 100
+until StorePopup active 10
+wait-real 0.5
+expect $items active true
+screenshot $work/store.png
 until Popup_GetItem active 10
-expect-profile COIN 600
-expect-profile SKILL4 3
-wait-real 0.4
-screenshot $work/arriving.png
-until DailyGiftPopup inactive 10
-until DailyBonusPopup active 3
-wait-real 0.6
-screenshot $work/bonus.png
-until DailyBonusPopup inactive 10
-expect-profile DAILY_BONUS_COUNT 1
-expect-profile COIN 650
-until Popup_GetItem inactive 10
-until MissionPopup active 10
-wait-real 0.3
-expect Panel_Mission active true
-screenshot $work/missions.png
-until Panel_Achievement active 10
-expect Panel_Mission active false
-wait-real 0.3
-screenshot $work/achievements.png
+expect-profile SKILL3 3
+expect-profile COIN 0
+expect $counters/Skill3/Text_Count text 2
+wait-real 1.3
+expect $counters/Skill3/Text_Count text 3
+screenshot $work/skill.png
+until Popup_GetItem inactive 5
+until FreeCoinPopup active 10
+wait-real 0.5
+until FreeCoinPopup inactive 10
+wait-real 0.5
+until StageBonusPopup active 10
+wait-real 0.5
+screenshot $work/track.png
 until Popup_GetItem active 10
-expect-profile COIN 670
-until Popup_GetItem inactive 10
-until Panel_ConnectBonus active 10
-wait-real 0.3
-screenshot $work/playtime.png
-until MissionPopup inactive 10
+expect-profile COIN 90
+expect-profile STAGE_BONUS_10_P 456
+expect $counters/Coin/Text_Count text 0
+wait-real 1.3
+expect $counters/Coin/Text_Count text 90
+screenshot $work/coins.png
+until Popup_GetItem inactive 5
+expect $ticket/Area_Normal/Image_Check active true
+expect $ticket/Area_Normal/Button_Claim active false
+expect Text_Coin text 90
 EOF
 
 line() {  # line N: waits until the watcher has begun its step N
@@ -57,25 +77,22 @@ line() {  # line N: waits until the watcher has begun its step N
   fail=1
   return 1
 }
-click() {  # logical X Y (720 × 1280, y down)
+click() {  # logical X Y
   read -r x y < <(to_window "$1" "$2")
   xdotool mousemove --window "$WID" "$x" "$y" click 1
 }
 
 SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --script "$work/watch.txt" --log-file "$LOG" \
-  --data-dir "$data" --clock 2027-03-01T12:00:00 \
-  --set 'SCORE3_STAGE={"items":[1,2,3,4,5,6,7]}' >"$work/stdout" 2>&1 &
+  --data-dir "$data" --assets "$assets" "${profile[@]}" >"$work/stdout" 2>&1 &
 pid=$!
 
 if find_window; then
-  line 4 && click 360 750            # the gift's claim button
-  line 9 && sleep 0.5 && click 360 865   # its close button
-  line 13 && click 220 960           # the daily bonus's claim button
-  line 17 && sleep 0.3 && click 460 148  # the menu's missions button
-  line 21 && click 148 235           # the achievement tab
-  line 25 && click 600 611           # the first login's level (the third row)
-  line 28 && click 572 235           # the play-time tab
-  line 31 && sleep 0.3 && xdotool key --window "$WID" Escape
+  line 4 && sleep 0.5 && click 410 145    # the menu's STORE button
+  line 8 && click 410 660                 # skill 3 for 100 coins
+  line 16 && sleep 1 && click 360 1060    # the store's CLOSE: the free-coin offer
+  line 18 && click 360 860                # NO THANKS
+  line 20 && sleep 0.5 && click 540 145   # the menu's BONUS button
+  line 23 && click 345 592                # stage 10's normal reward
 fi
 wait "$pid"
 code=$?
@@ -87,17 +104,14 @@ else
   fail=1
 fi
 
-# The screens: the gift's green claim button; the daily bonus with day 1 in today's orange;
-# the missions popup with its "Daily" tab lit, then the achievements' tab lit with the login
-# row's green claim button, then the play-time tab lit.
-python3 "$HERE/check_png.py" "$work/gift.png" 470,750=51,184,89 || fail=1
-python3 "$HERE/check_png.py" "$work/arriving.png" || fail=1
-python3 "$HERE/check_png.py" "$work/bonus.png" 80,470=250,153,31 220,470=77,87,128 \
-  150,960=51,184,89 || fail=1
-python3 "$HERE/check_png.py" "$work/missions.png" 440,235=250,153,31 70,262=77,87,128 || fail=1
-python3 "$HERE/check_png.py" "$work/achievements.png" 70,262=250,153,31 440,235=77,87,128 \
-  565,590=51,184,89 || fail=1
-python3 "$HERE/check_png.py" "$work/playtime.png" 660,235=250,153,31 || fail=1
-grep -q "Daily gift taken" "$LOG" || { echo "FAIL: the gift was not taken"; fail=1; }
-grep -q "Daily bonus: day 1 taken" "$LOG" || { echo "FAIL: the daily bonus was not taken"; fail=1; }
+# The screens: the store's item tab (skill 3's blue coin button, the orange free one), the
+# track with stage 10's green claim button, and the coins' arrival over the dimmed track
+# (the reward display's own counters along the top).
+python3 "$HERE/check_png.py" "$work/store.png" 460,640=56,128,242 570,680=242,140,26 || fail=1
+python3 "$HERE/check_png.py" "$work/skill.png" || fail=1
+python3 "$HERE/check_png.py" "$work/track.png" 300,594=51,184,89 545,510=255,204,51 || fail=1
+python3 "$HERE/check_png.py" "$work/coins.png" || fail=1
+grep -q "Store: skill 3 bought for 100 coins" "$LOG" || { echo "FAIL: skill 3 was not bought"; fail=1; }
+grep -q "Stage bonus: stage 10 normal reward, 90 coins" "$LOG" ||
+  { echo "FAIL: stage 10's reward was not claimed"; fail=1; }
 exit $fail

@@ -69,8 +69,12 @@ rms = [math.sqrt(sum(s * s for s in samples[at:at + window]) / window)
 print("quarters:", " ".join("%d" % r for r in rms))
 loud = [r > 300 for r in rms]
 silent = [r < 5 for r in rms]
-first_silent = silent.index(True) if True in silent else None
-assert first_silent is not None and any(loud[:first_silent]), "never sounded, or never silent"
+# The device may open a little before the music starts: the silence looked for is the first
+# after the first sound.
+assert True in loud, "never sounded"
+first_loud = loud.index(True)
+first_silent = next((i for i in range(first_loud, len(silent)) if silent[i]), None)
+assert first_silent is not None, "never silent after sounding"
 run = first_silent
 while run < len(silent) and silent[run]:
     run += 1

@@ -7,6 +7,7 @@
 #include "app/SpritePool.h"
 #include "app/TemplatePool.h"
 #include "audio/ButtonClickSound.h"
+#include "content/BonusTemplates.h"
 #include "content/MenuTemplates.h"
 #include "content/NodeKit.h"
 #include "engine/core/Node.h"
@@ -90,32 +91,9 @@ void BuildMenuScene(engine::World& world, Node& root) {
   Node* coins = AddLabel(*top, "Text_Coin", std::to_string(profile::GameData::Instance().Coin()),
                          {60, 10}, 36);
   coins->GetComponent<engine::Text>()->align = engine::TextAlign::Left;
-  engine::Handle<engine::Text> coinText(coins->GetComponent<engine::Text>());
-  profile::GameData::Hooks(world).refreshMenuCoin = [coinText](int coin) {
-    if (engine::Text* t = coinText.Get()) t->text = std::to_string(coin);
-  };
+  AddRewardButtons(*top, *coins);
   AddMenuButton(*top, "Button_Option", "Options", {270, 10}, {150, 80}, Color{0.3f, 0.34f, 0.5f, 1},
                 "CallOptionPopup", [] { app::MenuScript::CallOptionPopup(); });
-
-  // The reward programmes: the missions popup and the daily bonus, each with its badge.
-  const std::pair<const char*, profile::rewards::BonusAlarmScript::AlarmType> badges[] = {
-      {"Button_Missions", profile::rewards::BonusAlarmScript::AlarmType::Missions},
-      {"Button_DailyBonus", profile::rewards::BonusAlarmScript::AlarmType::DailyBonus}};
-  Node* missions = AddMenuButton(*top, badges[0].first, "Missions", {100, -58}, {150, 50},
-                                 Color{0.2f, 0.6f, 0.45f, 1}, "CallMissionPopup",
-                                 [] { app::MenuScript::CallMissionPopup(MISSION_TAB_DAILY); });
-  Node* bonus = AddMenuButton(*top, badges[1].first, "Daily", {265, -58}, {150, 50},
-                              Color{0.55f, 0.3f, 0.8f, 1}, "CallDailyBonusPopup",
-                              [] { app::MenuScript::CallDailyBonusPopup(); });
-  for (Node* button : {missions, bonus}) {
-    button->Find("Text")->GetComponent<engine::Text>()->fontSize = 26;
-    Node* badge = AddPanel(*button, "Image_Alarm", {68, 18}, {26, 26}, Color{0.95f, 0.2f, 0.2f, 1},
-                           engine::ImageShape::Circle);
-    badge->SetActive(false);
-    auto* alarm = button->AddComponent<profile::rewards::BonusAlarmScript>();
-    alarm->alarmType = button == missions ? badges[0].second : badges[1].second;
-    alarm->alarmImage.Reset(badge);
-  }
 
   // The bottom bar: the stage to play, the event stage, the tutorial's hint.
   Node* bottom = AddPanel(*canvas, "Bottom", {0, -kHeight * 0.5f + kBottom * 0.5f},
@@ -133,12 +111,36 @@ void BuildMenuScene(engine::World& world, Node& root) {
   event->AddComponent<menu::EventManager>()->eventButton =
       app::TemplatePool::Instance().Get(kEventButton);
   bottom->AddChild(std::move(event));
+  // The reward programmes, left of the stage to play: the missions popup and the daily
+  // bonus, each with its badge.
+  const std::pair<const char*, profile::rewards::BonusAlarmScript::AlarmType> badges[] = {
+      {"Button_Missions", profile::rewards::BonusAlarmScript::AlarmType::Missions},
+      {"Button_DailyBonus", profile::rewards::BonusAlarmScript::AlarmType::DailyBonus}};
+  Node* missions = AddMenuButton(*bottom, badges[0].first, "Missions", {-262, 26}, {160, 44},
+                                 Color{0.2f, 0.6f, 0.45f, 1}, "CallMissionPopup",
+                                 [] { app::MenuScript::CallMissionPopup(MISSION_TAB_DAILY); });
+  Node* bonus = AddMenuButton(*bottom, badges[1].first, "Daily", {-262, -26}, {160, 44},
+                              Color{0.55f, 0.3f, 0.8f, 1}, "CallDailyBonusPopup",
+                              [] { app::MenuScript::CallDailyBonusPopup(); });
+  for (Node* button : {missions, bonus}) {
+    button->Find("Text")->GetComponent<engine::Text>()->fontSize = 26;
+    Node* badge = AddPanel(*button, "Image_Alarm", {72, 14}, {24, 24}, Color{0.95f, 0.2f, 0.2f, 1},
+                           engine::ImageShape::Circle);
+    badge->SetActive(false);
+    auto* alarm = button->AddComponent<profile::rewards::BonusAlarmScript>();
+    alarm->alarmType = button == missions ? badges[0].second : badges[1].second;
+    alarm->alarmImage.Reset(badge);
+  }
+
   Node* hint = AddLabel(*top, "Text_Tutorial", "Tutorial: clear stage 7", {-170, -55}, 26,
                         Color{0.75f, 0.8f, 1, 1});
   hint->AddComponent<menu::ContentLockScript>();
   if (world.Ext<services::ServiceSettings>().development)
-    AddMenuButton(*bottom, "Button_Cheat", "+200", {-260, 0}, {110, 60}, Color{0.5f, 0.3f, 0.6f, 1},
-                  "Cheat_Gold", [] { app::MenuScript::Cheat_Gold(); });
+    AddMenuButton(*top, "Button_Cheat", "+200", {-34, 10}, {64, 40}, Color{0.5f, 0.3f, 0.6f, 1},
+                  "Cheat_Gold", [] { app::MenuScript::Cheat_Gold(); })
+        ->Find("Text")
+        ->GetComponent<engine::Text>()
+        ->fontSize = 20;
 
   AddSceneController(root);
 }
