@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
+#include "game/field/BlockManager.h"
 #include "game/field/Define.h"
 #include "game/field/StageFile.h"
 #include "game/skills/InventoryScript.h"
@@ -454,6 +455,13 @@ bool GameData::IsVibrationOn() const {
 void GameData::SetIsVibrationOn(bool on) {
   SetFlag(Define::KEY_VIBRATION_ON, on);
   if (auto& refresh = Hooks(WorldOf(*this)).refreshOptionIcons) refresh();
+}
+bool GameData::IsColorBlindOn() const {
+  return Flag(Define::KEY_COLOR_BLIND_ON, 0);
+}
+void GameData::SetIsColorBlindOn(bool on) {
+  SetFlag(Define::KEY_COLOR_BLIND_ON, on);
+  if (game::BlockManager* blocks = game::BlockManager::instance()) blocks->SetColourBlind(on);
 }
 bool GameData::IsNotificationOn() const {
   return Flag(Define::KEY_NOTIFICATION_ON, 0);

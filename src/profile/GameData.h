@@ -164,6 +164,9 @@ class GameData : public app::KestoSingleton<GameData> {
   void SetIsVibrationOn(bool on);
   bool IsNotificationOn() const;
   void SetIsNotificationOn(bool on);
+  /// The colour-blind-safe life palette with its step pips ("IsColorBlindOn", off at first).
+  bool IsColorBlindOn() const;
+  void SetIsColorBlindOn(bool on);  ///< also repaints the blocks of a stage being played
   bool IsTermAccept() const;
   void SetIsTermAccept(bool on);
 

@@ -9,6 +9,7 @@
 
 #include "engine/resources/Resources.h"
 #include "engine/services/HttpUrl.h"
+#include "game/field/Define.h"
 #include "program/OptionChecks.h"
 #include "program/StageCount.h"
 
@@ -56,8 +57,14 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   bool noVsync = false;
   auto* vsync = cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
   auto* hidden = cli.add_flag("--hidden-window", o.hiddenWindow, "Render without showing a window");
+  auto* sheet = cli.add_option("--screenshot-all", o.screenshotAll,
+                               "Save a screenshot of every scene and popup into DIR, then exit")
+                    ->check(FolderToUse())
+                    ->excludes(stage)
+                    ->excludes(cli.get_option("--scene"))
+                    ->excludes(cli.get_option("--script"));
   // Options of the window have no meaning without one.
-  for (CLI::Option* windowOnly : {screenshot, vsync, hidden})
+  for (CLI::Option* windowOnly : {screenshot, vsync, hidden, sheet})
     windowOnly->excludes(cli.get_option("--headless"));
 
   // A server address: http(s) with a host, or empty for none.
@@ -89,6 +96,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   cli.add_option("--clock", clock,
                  "Start the game's clock at this local time (development): 2027-03-01T23:59:50")
       ->check(ClockText());
+  // The colour-blind-safe life palette, kept in the profile as the options popup keeps it.
+  std::string colourBlind;
+  cli.add_option("--colour-blind", colourBlind,
+                 "Blocks show their life in the colour-blind-safe palette with pips (on, off)")
+      ->check(CLI::IsMember({"on", "off"}));
 
   auto usageError = [&](const std::string& message) {
     std::cerr << "volley: " << message << "\n" << cli.help();
@@ -109,6 +121,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     if (!ParseClock(clock, ticks, error)) return usageError("--clock: " + error);
     o.clock = ticks;
   }
+  if (!colourBlind.empty())
+    o.settings.push_back({game::Define::KEY_COLOR_BLIND_ON, colourBlind == "on" ? 1 : 0});
   for (const std::string& text : settings) {
     ProfileSetting setting;
     std::string error;

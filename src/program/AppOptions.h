@@ -21,6 +21,7 @@ struct AppOptions {
   bool headless = false;             ///< no window: fixed frame time, no drawing
   uint64_t frames = 0;               ///< stop after this many frames (0: run until closed)
   std::string screenshot;            ///< save the last frame here as PNG before exiting
+  std::string screenshotAll;         ///< the contact sheet: every scene and popup into this folder
   std::string dataDir;               ///< profile folder (default: the user's data folder)
   std::string assetsDir;             ///< assets folder (default: found next to the binary)
   std::string logFile;               ///< also write the log here

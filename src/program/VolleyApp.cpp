@@ -23,6 +23,7 @@
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
 #include "profile/Moments.h"
+#include "program/ContactSheet.h"
 #include "program/OptionChecks.h"
 #include "program/ProfileStore.h"
 #include "program/Replay.h"
@@ -162,7 +163,21 @@ int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& opt
   native.AttachWindow(&backend);
   const double step = options.headless ? 0.0 : 1.0 / 60;
   int code = 0;
-  if (options.scenario) {
+  if (!options.screenshotAll.empty()) {
+    // The contact sheet plays over the window and ends the run when every shot is taken.
+    std::error_code ec;
+    std::filesystem::create_directories(options.screenshotAll, ec);
+    ContactSheet sheet(backend, world, options.screenshotAll);
+    engine::RunLoop(world, sheet, options.frames, step);
+    if (!sheet.Done() || !sheet.Failed().empty()) {
+      std::fprintf(stderr, "volley: the contact sheet was not finished (%zu saved, %zu failed)\n",
+                   sheet.Written().size(), sheet.Failed().size());
+      code = 1;
+    } else {
+      std::printf("volley: %zu screenshots in %s\n", sheet.Written().size(),
+                  options.screenshotAll.c_str());
+    }
+  } else if (options.scenario) {
     // The scenario plays over the backend; a failed step ends the run with its report.
     ScenarioRunner runner(backend, world, *options.scenario);
     engine::RunLoop(world, runner, options.frames, step);

@@ -59,6 +59,10 @@ volley|--screenshot|--frames 1 --screenshot $data/none/last.png
 volley|--screenshot|--headless --frames 1 --screenshot $data/last.png
 volley|--no-vsync|--headless --frames 1 --no-vsync
 volley|--hidden-window|--headless --frames 1 --hidden-window
+volley|--screenshot-all|--headless --frames 1 --screenshot-all $data/sheet
+volley|--screenshot-all|--frames 1 --screenshot-all $data/file
+volley|--screenshot-all|--frames 1 --stage 1 --screenshot-all $data/sheet
+volley|--colour-blind|--headless --frames 1 --colour-blind maybe
 volley|--no-such-option|--headless --frames 1 --no-such-option
 volley|--clock|--headless --frames 1 --clock 2027-02-29T12:00:00
 volley|--clock|--headless --frames 1 --clock 2027-03-01T24:00:00

@@ -70,6 +70,10 @@ run_on offers2 start_bonus_no_video "${offers[@]}" --ads display-fail
 run_on rewards rewards --set COIN=100 --set BONUS_STACK=37 \
   --set 'SCORE1_STAGE={"items":[1,2,3,4,5,6,7,8,9,10]}' --set CLEAR_STAGE=10 \
   --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000
+# The same rewards for a video, each watched to its end on the simulated video card.
+run_on reward_videos reward_videos --set COIN=100 --set BONUS_STACK=37 \
+  --set 'SCORE1_STAGE={"items":[1,2,3,4,5,6,7,8,9,10]}' --set CLEAR_STAGE=10 \
+  --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000
 
 # A failing step: its file, line and step, what was found, and exit code 1.
 printf 'wait 0.1\nexpect-profile LAUNCH_COUNT 5\n' >"$work/bad.txt"

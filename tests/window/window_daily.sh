@@ -89,14 +89,15 @@ fi
 
 # The screens: the gift's green claim button; the daily bonus with day 1 in today's orange;
 # the missions popup with its "Daily" tab lit, then the achievements' tab lit with the login
-# row's green claim button, then the play-time tab lit.
+# row's full gauge and green claim button, then the play-time tab lit (each point taken
+# half-way up its shape, where a face shows its own colour).
 python3 "$HERE/check_png.py" "$work/gift.png" 470,750=51,184,89 || fail=1
 python3 "$HERE/check_png.py" "$work/arriving.png" || fail=1
 python3 "$HERE/check_png.py" "$work/bonus.png" 80,470=250,153,31 220,470=77,87,128 \
   150,960=51,184,89 || fail=1
-python3 "$HERE/check_png.py" "$work/missions.png" 440,235=250,153,31 70,262=77,87,128 || fail=1
-python3 "$HERE/check_png.py" "$work/achievements.png" 70,262=250,153,31 440,235=77,87,128 \
-  565,590=51,184,89 || fail=1
+python3 "$HERE/check_png.py" "$work/missions.png" 440,235=250,153,31 55,235=77,87,128 || fail=1
+python3 "$HERE/check_png.py" "$work/achievements.png" 55,235=250,153,31 440,235=77,87,128 \
+  560,611=51,184,89 150,636=64,204,102 || fail=1
 python3 "$HERE/check_png.py" "$work/playtime.png" 660,235=250,153,31 || fail=1
 grep -q "Daily gift taken" "$LOG" || { echo "FAIL: the gift was not taken"; fail=1; }
 grep -q "Daily bonus: day 1 taken" "$LOG" || { echo "FAIL: the daily bonus was not taken"; fail=1; }
