@@ -27,6 +27,7 @@ void RegisterAll(engine::World& world) {
   RegisterItemTemplates();
   RegisterEffectTemplates();
   RegisterPopupTemplates();
+  RegisterRewardTemplates();
   RegisterOfferTemplates();
   RegisterBonusTemplates();
   RegisterMenuTemplates();  // after the popups that have their own templates

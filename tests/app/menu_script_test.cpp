@@ -184,10 +184,10 @@ TEST_F(MenuScriptTest, PopupsDueAtSceneStartOpenInTheirOrder) {
     w.Open(c.scene);
     w.Frames(1);
     // The popups from the bottom up (those below the top are hidden, still in the stack).
-    std::vector<menu::PlainPopup*> popups;
-    w.world.SceneRoot().GetComponentsInChildren<menu::PlainPopup>(popups, true);
+    std::vector<KestoPopup*> popups;
+    w.world.SceneRoot().GetComponentsInChildren<KestoPopup>(popups, true);
     std::vector<std::string> stack;
-    for (auto* p : popups) stack.push_back(p->className);
+    for (auto* p : popups) stack.push_back(p->TypeName());
     EXPECT_EQ(stack, c.expected) << c.scene << " " << c.language;
     EXPECT_EQ(KestoPopup::GetPopupCount(), static_cast<int>(c.expected.size()));
     EXPECT_EQ(TopName(), c.expected.back());
