@@ -1,6 +1,7 @@
 // The scene renderer on a software renderer over a plain surface (no window): a text's
 // smallest size on the window (it grows about its centre when a small window would show it
-// below its minimum, and only then), and the keyboard focus's ring round the focused button.
+// below its minimum, and only then), the keyboard focus's ring round the focused button, and
+// sprites painted at the size they are shown.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,7 +10,9 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/resources/SpriteLibrary.h"
 #include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/SpriteTextures.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyFocus.h"
 #include "engine/ui/Text.h"
@@ -154,6 +157,72 @@ TEST(FocusRingTest, TheFocusedButtonIsRingedAndNothingElse) {
   b->interactable = false;  // it can no longer be pressed: no ring
   canvas.Draw(w);
   EXPECT_EQ(canvas.InkOf().Height(), 0);
+}
+
+// A sized sprite: a disc filling its canvas, painted at any size; the painter counts calls.
+int g_paints = 0;
+PixelImage Disc(int w, int h) {
+  ++g_paints;
+  PixelImage img;
+  img.width = w;
+  img.height = h;
+  img.pixels.assign(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+      if (dx * dx + dy * dy <= 0.25f) img.Set(x, y, 255, 255, 255, 255);
+    }
+  return img;
+}
+
+TEST(SizedSpriteTest, ASpriteIsPaintedAtTheSizeItIsShown) {
+  Canvas canvas;
+  ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+  SpriteLibrary::RegisterSized("test_sized_disc", 32, 16, Disc);
+  SpriteTextures& sprites = canvas.Scene().Sprites();
+  auto size = [](SDL_Texture* t) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    return std::make_pair(w, h);
+  };
+  sprites.BeginFrame();
+  EXPECT_EQ(size(sprites.Get("test_sized_disc")), std::make_pair(32, 16)) << "its own size";
+  EXPECT_EQ(size(sprites.Get("test_sized_disc", 96, 48)), std::make_pair(96, 48));
+  // Its own proportions are kept: the longer side follows the larger scale.
+  EXPECT_EQ(size(sprites.Get("test_sized_disc", 40, 40)), std::make_pair(80, 40));
+  // Steps of a few per cent above 48 pixels, rounded up: nearby sizes share a texture.
+  SDL_Texture* a = sprites.Get("test_sized_disc", 201, 100);
+  SDL_Texture* b = sprites.Get("test_sized_disc", 203, 101);
+  EXPECT_EQ(a, b);
+  EXPECT_GE(size(a).first, 203);
+  EXPECT_LE(size(a).first, 216);
+  const int before = g_paints;
+  sprites.Get("test_sized_disc", 96, 48);
+  EXPECT_EQ(g_paints, before) << "a size painted once is kept";
+
+  // A frame paints a few new sizes at most; the rest make do until the next frame.
+  sprites.BeginFrame();
+  for (int i = 0; i < SpriteTextures::kPaintsPerFrame + 3; ++i)
+    sprites.Get("test_sized_disc", float(300 + 40 * i), 10);
+  EXPECT_EQ(g_paints, before + SpriteTextures::kPaintsPerFrame);
+  SDL_Texture* late = sprites.Get("test_sized_disc", 900, 450);
+  EXPECT_NE(late, nullptr) << "a size over the budget is drawn from one painted before";
+  EXPECT_EQ(size(late), size(sprites.Get("test_sized_disc", float(300 + 40 * 7), 10)));
+  sprites.BeginFrame();
+  EXPECT_EQ(size(sprites.Get("test_sized_disc", 900, 450)), std::make_pair(912, 456))
+      << "painted on the next frame (900 rounded up to a step of 57)";
+
+  // A plain sprite keeps its one image at any size.
+  SpriteLibrary::Register("test_plain_disc", [] { return Disc(20, 20); });
+  EXPECT_EQ(size(sprites.Get("test_plain_disc", 200, 200)), std::make_pair(20, 20));
+  // Sizes out of range, or a painter that paints the wrong size, are not drawn from.
+  EXPECT_FALSE(SpriteLibrary::PaintSized("test_sized_disc", 0, 10));
+  EXPECT_FALSE(SpriteLibrary::PaintSized("test_sized_disc", 5000, 10));
+  SpriteLibrary::RegisterSized("test_sized_wrong", 10, 10, [](int, int) { return Disc(3, 3); });
+  EXPECT_FALSE(SpriteLibrary::PaintSized("test_sized_wrong", 40, 40));
+  sprites.BeginFrame();
+  EXPECT_EQ(size(sprites.Get("test_sized_wrong", 40, 40)), std::make_pair(3, 3))
+      << "its own image (painted at its own size by the same painter) stands in";
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ void SceneRenderer::Draw(const World& world) {
 }
 
 void SceneRenderer::Draw(const World& world, const Camera& camera) {
+  sprites_.BeginFrame();
   // What outlives the scenes (notices, the fader's cover) is drawn over every scene.
   DrawTree(world.SceneRoot(), camera);
   DrawTree(world.PersistentRoot(), camera);
@@ -262,7 +263,12 @@ void SceneRenderer::Flush(SDL_Texture* texture) {
 
 void SceneRenderer::DrawImage(const Image& image, const NodePlacement& at) {
   if (image.color.a <= 0 || image.fillAmount <= 0) return;
-  SDL_Texture* texture = image.sprite.empty() ? nullptr : sprites_.Get(image.sprite);
+  // A sprite is painted at about the size it is shown (when the library can).
+  SDL_Texture* texture =
+      image.sprite.empty()
+          ? nullptr
+          : sprites_.Get(image.sprite, std::fabs(image.size.x * at.scale.x) / camera_.unitsPerPixel,
+                         std::fabs(image.size.y * at.scale.y) / camera_.unitsPerPixel);
   if (!texture && DrawPaintedShape(image, at)) return;
   if (texture)
     SDL_SetTextureBlendMode(texture, sprites_.IsOpaque(texture) && image.color.a >= 1
