@@ -5,6 +5,7 @@
 #include "app/Indicator.h"
 #include "app/PopupCanvasScript.h"
 #include "app/TemplatePool.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/services/Platform.h"
@@ -140,8 +141,23 @@ void KestoPopup::Start() {
   // The popups below are hidden unless they stay visible under newer ones (they keep their
   // place in the stack).
   for (size_t i = 0; i + 1 < stack.size(); ++i)
-    if (KestoPopup* below = stack[i].Get(); below && !below->IsStackable)
+    if (KestoPopup* below = stack[i].Get(); below && !below->IsStackable && !below->IsClosing())
       below->GetNode()->SetActive(false);
+}
+
+bool KestoPopup::IsClosing() const {
+  const auto* animator = GetNode()->GetComponent<engine::Animator>();
+  if (!animator || !animator->Controller()) return false;
+  const engine::AnimController& clip = *animator->Controller();
+  int state = clip.Find(animator->CurrentState());
+  // Along the states that follow it (a short chain; a loop never ends in a close).
+  for (int steps = 0; state >= 0 && steps < 8; ++steps) {
+    const std::string& name = clip.State(state).name;
+    if (name == "PopupClose" || name == "PopupClosed") return true;
+    if (clip.State(state).loop) return false;
+    state = clip.Next(state);
+  }
+  return false;
 }
 
 void KestoPopup::Leave(engine::World& world) {

@@ -12,7 +12,8 @@
 //    clicks. A popup whose node is destroyed without Close (a scene change) leaves the stack
 //    the same way, silently. Each happens once.
 //  - A popup closes through its animation: its closing states end in "PopupClosed", and the
-//    animation hook on its node (ui::AnimationControl) calls Close on entering it.
+//    animation hook on its node (ui::AnimationControl) calls Close on entering it. A popup
+//    playing its closing when a newer one opens is left to finish (not hidden).
 // The stack, the saved time scale and the cached layer belong to the world.
 #pragma once
 
@@ -85,6 +86,10 @@ class KestoPopup : public engine::Behaviour {
   static constexpr const char* kButtonClip = "Button";
 
   bool IsClosed() const { return isClosed_; }
+  /// Whether its animation is playing its way out: the state it is in is, or runs on into,
+  /// "PopupClose" or "PopupClosed". A closing popup is not hidden by a newer one (it would
+  /// stop there and never close); it finishes under it.
+  bool IsClosing() const;
   /// Plays "Button" through the world's effects player (no delay, 0.05 s window).
   void PlayButtonEffect();
   /// Leaves the stack, runs onClose, shows the popup below, destroys the node and clicks.

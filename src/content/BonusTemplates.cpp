@@ -3,7 +3,7 @@
 // bonus stack (its treasure box opening and the two ways to open it), the store (its tabs,
 // the skill shop and the free coins) and the free-coin offer; the pictures of their prizes;
 // and the menu's buttons that open them. Every animator runs in real time (popups play while
-// the game's time stands still); closing states end in "PopupClosed", which closes the popup.
+// the game's time stands still); they play every popup's opening and closing (PopupClip).
 #include "content/BonusTemplates.h"
 
 #include <cmath>
@@ -35,7 +35,6 @@
 #include "profile/rewards/StageBonusPopup.h"
 #include "profile/rewards/StoreScript.h"
 #include "profile/rewards/TermText.h"
-#include "ui/effects/AnimationControl.h"
 
 namespace content {
 namespace {
@@ -181,30 +180,6 @@ AnimState State(const char* name, float duration, const char* next = "") {
   return s;
 }
 
-// What every popup here plays: opening with or without motion, closing, closed.
-std::shared_ptr<const engine::AnimController> PopupClip() {
-  static auto clip = [] {
-    auto c = std::make_shared<engine::AnimController>();
-    auto open = State("PopupOpen", 0.2f);
-    open.tracks.push_back(
-        Keys("Panel", AnimProperty::Scale, {{0, 0.8f}, {0.14f, 1.04f}, {0.2f, 1}}));
-    c->Add(open);
-    auto openNow = State("PopupOpenImmediate", 0);
-    openNow.tracks.push_back(Keys("Panel", AnimProperty::Scale, {{0, 1}}));
-    c->Add(openNow);
-    c->Add(State("PopupClose", 0, "PopupClosed"));
-    c->Add(State("PopupCloseImmediate", 0, "PopupClosed"));
-    c->Add(State("PopupClosed", 0));
-    return std::shared_ptr<const engine::AnimController>(c);
-  }();
-  return clip;
-}
-
-void AddAnimator(Node& popup) {
-  popup.AddComponent<engine::Animator>(PopupClip())->useUnscaledTime = true;
-  popup.AddComponent<ui::AnimationControl>();
-}
-
 // The stage marker of the current stage, both its rewards waiting: its glow pulses.
 std::shared_ptr<const engine::AnimController> MarkerClip() {
   static auto clip = [] {
@@ -282,7 +257,7 @@ Node* AddPicture(Node& parent, const std::string& name, const char* sprite, Vec2
 // A popup's root: it takes the touches meant for the screen below; its panel.
 Node* AddRootPanel(Node& root, Vec2 size, const char* term, const char* title, float titleY) {
   root.AddComponent<engine::InputBlocker>();
-  AddAnimator(root);
+  AddPopupAnimator(root);
   Node* panel = AddPanel(root, "Panel", {0, 0}, size, kPanel, engine::ImageShape::RoundedRect);
   panel->GetComponent<engine::Image>()->cornerRadius = 28;
   Term(AddLabel(*panel, "Text_Title", title, {0, titleY}, 50, kGold), term);

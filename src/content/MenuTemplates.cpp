@@ -174,6 +174,7 @@ std::unique_ptr<Node> MakePlain(const PlainSpec& plain) {
   const std::string className = MenuScript::ClassName(PopupOf(plain.field));
   auto root = std::make_unique<Node>(className);
   root->AddComponent<engine::InputBlocker>();  // the screen below is not pressed
+  AddPopupAnimator(*root);                     // pops in, and shrinks away as it closes
   AddCover(*root, "Image_Black", Color{0, 0, 0, 0.55f});
   const int rows =
       static_cast<int>(plain.buttons.size()) + (plain.sound ? 1 : 0) + (plain.push ? 1 : 0);

@@ -1,12 +1,16 @@
 // Small builders for scene layouts: a node with an image, a node with a text label. They
 // carry the game's one look: a rounded shape is raised (lit from above, a soft shadow, a
 // gloss) like a button, a large one framed as a panel (a wide soft shadow, an inner frame
-// line); plain rectangles (covers, dims, bars) stay flat. Popups built with them look alike.
+// line); plain rectangles (covers, dims, bars) stay flat. Popups built with them look alike,
+// and move alike: every popup plays the same opening and closing (PopupClip).
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/anim/AnimController.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -64,5 +68,32 @@ inline engine::Node* AddLabel(engine::Node& parent, const std::string& name,
   t->outlineColor = {0.03f, 0.04f, 0.1f, 0.7f};
   return n;
 }
+
+/// How long the popups' openings and closings last, in real seconds (PopupClip).
+inline constexpr float kPopupOpenSeconds = 0.3f;
+inline constexpr float kPopupOpenImmediateSeconds = 0.12f;
+inline constexpr float kPopupCloseSeconds = 0.18f;
+inline constexpr float kPopupCloseImmediateSeconds = 0.1f;
+
+/// The states every popup plays, on its root and its child "Panel" (where it has one):
+///  - "PopupOpen": the popup pops in, its panel growing from 0.7 past full size and
+///    settling at 1 as the popup fades in (0.3 s);
+///  - "PopupOpenImmediate": no motion, only a quick fade in (0.12 s);
+///  - "PopupClose": the panel shrinks as the popup fades out (0.18 s), then "PopupClosed";
+///  - "PopupCloseImmediate": a quick fade out (0.1 s), then "PopupClosed";
+///  - "PopupClosed": where the animation hook (ui::AnimationControl) closes the popup.
+/// "PopupClose" plays its motion without the hook, so that the popup closes when it is over.
+/// A closing popup takes no touch (its group is switched off); an opening one takes them.
+std::shared_ptr<const engine::AnimController> PopupClip();
+
+/// PopupClip's states with a popup's own (an own state of the same name replaces the
+/// shared one). Built anew by each call: keep the result for every copy of a template.
+std::shared_ptr<const engine::AnimController> PopupClipWith(std::vector<engine::AnimState> own);
+
+/// Gives a popup's root what its clip needs: the animator (running in real time, so that
+/// popups move while the game's time stands still), the group its fades drive and the
+/// animation hook that closes the popup.
+void AddPopupAnimator(engine::Node& popup,
+                      std::shared_ptr<const engine::AnimController> clip = PopupClip());
 
 }  // namespace content

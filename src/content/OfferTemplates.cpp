@@ -27,7 +27,6 @@
 #include "profile/rewards/StartBonusPopup.h"
 #include "services/AdVideoCard.h"
 #include "services/AdsManager.h"
-#include "ui/effects/AnimationControl.h"
 
 namespace content {
 namespace {
@@ -58,24 +57,6 @@ engine::AnimState State(const char* name, float duration, const char* next = "")
 void Track(engine::AnimState& s, const char* target, AnimProperty p,
            std::vector<engine::AnimKey> keys) {
   s.tracks.push_back(engine::AnimTrack{target, p, std::move(keys)});
-}
-
-// The states of an offer's popup: opening with or without motion, closing, closed.
-std::shared_ptr<const engine::AnimController> OfferClip() {
-  static auto clip = [] {
-    auto c = std::make_shared<engine::AnimController>();
-    auto open = State("PopupOpen", 0.2f);
-    Track(open, "Panel", AnimProperty::Scale, {{0, 0.8f}, {0.14f, 1.04f}, {0.2f, 1}});
-    c->Add(open);
-    auto openNow = State("PopupOpenImmediate", 0);
-    Track(openNow, "Panel", AnimProperty::Scale, {{0, 1}});
-    c->Add(openNow);
-    // The animation hook closes the popup on entering "PopupClose" or "PopupClosed".
-    c->Add(State("PopupClose", 0, "PopupClosed"));
-    c->Add(State("PopupClosed", 0));
-    return std::shared_ptr<const engine::AnimController>(c);
-  }();
-  return clip;
 }
 
 // The flash of the shock-gauge offer once it is bought.
@@ -114,10 +95,9 @@ std::shared_ptr<const engine::AnimController> GiftClip() {
   return clip;
 }
 
+// Every offer opens and closes as every popup does (PopupClip).
 void AddOfferAnimator(Node& popup) {
-  auto* animator = popup.AddComponent<engine::Animator>(OfferClip());
-  animator->useUnscaledTime = true;  // popups play while the game's time stands still
-  popup.AddComponent<ui::AnimationControl>();
+  AddPopupAnimator(popup);
 }
 
 Node* AddPanelOf(Node& root, Vec2 size) {

@@ -1,7 +1,7 @@
 // Templates of the popup layer and of the popups it holds: the message, and the win and lose
 // popups with their panel, stars, bonus-stack gauge and buttons. Every popup's animator runs
 // in real time (popups play while the game's time stands still); its closing states end in
-// "PopupClosed", where the animation hook closes the popup.
+// "PopupClosed", where the animation hook closes the popup (NodeKit's PopupClip).
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,7 +19,6 @@
 #include "engine/ui/Text.h"
 #include "game/ui/ScoreScript.h"
 #include "profile/ResultPopup.h"
-#include "ui/effects/AnimationControl.h"
 #include "ui/effects/StarScoreScript.h"
 
 namespace content {
@@ -72,37 +71,19 @@ std::shared_ptr<const engine::AnimController> StarClip() {
   return clip;
 }
 
-// The states every popup plays: opening with or without motion, closing likewise, closed.
-std::shared_ptr<const engine::AnimController> PopupClip() {
-  static auto clip = [] {
-    auto c = std::make_shared<engine::AnimController>();
-    auto open = State("PopupOpen", 0.2f);
-    Scale(open, "Panel", {{0, 0.8f}, {0.14f, 1.04f}, {0.2f, 1}});
-    c->Add(open);
-    auto openNow = State("PopupOpenImmediate", 0);
-    Scale(openNow, "Panel", {{0, 1}});
-    c->Add(openNow);
-    // The animation hook closes a popup on entering "PopupClose" or "PopupClosed".
-    c->Add(State("PopupClose", 0, "PopupClosed"));
-    c->Add(State("PopupCloseImmediate", 0, "PopupClosed"));
-    c->Add(State("PopupClosed", 0));
+// The message's own states beside every popup's: it grows in, and shrinks and fades away
+// into "PopupClosed".
+std::shared_ptr<const engine::AnimController> MessageClip() {
+  static const auto clip = [] {
     auto msgOpen = State("MessageOpen", 0.15f);
     Scale(msgOpen, "Panel", {{0, 0.7f}, {0.15f, 1}});
-    c->Add(msgOpen);
     auto msgClose = State("MessageClose", 0.15f, "PopupClosed");
     Scale(msgClose, "Panel", {{0, 1}, {0.15f, 0.6f}});
     msgClose.tracks.push_back(
         engine::AnimTrack{"Panel", AnimProperty::ImageAlpha, {{0, 0.85f}, {0.15f, 0}}});
-    c->Add(msgClose);
-    return std::shared_ptr<const engine::AnimController>(c);
+    return PopupClipWith({msgOpen, msgClose});
   }();
   return clip;
-}
-
-void AddAnimator(Node& popup) {
-  auto* animator = popup.AddComponent<engine::Animator>(PopupClip());
-  animator->useUnscaledTime = true;
-  popup.AddComponent<ui::AnimationControl>();
 }
 
 std::unique_ptr<Node> MakeCanvas() {
@@ -118,7 +99,7 @@ std::unique_ptr<Node> MakeCanvas() {
 std::unique_ptr<Node> MakeMessage() {
   auto popup = std::make_unique<Node>("Popup_Message");
   popup->SetLocalPosition(0, 180);
-  AddAnimator(*popup);
+  AddPopupAnimator(*popup, MessageClip());
   Node* panel = AddPanel(*popup, "Panel", {0, 0}, {620, 130}, Color{0, 0, 0, 0.85f},
                          engine::ImageShape::RoundedRect);
   AddLabel(*panel, "Text_Message", "", {0, 0}, 30);
@@ -138,7 +119,7 @@ Node* AddButton(Node& parent, const char* name, const char* label, float x, floa
 std::unique_ptr<Node> MakeResult(bool won) {
   auto popup = std::make_unique<Node>(won ? "Popup_Win" : "Popup_Lose");
   popup->SetLocalPosition(0, 40);
-  AddAnimator(*popup);
+  AddPopupAnimator(*popup);
   Node* panel = AddPanel(*popup, "Panel", {0, 0}, {600, 780}, Color{0.12f, 0.14f, 0.3f, 0.97f},
                          engine::ImageShape::RoundedRect);
   panel->GetComponent<engine::Image>()->cornerRadius = 28;

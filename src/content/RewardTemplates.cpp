@@ -29,7 +29,6 @@
 #include "profile/rewards/DailyMissionScript.h"
 #include "profile/rewards/MissionPopup.h"
 #include "profile/rewards/NoticeAlert.h"
-#include "ui/effects/AnimationControl.h"
 
 namespace content {
 namespace {
@@ -145,40 +144,29 @@ engine::AnimState State(const char* name, float duration, const char* next = "")
   return s;
 }
 
+// Every popup's states, the daily gift's opening and the notice's drop in and fade away.
 std::shared_ptr<const engine::AnimController> RewardClip() {
-  static auto clip = [] {
-    auto c = std::make_shared<engine::AnimController>();
-    auto open = State("PopupOpen", 0.2f);
-    open.tracks.push_back({"Panel", AnimProperty::Scale, {{0, 0.8f}, {0.14f, 1.04f}, {0.2f, 1}}});
-    c->Add(open);
-    auto openNow = State("PopupOpenImmediate", 0);
-    openNow.tracks.push_back({"Panel", AnimProperty::Scale, {{0, 1}}});
-    c->Add(openNow);
+  static const auto clip = [] {
     auto gift = State("GiftBonusOn", 0.35f);
     gift.tracks.push_back(
         {"Panel", AnimProperty::Scale, {{0, 0.6f}, {0.2f, 1.08f}, {0.28f, 0.97f}, {0.35f, 1}}});
-    c->Add(gift);
-    c->Add(State("PopupClose", 0, "PopupClosed"));
-    c->Add(State("PopupCloseImmediate", 0, "PopupClosed"));
-    c->Add(State("PopupClosed", 0));
-    // The notice drops in and fades away.
+    gift.tracks.push_back({"", AnimProperty::GroupAlpha, {{0, 0}, {0.15f, 1}}});
+    gift.tracks.push_back({"", AnimProperty::GroupInteractable, {{0, 1}}});
     auto noticeOpen = State("PopupNoticeOpen", 0.25f);
     noticeOpen.tracks.push_back({"", AnimProperty::Scale, {{0, 0.6f}, {0.18f, 1.06f}, {0.25f, 1}}});
     noticeOpen.tracks.push_back({"", AnimProperty::ImageAlpha, {{0, 0}, {0.15f, 0.95f}}});
-    c->Add(noticeOpen);
+    noticeOpen.tracks.push_back({"", AnimProperty::GroupAlpha, {{0, 0}, {0.15f, 1}}});
     auto noticeClose = State("PopupNoticeClose", 0.25f, "PopupClosed");
     noticeClose.tracks.push_back({"", AnimProperty::ImageAlpha, {{0, 0.95f}, {0.25f, 0}}});
     noticeClose.tracks.push_back({"", AnimProperty::Scale, {{0, 1}, {0.25f, 0.85f}}});
-    c->Add(noticeClose);
-    return std::shared_ptr<const engine::AnimController>(c);
+    noticeClose.tracks.push_back({"", AnimProperty::GroupAlpha, {{0, 1}, {0.25f, 0}}});
+    return PopupClipWith({gift, noticeOpen, noticeClose});
   }();
   return clip;
 }
 
 void AddAnimator(Node& popup) {
-  auto* animator = popup.AddComponent<engine::Animator>(RewardClip());
-  animator->useUnscaledTime = true;
-  popup.AddComponent<ui::AnimationControl>();
+  AddPopupAnimator(popup, RewardClip());
 }
 
 // --- parts ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "menu/PlainPopup.h"
 
 #include "app/TemplatePool.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 
@@ -20,7 +21,16 @@ PlainPopup* PlainPopup::Open(const char* templateField) {
   return popup;
 }
 
+void PlainPopup::OnClickClose() {
+  if (IsClosed() || IsClosing()) return;
+  if (auto* animator = GetNode()->GetComponent<engine::Animator>())
+    animator->Play("PopupClose");  // closed as its closing motion ends
+  else
+    Close();
+}
+
 void PlainPopup::OnCreate() {
+  if (auto* animator = GetNode()->GetComponent<engine::Animator>()) animator->Play("PopupOpen");
   // The close buttons close this popup (the template cannot know the copy).
   std::vector<engine::Button*> buttons;
   GetNode()->GetComponentsInChildren<engine::Button>(buttons, true);

@@ -1,9 +1,10 @@
 // The popups whose own behaviour comes later open as plain templates: a panel with the
 // popup's title and the buttons its template binds to the menu's operations. The behaviour
 // stands in for the popup's class (its name is logged as the popup's and compared when the
-// same popup is asked for again), closes on its close button ("Button_Close") and on the
-// back key, unless the template says the back key does something else or nothing. Buttons
-// of its own (declining, agreeing) act on the popup they belong to.
+// same popup is asked for again), opens with "PopupOpen", closes through "PopupClose" on its
+// close button ("Button_Close") and on the back key, unless the template says the back key does
+// something else or nothing. Buttons of its own (declining, agreeing) act on the popup they belong
+// to.
 #pragma once
 
 #include <functional>
@@ -38,7 +39,9 @@ class PlainPopup : public engine::Cloneable<PlainPopup, app::KestoPopup> {
   /// (and the back key to the top one) when the same popup is already on top.
   static PlainPopup* Open(const char* templateField);
 
-  void OnClickClose() { Close(); }
+  /// Plays its closing ("PopupClose"), at whose end it closes; closes at once without an
+  /// animator.
+  void OnClickClose();
   void OnBackButtonPressed() override;
   void OnCreate() override;
 

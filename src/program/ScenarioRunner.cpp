@@ -239,7 +239,7 @@ bool ScenarioRunner::Step(const ScenarioStep& step, engine::InputFrame& input) {
       } else {
         auto* b = n->GetComponent<engine::Button>();
         if (!b) return Fail(step, Quote(step.target) + " is not a button");
-        found = b->interactable && b->IsActiveAndEnabled() ? "true" : "false";
+        found = b->IsActiveAndEnabled() && b->Interactable() ? "true" : "false";
       }
       if (found != step.value) return Fail(step, "found " + Quote(found));
       return true;
@@ -288,7 +288,7 @@ engine::Button* ScenarioRunner::ButtonFor(const std::string& operation, std::str
       seen.push_back(name + " is not shown");
       continue;
     }
-    if (!b->interactable) {
+    if (!b->Interactable()) {
       seen.push_back(name + " is not interactable");
       continue;
     }

@@ -3,10 +3,13 @@
 // player's touches and back key going through the input path.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "content/Content.h"
+#include "content/NodeKit.h"
 #include "engine/core/Node.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -63,6 +66,12 @@ struct AppWorld {
   }
 
   void Frames(int n) { runner.Frames(static_cast<uint64_t>(n)); }
+  /// Frames for a popup to play its closing to the end and close (a popup's opening too).
+  void PopupFrames() {
+    Frames(static_cast<int>(
+               std::ceil(std::max(content::kPopupCloseSeconds, content::kPopupOpenSeconds) * 60)) +
+           2);
+  }
   bool RunUntil(const std::function<bool()>& done, int frames = 600) {
     return runner.RunUntil(done, static_cast<uint64_t>(frames));
   }

@@ -56,7 +56,7 @@ TEST_F(MenuScriptTest, TheBackKeyGoesToTheTopPopupElseOpensPauseOrExit) {
   EXPECT_EQ(TopName(), "PausePopup");
   EXPECT_EQ(a.world.TimeScale(), 0) << "the pause popup stops the game";
   a.Back();  // the pause popup's own back: it closes
-  a.Frames(1);
+  a.PopupFrames();
   EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
   EXPECT_EQ(a.world.TimeScale(), 1);
 
@@ -88,7 +88,7 @@ TEST_F(MenuScriptTest, ALauncherPressedAgainClosesItsPopupAndPopupsStack) {
   EXPECT_EQ(KestoPopup::GetPopupCount(), 2);
   EXPECT_FALSE(a.Active("OptionPopup")) << "hidden under the newer popup";
   MenuScript::CallHelpPopup();  // on top already: closes it
-  a.Frames(1);
+  a.PopupFrames();
   EXPECT_EQ(TopName(), "OptionPopup");
   EXPECT_TRUE(a.Active("OptionPopup")) << "shown again";
   EXPECT_EQ(a.fakes.analytics->Count(engine::AnalyticsRecord::Kind::Event, "ShowPopup_HelpPopup"),
@@ -161,7 +161,7 @@ TEST_F(MenuScriptTest, TheSoundToggleTurnsMusicOverAndEffectsFollowWithTheirIcon
   EXPECT_EQ(push->sprite, SpritePool::PUSH_OFF);
 
   MenuScript::CallOptionPopup();  // closes it: its buttons leave the list
-  a.Frames(2);
+  a.PopupFrames();
   EXPECT_EQ(menu::OptionButtonScript::Count(a.world), 0u);
 }
 
@@ -228,7 +228,7 @@ TEST_F(MenuScriptTest, TheReviveIgnoresTheBackKeyAndGivingUpLoses) {
   auto* revive = KestoPopup::Top()->GetNode()->GetComponent<profile::rewards::RevivePopup>();
   ASSERT_NE(revive, nullptr);
   revive->NoRevive();  // giving up: the stage is lost and the lose popup opens
-  a.Frames(2);
+  a.PopupFrames();
   EXPECT_EQ(game::GameController::instance()->GetPhase(), game::Phase::Lose);
   EXPECT_EQ(TopName(), "ResultPopup");
   EXPECT_EQ(KestoPopup::GetPopupCount(), 1);

@@ -285,7 +285,7 @@ TEST_F(RewardsTest, TheMissionPopupsTabsDimAndBackKey) {
   a.Frames(70);
   EXPECT_EQ(popup->imageBlack->color.a, 0.0f);
   a.Back();
-  a.Frames(1);
+  a.PopupFrames();
   EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
 }
 
@@ -310,7 +310,7 @@ TEST_F(RewardsTest, ANoticeOpensItsTabAndAnyTouchClosesIt) {
     EXPECT_TRUE(a.Active(c.panel));
     EXPECT_FALSE(a.Find("NoticeAlert"));
     MenuScript::CallMissionPopup(0);  // on top already: it closes
-    a.Frames(2);
+    a.PopupFrames();
     ASSERT_EQ(KestoPopup::GetPopupCount(), 0);
   }
   // A touch elsewhere only closes it.
@@ -383,7 +383,7 @@ TEST_F(RewardsTest, TheDailyBonusTakenOnMondayThenThursdayPaysTheSecondStep) {
   OpenMenu(true);
   ASSERT_EQ(TopName(), "DailyGiftPopup");
   a.Back();
-  a.Frames(2);
+  a.PopupFrames();
   ASSERT_EQ(TopName(), "DailyBonusPopup");
   EXPECT_EQ(Text("Button_Day1/Area_Day/Text_Day"), "Day 1");
   EXPECT_EQ(Text("Button_Day7/Image_Type/Text_Count"), "x150");
@@ -489,9 +489,9 @@ TEST_F(RewardsTest, AVideoClaimPaysTwiceOnlyOnceTheVideoIsWatched) {
 TEST_F(RewardsTest, TheDailyGiftIsTakenOnceADay) {
   OpenMenu(true);
   a.Back();  // the gift closes untaken
-  a.Frames(15);
+  a.PopupFrames();
   a.Back();  // so does the bonus
-  a.Frames(2);
+  a.PopupFrames();
   ASSERT_EQ(KestoPopup::GetPopupCount(), 0);
   MenuScript::CallDailyGiftPopup();
   a.Frames(1);
@@ -503,7 +503,7 @@ TEST_F(RewardsTest, TheDailyGiftIsTakenOnceADay) {
   EXPECT_FALSE(Pressable("Button_Claim"));
   EXPECT_TRUE(a.Active("DailyGiftPopup")) << "it stays until closed";
   Press("DailyGiftPopup/Panel/Button_Close");
-  a.Frames(2);
+  a.PopupFrames();
   MenuScript::CallDailyGiftPopup();
   a.Frames(2);
   EXPECT_FALSE(a.Find("DailyGiftPopup"));

@@ -11,6 +11,7 @@
 
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
+#include "content/NodeKit.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/services/FakeAdService.h"
@@ -77,6 +78,8 @@ class OffersTest : public ::testing::Test {
     app::KestoPopup* top = app::KestoPopup::Top();
     return top ? top->GetNode()->GetComponent<T>() : nullptr;
   }
+  // Frames for a popup to play its closing to the end and close.
+  static constexpr int kClosing = static_cast<int>(content::kPopupCloseSeconds * 60) + 3;
   // Clicks a button of the top popup and lets the game answer.
   void Click(const char* button, int frames = 3) {
     engine::World::Scope scope(s.World());
@@ -203,7 +206,7 @@ TEST_F(OffersTest, TheStartBonusGivesBallsForAVideoAndTheGaugeForCoins) {
   EXPECT_EQ(gd().Coin(), 50);
 
   const int nodes = s.Balls()->BallNodeCount();
-  Click("Button_ExtraBalls");
+  Click("Button_ExtraBalls", kClosing);
   EXPECT_EQ(s.Balls()->maxBall, 70);
   EXPECT_EQ(s.Balls()->curBall, 70);
   EXPECT_EQ(s.Balls()->BallNodeCount(), nodes + 50);
@@ -305,7 +308,7 @@ TEST_F(OffersTest, TheGiftsBonusIsGrantedForAVideo) {
   // Every block is below row 6 (last): the move up is never drawn.
   EXPECT_NE(offer->currentBonus, LastChancePopup::SKILL_2);
   const int stock = gd().Skill(1) + gd().Skill(2) + gd().Skill(3) + gd().Skill(4);
-  Click("Button_Ads");
+  Click("Button_Ads", kClosing);
   EXPECT_TRUE(offer->isClaim);
   EXPECT_EQ(Top<LastChancePopup>(), nullptr);
   EXPECT_EQ(gd().Skill(1) + gd().Skill(2) + gd().Skill(3) + gd().Skill(4), stock);  // free

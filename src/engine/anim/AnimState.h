@@ -36,6 +36,9 @@ struct AnimState {
   std::string next;    ///< state entered when a non-looping pass ends; "" = hold the last frame
   std::vector<AnimTrack> tracks;
   std::vector<AnimEvent> events;  ///< sorted by time (the controller sorts them)
+  /// Entering it calls OnStateEnter on the node's components (the state carries their
+  /// hooks); a state that only plays its motion on the way to another leaves them out.
+  bool notifiesEnter = true;
 };
 
 /// The track's value at time t: held before the first key and after the last.

@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -187,6 +188,10 @@ void Animator::Bind() {
       auto* text = n->GetComponent<Text>();
       if (!text) continue;
       b.text.Reset(text);
+    } else if (IsGroupProperty(track.property)) {
+      auto* group = n->GetComponent<CanvasGroup>();
+      if (!group) continue;
+      b.group.Reset(group);
     }
     bindings_.push_back(std::move(b));
   }
@@ -202,7 +207,9 @@ void Animator::ApplyPose(double t) {
     float v = SampleTrack(track, ft);
     Image* image = b.image.Get();
     Text* text = b.text.Get();
-    if ((IsImageProperty(track.property) && !image) || (IsTextProperty(track.property) && !text))
+    CanvasGroup* group = b.group.Get();
+    if ((IsImageProperty(track.property) && !image) || (IsTextProperty(track.property) && !text) ||
+        (IsGroupProperty(track.property) && !group))
       continue;
     switch (track.property) {
       case AnimProperty::PositionX: {
@@ -260,6 +267,12 @@ void Animator::ApplyPose(double t) {
       case AnimProperty::TextColorB:
         text->color.b = v;
         break;
+      case AnimProperty::GroupAlpha:
+        group->alpha = v;
+        break;
+      case AnimProperty::GroupInteractable:
+        group->interactable = v >= 0.5f;
+        break;
     }
   }
 }
@@ -267,7 +280,7 @@ void Animator::ApplyPose(double t) {
 bool Animator::NotifyEnter(uint64_t gen) {
   const std::string& name = controller_->State(state_).name;
   Node* self = GetNode();
-  if (self) {
+  if (self && controller_->State(state_).notifiesEnter) {
     // Indexed: a callback may add components to the node.
     for (size_t i = 0; i < self->Components().size(); ++i) {
       Component* c = self->Components()[i].get();

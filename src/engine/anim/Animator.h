@@ -5,7 +5,8 @@
 //
 // Timing, in animation seconds (the frame's scaled or real delta × speed):
 //  - Play(name) enters the state at once: its first frame is applied, then OnStateEnter on
-//    every component of the node, then the state's entry hooks, then its events at time 0.
+//    every component of the node (unless the state leaves them out: notifiesEnter), then
+//    the state's entry hooks, then its events at time 0.
 //  - Each Update advances the time; an event fires on the first update whose time reaches
 //    it (within 1e-5 s, so sums of frame times landing on it count), once per pass.
 //  - A pass ends on the first update whose time reaches the duration: the last frame is
@@ -33,6 +34,7 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Image;
 class Text;
 
@@ -89,6 +91,7 @@ class Animator : public Cloneable<Animator> {
     Handle<Node> node;
     Handle<Image> image;
     Handle<Text> text;
+    Handle<CanvasGroup> group;
   };
 
   void Advance(double dt);

@@ -182,7 +182,7 @@ void World::DispatchButtons() {
   if (input_.touchUp) {
     Button* b = pressedButton_.Get();
     pressedButton_.Reset();
-    if (b && b->interactable && b->IsActiveAndEnabled() && b->Contains(p)) b->Click();
+    if (b && b->IsActiveAndEnabled() && b->Contains(p)) b->Click();
   }
 }
 

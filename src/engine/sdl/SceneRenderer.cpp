@@ -8,6 +8,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/sdl/ShapeMesh.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyFocus.h"
 #include "engine/ui/RectMask.h"
@@ -23,6 +24,18 @@ Uint8 Channel(float v) {
 SDL_Color ToSdl(Color c) {
   return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
 }
+
+Color Faded(Color c, float alpha) {
+  c.a *= alpha;
+  return c;
+}
+
+// Puts a value back when it goes out of scope.
+struct Restore {
+  float& value;
+  float saved;
+  ~Restore() { value = saved; }
+};
 
 bool Drawable(const Component& c) {
   return c.Enabled() && !c.IsDestroyed();
@@ -177,6 +190,7 @@ void SceneRenderer::DrawFocusRing(const Button& button, const World& world, cons
 void SceneRenderer::DrawTree(const Node& root, const Camera& camera) {
   camera_ = camera;
   if (camera_.unitsPerPixel <= 0) return;
+  groupAlpha_ = 1;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   clipping_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -187,6 +201,12 @@ void SceneRenderer::DrawTree(const Node& root, const Camera& camera) {
 
 void SceneRenderer::DrawNode(const Node& node) {
   if (!node.ActiveInHierarchy() || node.IsDestroyed()) return;
+  // A group fades everything drawn at and below its node; a group faded out draws nothing.
+  Restore alphaAbove{groupAlpha_, groupAlpha_};
+  if (auto* group = node.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+    groupAlpha_ *= std::clamp(group->alpha, 0.0f, 1.0f);
+    if (groupAlpha_ <= 0) return;
+  }
   bool placed = false;
   NodePlacement at;
   auto place = [&]() -> const NodePlacement& {
@@ -262,7 +282,8 @@ void SceneRenderer::Flush(SDL_Texture* texture) {
 }
 
 void SceneRenderer::DrawImage(const Image& image, const NodePlacement& at) {
-  if (image.color.a <= 0 || image.fillAmount <= 0) return;
+  const Color tint = Faded(image.color, groupAlpha_);
+  if (tint.a <= 0 || image.fillAmount <= 0) return;
   // A sprite is painted at about the size it is shown (when the library can).
   SDL_Texture* texture =
       image.sprite.empty()
@@ -271,7 +292,7 @@ void SceneRenderer::DrawImage(const Image& image, const NodePlacement& at) {
                          std::fabs(image.size.y * at.scale.y) / camera_.unitsPerPixel);
   if (!texture && DrawPaintedShape(image, at)) return;
   if (texture)
-    SDL_SetTextureBlendMode(texture, sprites_.IsOpaque(texture) && image.color.a >= 1
+    SDL_SetTextureBlendMode(texture, sprites_.IsOpaque(texture) && tint.a >= 1
                                          ? SDL_BLENDMODE_NONE
                                          : SDL_BLENDMODE_BLEND);
   ShapeMeshInput mesh;
@@ -309,7 +330,7 @@ void SceneRenderer::DrawImage(const Image& image, const NodePlacement& at) {
   }
   if (triangles_.empty()) return;
 
-  const SDL_Color color = ToSdl(image.color);
+  const SDL_Color color = ToSdl(tint);
   bool axisAligned = !dashed && std::fmod(at.rotationDegrees, 360.0f) == 0 &&
                      mesh.shape == ImageShape::Rect &&
                      (mesh.fillAmount >= 1 || mesh.fillMethod != FillMethod::Radial360);
@@ -344,7 +365,7 @@ bool SceneRenderer::DrawPaintedShape(const Image& image, const NodePlacement& at
   const int qw = QuantizeShapePixels(pw), qh = QuantizeShapePixels(ph);
   const float radius = image.cornerRadius * std::min(sx, sy) / camera_.unitsPerPixel;
   const ImageShape shape = Mirrored(image.shape, at.scale.x < 0, at.scale.y < 0);
-  const SDL_Color color = ToSdl(image.color);
+  const SDL_Color color = ToSdl(Faded(image.color, groupAlpha_));
   ShapeKey key = MakeShapeKey(shape, image.style, qw, qh, static_cast<int>(std::lround(radius)),
                               1.0f / camera_.unitsPerPixel);
   key.tint = (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
@@ -397,7 +418,7 @@ void SceneRenderer::DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float
 }
 
 void SceneRenderer::DrawText(const Text& text, const NodePlacement& at) {
-  if (text.text.empty() || text.color.a <= 0 || text.fontSize <= 0) return;
+  if (text.text.empty() || text.color.a * groupAlpha_ <= 0 || text.fontSize <= 0) return;
   float sx = std::fabs(at.scale.x), sy = std::fabs(at.scale.y);
   if (sx == 0 || sy == 0) return;
   if (text.minScreenSize > 0) {
@@ -447,8 +468,9 @@ void SceneRenderer::DrawText(const Text& text, const NodePlacement& at) {
   const float dw = label->width * k * sx / camera_.unitsPerPixel;
   const float dh = label->height * k * sy / camera_.unitsPerPixel;
   const SDL_FRect dst{centre.x - dw * 0.5f, centre.y - dh * 0.5f, dw, dh};
-  // An outline fades with its text.
-  SDL_SetTextureAlphaMod(label->texture, bodyColour.a);
+  // An outline fades with its text, and both with their group (the cached label keeps its
+  // own colours).
+  SDL_SetTextureAlphaMod(label->texture, Channel(text.color.a * groupAlpha_));
   // SDL turns clockwise on a y-down screen; scene rotation is counter-clockwise.
   Copy(renderer_, label->texture, nullptr, dst, -at.rotationDegrees,
        static_cast<SDL_RendererFlip>(flip), label->width, label->height);
@@ -462,11 +484,11 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const NodePlacem
     // Round sparks: each a painted disc of its size, copied unturned.
     const float k = std::max(std::fabs(at.scale.x), std::fabs(at.scale.y)) / camera_.unitsPerPixel;
     for (const Particle& p : particles) {
-      if (p.color.a <= 0 || p.size <= 0) continue;
+      if (p.color.a * groupAlpha_ <= 0 || p.size <= 0) continue;
       const float px = p.size * k;
       if (px < 0.5f) continue;
       const int q = QuantizeShapePixels(px);
-      const SDL_Color color = ToSdl(p.color);
+      const SDL_Color color = ToSdl(Faded(p.color, groupAlpha_));
       ShapeKey key = MakeShapeKey(ImageShape::Circle, system.style, q, q, 0, 1);
       key.tint = (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
       const ShapeTexture* tex = shapes_.Get(key);
@@ -483,7 +505,7 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const NodePlacem
   SDL_SetTextureAlphaMod(texture, 255);
   vertices_.clear();
   for (const Particle& p : particles) {
-    if (p.color.a <= 0 || p.size <= 0) continue;
+    if (p.color.a * groupAlpha_ <= 0 || p.size <= 0) continue;
     ShapeMeshInput mesh;
     mesh.shape = texture ? ImageShape::Rect : ImageShape::Circle;
     mesh.size = {p.size, p.size};
@@ -492,7 +514,7 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const NodePlacem
     mesh.segments = std::clamp(static_cast<int>(screenRadius), 8, 24);
     triangles_.clear();
     BuildShapeMesh(mesh, triangles_);
-    const SDL_Color color = ToSdl(p.color);
+    const SDL_Color color = ToSdl(Faded(p.color, groupAlpha_));
     float c = 1, s = 0;
     if (p.rotation != 0) {
       c = std::cos(p.rotation * kDegToRad);

@@ -85,6 +85,7 @@ class SceneRenderer {
   TextCache texts_;
   Camera camera_;
   float outputScale_ = 1;
+  float groupAlpha_ = 1;   // the CanvasGroups' alpha over the node being drawn
   bool clipping_ = false;  // a mask's rectangle is in force
   SDL_Rect clip_{};
   std::vector<Vec2> triangles_;  // scratch, reused every draw

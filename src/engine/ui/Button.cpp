@@ -3,13 +3,18 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 
 namespace engine {
 
+bool Button::Interactable() const {
+  return interactable && CanvasGroup::InteractableAt(*GetNode());
+}
+
 void Button::Click() {
-  if (!interactable || !IsActiveAndEnabled()) return;
+  if (!IsActiveAndEnabled() || !Interactable()) return;
   auto handlers = onClick_;  // a handler may change the list
   for (auto& h : handlers) h();
 }

@@ -1,5 +1,6 @@
 // A button: a touch that goes down and up inside its area clicks it. Click handlers can also
-// be run by code (Click()), which is how tests and tools press buttons.
+// be run by code (Click()), which is how tests and tools press buttons. A button under a
+// group that is switched off (CanvasGroup) does not act, however it is pressed.
 #pragma once
 
 #include <functional>
@@ -31,7 +32,9 @@ class Button : public Cloneable<Button> {
     operation = std::move(name);
     AddClick(std::move(handler));
   }
-  /// Runs the click handlers if the button is interactable and active.
+  /// Whether it acts now: interactable, and no group above it is switched off (CanvasGroup).
+  bool Interactable() const;
+  /// Runs the click handlers if the button acts now (Interactable) and is active.
   void Click();
   /// Whether a scene point is inside the hit area.
   bool Contains(Vec2 scenePoint) const;

@@ -14,7 +14,8 @@ Vec2 KeyFocus::ScreenCentre(const Button& b) const {
 }
 
 bool KeyFocus::Pressable(Button& b) const {
-  if (b.IsDestroyed() || !b.interactable || !b.IsActiveAndEnabled() || !b.HasClicks()) return false;
+  if (b.IsDestroyed() || !b.IsActiveAndEnabled() || !b.Interactable() || !b.HasClicks())
+    return false;
   const Vec2 size = b.HitSize();
   if (size.x <= 0 || size.y <= 0) return false;
   const Vec2 screen = ScreenCentre(b);

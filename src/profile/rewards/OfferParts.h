@@ -43,10 +43,10 @@ engine::Button* BindPart(P& popup, std::string_view name, const char* operation,
   return button;
 }
 
-/// The popup closes through its "PopupClose" state (the animation hook closes it), or at
-/// once without an animator.
+/// The popup closes through its "PopupClose" state (the animation hook closes it as it
+/// ends), or at once without an animator; one already closing goes on as it was.
 inline void CloseByAnimation(app::KestoPopup& popup) {
-  if (popup.IsClosed()) return;
+  if (popup.IsClosed() || popup.IsClosing()) return;
   if (auto* animator = popup.GetNode()->GetComponent<engine::Animator>())
     animator->Play("PopupClose");
   else

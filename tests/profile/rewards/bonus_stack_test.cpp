@@ -186,7 +186,7 @@ TEST(BonusStack, TheBackKeyWaitsForTheBoxAndABoxCutShortPaysTheRest) {
   w.Frames(51);
   EXPECT_EQ(w.gd().Coin(), 120);
   p->OnClickClose();
-  w.Frames(2);
+  w.PopupFrames();
   EXPECT_FALSE(popup);
   EXPECT_EQ(w.gd().Coin(), 360);
   EXPECT_EQ(w.store.GetInt("BONUS_STACK"), 2);
@@ -208,7 +208,7 @@ TEST(BonusStack, TheBackKeyWaitsForTheBoxAndABoxCutShortPaysTheRest) {
   ASSERT_NE(q, nullptr);
   w.Frames(30);
   w.Back();
-  w.Frames(5);
+  w.PopupFrames();
   EXPECT_EQ(w.TopAs<BonusStackPopup>(), nullptr);
 }
 

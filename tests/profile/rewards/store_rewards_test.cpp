@@ -134,7 +134,7 @@ TEST(Store, FreeCoinsInTheStoreAndInThePopupItLeavesBehind) {
   EXPECT_FALSE(w.ButtonAt(s, "Panel/Area_Coin/Button_FreeCoin")->interactable);
   // Closing the store opens the free-coin popup, waiting too.
   ASSERT_TRUE(w.Click(s, "Panel/Button_Close"));
-  w.Frames(2);
+  w.PopupFrames();
   auto* free = w.TopAs<FreeCoinPopup>();
   ASSERT_NE(free, nullptr);
   EXPECT_FALSE(w.ButtonAt(free, "Panel/Button_Ads")->interactable);
@@ -146,17 +146,17 @@ TEST(Store, FreeCoinsInTheStoreAndInThePopupItLeavesBehind) {
   EXPECT_EQ(w.Placements("GetCoin"),
             (std::vector<std::string>{"FreeCoinShop_30", "FreeCoinPopup_30"}));
   // Paid, the popup goes.
-  w.Frames(2);
+  w.PopupFrames();
   EXPECT_EQ(w.TopAs<FreeCoinPopup>(), nullptr);
   // Its close button and the back key close it without paying.
   ASSERT_NE(w.OpenStore(StorePopup::TAB_ITEMS), nullptr);
   w.Frames(30);
   w.Back();
-  w.Frames(2);
+  w.PopupFrames();
   ASSERT_NE(w.TopAs<FreeCoinPopup>(), nullptr);
   w.Frames(30);
   w.Back();
-  w.Frames(2);
+  w.PopupFrames();
   EXPECT_EQ(w.TopAs<FreeCoinPopup>(), nullptr);
   EXPECT_EQ(w.TopAs<StorePopup>(), nullptr);
   EXPECT_EQ(w.gd().Coin(), 560);
@@ -177,7 +177,7 @@ TEST(Store, TheStoreDimsUnderAPopupAndItsBackKeyWaitsForTheDim) {
   EXPECT_TRUE(dim->Enabled());
   EXPECT_FLOAT_EQ(dim->color.a, 0.7f);
   w.Back();  // the options close
-  w.Frames(2);
+  w.PopupFrames();
   EXPECT_EQ(w.TopAs<StorePopup>(), s);
   // Fading: the back key waits.
   s->OnBackButtonPressed();
@@ -187,7 +187,7 @@ TEST(Store, TheStoreDimsUnderAPopupAndItsBackKeyWaitsForTheDim) {
   EXPECT_EQ(dim->color.a, 0);
   EXPECT_FALSE(dim->Enabled());
   s->OnBackButtonPressed();
-  w.Frames(2);
+  w.PopupFrames();
   EXPECT_EQ(w.TopAs<StorePopup>(), nullptr);
   EXPECT_NE(w.TopAs<FreeCoinPopup>(), nullptr);
 }
@@ -203,7 +203,7 @@ TEST(Store, TheRewardDisplayFinishesUnderThePopupsOpenedOverIt) {
   ui::GetItemPopup* display = ui::GetItemPopup::Live();
   ASSERT_NE(display, nullptr);
   ASSERT_TRUE(w.Click(s, "Panel/Button_Close"));
-  w.Frames(2);
+  w.PopupFrames();
   ASSERT_NE(w.TopAs<FreeCoinPopup>(), nullptr);
   EXPECT_TRUE(display->GetNode()->ActiveInHierarchy());
   w.Frames(180);
@@ -226,7 +226,7 @@ TEST(Store, ThePopupAboveIsFoundAfterOneBelowClosed) {
   StorePopup* s = w.OpenStore(StorePopup::TAB_ITEMS);
   ASSERT_NE(s, nullptr);
   track->OnClickClose();
-  w.Frames(2);
+  w.PopupFrames();
   EXPECT_EQ(w.TopAs<StorePopup>(), s);
   app::MenuScript::CallOptionPopup();
   w.Frames(30);
@@ -239,7 +239,7 @@ TEST(Store, TheLauncherAgainClosesTheStore) {
   Store w;
   ASSERT_NE(w.OpenStore(StorePopup::TAB_ITEMS), nullptr);
   app::MenuScript::CallStorePopup(StorePopup::TAB_COIN);
-  w.Frames(2);
+  w.PopupFrames();
   EXPECT_EQ(w.TopAs<StorePopup>(), nullptr);
   EXPECT_NE(w.TopAs<FreeCoinPopup>(), nullptr);
 }
