@@ -3,6 +3,7 @@
 #include "app/MessagePopup.h"
 #include "content/GameScene.h"
 #include "content/MenuTemplates.h"
+#include "content/SettingsTemplates.h"
 #include "content/scenes/MakerScene.h"
 #include "content/scenes/MenuLayout.h"
 #include "content/scenes/PlaceholderScenes.h"
@@ -26,6 +27,7 @@ void RegisterAll(engine::World& world) {
   RegisterItemTemplates();
   RegisterEffectTemplates();
   RegisterPopupTemplates();
+  RegisterSettingsTemplates();
   RegisterMenuTemplates();  // after the popups that have their own templates
   RegisterScenes(world);
   // Messages show in the message popup.

@@ -48,7 +48,7 @@ class MenuScriptTest : public ::testing::Test {
 };
 
 TEST_F(MenuScriptTest, TheBackKeyGoesToTheTopPopupElseOpensPauseOrExit) {
-  Open("Game");
+  Open("Game", 9);  // past the tutorial: no card opens with the stage
   ASSERT_EQ(KestoPopup::GetPopupCount(), 0);
   a.Back();
   a.Frames(1);
@@ -183,10 +183,10 @@ TEST_F(MenuScriptTest, PopupsDueAtSceneStartOpenInTheirOrder) {
     w.Open(c.scene);
     w.Frames(1);
     // The popups from the bottom up (those below the top are hidden, still in the stack).
-    std::vector<menu::PlainPopup*> popups;
-    w.world.SceneRoot().GetComponentsInChildren<menu::PlainPopup>(popups, true);
+    std::vector<KestoPopup*> popups;
+    w.world.SceneRoot().GetComponentsInChildren<KestoPopup>(popups, true);
     std::vector<std::string> stack;
-    for (auto* p : popups) stack.push_back(p->className);
+    for (auto* p : popups) stack.push_back(p->TypeName());
     EXPECT_EQ(stack, c.expected) << c.scene << " " << c.language;
     EXPECT_EQ(KestoPopup::GetPopupCount(), static_cast<int>(c.expected.size()));
     EXPECT_EQ(TopName(), c.expected.back());
@@ -207,7 +207,10 @@ TEST_F(MenuScriptTest, AgreeingToTheTermsIsStored) {
   MenuScript::CallTermPopup();
   a.Frames(1);
   ASSERT_EQ(TopName(), "TermPopup");
-  a.Tap("Button_Agree");
+  a.Tap("Button_Agree1");
+  a.Frames(1);
+  EXPECT_EQ(TopName(), "TermPopup") << "one term of two agreed to";
+  a.Tap("Button_Agree2");
   a.Frames(1);
   EXPECT_EQ(a.store.GetInt("IS_TERM_ACCEPT"), 1);
   EXPECT_EQ(KestoPopup::GetPopupCount(), 0);

@@ -109,7 +109,7 @@ if find_window; then
   line 17 && sleep 1.5 && key Escape      # pause
   line 18 && sleep 0.5 && key Escape      # the pause closes
   line 19 && sleep 0.5 && key Escape      # pause again
-  line 20 && sleep 0.5 && click 360 675   # its menu button
+  line 20 && sleep 0.5 && click 495 425   # its menu button
   line 21 && sleep 1 && key Escape        # the exit popup
 fi
 wait "$pid"
