@@ -190,7 +190,8 @@ void LanguagePopup::Refresh() {
 
 void LanguagePopup::OnCreate() {
   if (!buttons.Get())
-    if (engine::Node* n = GetNode()->FindPath("Area_Language/Buttons")) buttons.Reset(n);
+    if (engine::Node* area = FindDeep(*GetNode(), "Area_Language"))
+      if (engine::Node* n = area->Find("Buttons")) buttons.Reset(n);
   PlayState("PopupOpen");
   BindClose();
   // Each language's button, in the localization's order: "SetLanguage_English", …
@@ -204,6 +205,7 @@ void LanguagePopup::OnCreate() {
       child->SetActive(i < languages.size());  // a language the table lacks is not offered
       auto* b = child->GetComponent<engine::Button>();
       if (!b || i >= languages.size()) continue;
+      child->SetName("Button_" + languages[i]);  // scripts tap "Button_Korean"
       b->Bind("SetLanguage_" + languages[i], [self, i] {
         if (LanguagePopup* p = self.Get()) p->SetLanguage(static_cast<int>(i));
       });

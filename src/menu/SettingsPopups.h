@@ -89,8 +89,8 @@ class PausePopup : public SettingsPopup {
 class LanguagePopup : public SettingsPopup {
  public:
   static constexpr const char* kClassName = "LanguagePopup";
-  /// The node whose children are the language buttons (the template's "Area_Language/Buttons"
-  /// when not set).
+  /// The node whose children are the language buttons (the child "Buttons" of the template's
+  /// "Area_Language" when not set).
   engine::Handle<engine::Node> buttons;
   /// The looks of an unselected and of the selected language button.
   std::shared_ptr<const engine::AnimController> defaultAni, selectAni;
