@@ -48,9 +48,10 @@ void TermText::Refresh() {
   if (!w) return;
   engine::World::Scope scope(*w);
   engine::ILocalization* text = LocalizationOf(w);
+  // A label given its term after it joined the scene is written on its next update.
+  if (term.empty()) return;
   language_ = text ? text->CurrentLanguage() : std::string();
   written_ = true;
-  if (term.empty()) return;
   auto* label = GetNode()->GetComponent<engine::Text>();
   if (!label) return;
   if (!authored_) {

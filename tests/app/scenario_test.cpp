@@ -127,6 +127,28 @@ TEST(ScenarioPlayTest, TapsAndPressesGoThroughTheInputPath) {
   EXPECT_NEAR(p.a.world.Time().time, 0.5 + 4.0 / 60, 2.0 / 60);
 }
 
+// The window draws faster than the game steps (1/60 s): several frames' input waits for one
+// step. A press whose release waits there keeps the release's place, though the pointer rests
+// elsewhere in the frames after it.
+TEST(ScenarioPlayTest, PressesLandWhenFramesComeFasterThanSteps) {
+  AppWorld a;
+  engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
+  n->SetLocalPosition(100, -200);
+  auto* b = n->AddComponent<engine::Button>();
+  b->size = {120, 80};
+  int clicks = 0;
+  b->Bind("Go", [&clicks] { ++clicks; });
+  a.runner.Backend().SetFrameSeconds(1.0 / 150);
+  std::string error;
+  auto s = ParseScenario("press Go\npress Go\nwait-real 0.1\npress Go\npress Go\n", "t.txt", false,
+                         error);
+  ASSERT_TRUE(s) << error;
+  ScenarioRunner runner(a.runner.Backend(), a.world, *s);
+  engine::RunLoop(a.world, runner, 600, 1.0 / 60);
+  EXPECT_TRUE(runner.Done()) << runner.Failure().value_or("");
+  EXPECT_EQ(clicks, 4);
+}
+
 TEST(ScenarioPlayTest, FailuresNameTheLineAndWhatWasFound) {
   struct Case {
     std::string script;

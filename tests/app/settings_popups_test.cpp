@@ -232,6 +232,11 @@ TEST_F(SettingsPopupsTest, TheLanguageChangesEveryTextOnScreenAtOnceAndIsKept) {
   a.gd().SetLanguage("Klingon");
   a.gd().ApplyLanguage();
   EXPECT_EQ(a.fakes.localization->CurrentLanguage(), "Korean");
+  // A scene built in that language shows it from its first frames.
+  a.Open("Menu");
+  a.Frames(2);
+  EXPECT_EQ(Text("Button_Option/Text"), "설정");
+  EXPECT_EQ(Text("Button_RecentStage/Text_Play"), "플레이");
 }
 
 }  // namespace
