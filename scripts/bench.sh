@@ -13,7 +13,7 @@ root="$(pwd)"
 
 command -v python3 >/dev/null || { echo "bench: python3 is needed to read the reports" >&2; exit 2; }
 
-targets=(bench_physics bench_sweep_reference sweep_agreement bench_game bench_prefs bench_menu volley stagegen)
+targets=(bench_physics bench_sweep_reference sweep_agreement bench_game bench_prefs bench_menu bench_draw volley stagegen)
 if [ -n "${BENCH_BUILD_DIR:-}" ]; then
   build="$BENCH_BUILD_DIR"
   cmake --preset release -B "$build" -G Ninja >/dev/null
@@ -42,6 +42,7 @@ run game "$bin/bench_game" --benchmark_repetitions=3 --benchmark_report_aggregat
 run prefs "$bin/bench_prefs" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 run menu "$bin/bench_menu" --benchmark_filter='BM_SceneChange|BM_GridScrollFrame' \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+run draw "$bin/bench_draw" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 # The start-up paints the sprites once for the process: each run is a process of its own.
 for i in 1 2 3; do
   VOLLEY_BENCH_ASSETS="$root/assets" run "menu_startup_$i" "$bin/bench_menu" \
@@ -144,6 +145,7 @@ sweep = load("sweep_reference")
 game = load("game")
 prefs = load("prefs")
 menu = load("menu")
+draw = load("draw")
 menu_startups = [load(f"menu_startup_{i}") for i in (1, 2, 3)]
 
 
@@ -276,6 +278,10 @@ line("sweep speed against Box2D",
      lambda: per_sweep("BM_Box2dSweepAll") / per_sweep("BM_OursSweepAll"), 3, "x", True)
 line("sweep same nearest collider as Box2D", agreement, 99.99, " %", True, "{:.4f}")
 line("frame with 1,000 balls", lambda: frame(1000), 16.7 / 8, " ms", False)
+line("drawing a full field with 1,000 balls (software renderer, 720 x 1280)",
+     lambda: ns(median(draw, "BM_DrawFullField/1/min_time:1.000")) / 1e6, 16.7 / 2, " ms", False)
+details(lambda: "the same at twice the size (1440 x 2560): "
+        f"{ns(median(draw, 'BM_DrawFullField/2/min_time:1.000')) / 1e6:.1f} ms")
 line("frame cost growth 100 to 1,000 balls", lambda: frame(1000) / frame(100), 10, "x", False)
 line("audio calls of a frame with 1,000 balls", audio, 16.7e3 / 50, " us", False)
 line("replay", lambda: replay()["sim_seconds_per_second"], 1000, " sim s/s", True, "{:.0f}")

@@ -5,6 +5,8 @@
 #include "app/KestoPopup.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
@@ -56,7 +58,9 @@ void PopupCanvasScript::Update() {
     if (engine::Button* blocker = blocker_.Get()) blocker->SetEnabled(backdrop->Enabled());
   }
   if (backButtonCooltime > 0) backButtonCooltime = std::max(0.0f, backButtonCooltime - dt);
-  if (w->Input().backPressed) BackButtonPress();
+  // While a simulated video is on screen the back key is the video's.
+  if (w->Input().backPressed && !engine::Platform::Of(*w).SimulatedVideoOnScreen())
+    BackButtonPress();
 }
 
 void PopupCanvasScript::BackButtonPress() {

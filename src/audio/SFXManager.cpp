@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -148,7 +149,15 @@ void SFXManager::PlayNow(const engine::ClipRef& clip, bool isEditable) {
   engine::World* w = GetWorld();
   Append(plays_, Play{clip->Name(), isEditable, source->Pitch(), w ? w->Time().unscaledTime : 0,
                       w ? w->Time().frameCount : 0});
-  if (logPlays) engine::log::Info("Sound: " + clip->Name());
+  if (!logPlays) return;
+  // The editable source's pitch rises with a combo: it is said with the sound.
+  if (isEditable && source->Pitch() != 1.0f) {
+    char pitch[32];
+    std::snprintf(pitch, sizeof pitch, "%.3f", static_cast<double>(source->Pitch()));
+    engine::log::Info("Sound: " + clip->Name() + " at pitch " + pitch);
+  } else {
+    engine::log::Info("Sound: " + clip->Name());
+  }
 }
 
 void SFXManager::PlayEffectLoops(const std::string& name, int loops, float interval, float delay) {

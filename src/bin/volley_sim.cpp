@@ -127,8 +127,19 @@ int main(int argc, char** argv) {
       ->transform(app::Decimal(0, UINT64_MAX));
   cli.add_flag("--dump", dump, "Print the field after every volley");
   cli.add_flag("--json", json, "Print one result line per stage run");
-  cli.add_option("--revive", revive, "Answer to a revive offer")
-      ->check(CLI::IsMember({"accept", "decline"}));
+  cli.add_option("--revive", revive,
+                 "Answer to a revive offer: video, coins or decline (accept: video)")
+      ->check(CLI::IsMember({"video", "coins", "decline", "accept"}));
+  // The other offers of a stage, and how the videos they ask for end.
+  cli.add_option("--start-bonus", options.startBonus,
+                 "Answer to the start-bonus offer: video (50 balls), coins (a full gauge) or none")
+      ->check(CLI::IsMember({"video", "coins", "none"}));
+  cli.add_option("--last-chance", options.lastChance,
+                 "Answer to the last chance's gift: take (its bonus for a video) or decline")
+      ->check(CLI::IsMember({"take", "decline"}));
+  cli.add_option("--video", options.video,
+                 "How every rewarded video ends: watched (default), closed, not-ready or failed")
+      ->check(CLI::IsMember({"watched", "closed", "not-ready", "failed"}));
   std::string dataDir;
   bool showProfile = false;
   int stageNumber = 1;
@@ -161,13 +172,15 @@ int main(int argc, char** argv) {
   const Unused unused[] = {
       {"--show-profile",
        {"--stage-file", "--stages", "--replay", "--aims", "--bot", "--soak", "--candidates",
-        "--angles", "--runs", "--seed", "--revive", "--dump", "--json", "--stage-number", "--set"}},
+        "--angles", "--runs", "--seed", "--revive", "--dump", "--json", "--stage-number", "--set",
+        "--start-bonus", "--last-chance", "--video"}},
       {"--replay",
        {"--stage-file", "--stages", "--aims", "--bot", "--soak", "--candidates", "--angles",
-        "--runs", "--seed", "--revive", "--data-dir", "--stage-number", "--set", "--threads"}},
+        "--runs", "--seed", "--revive", "--data-dir", "--stage-number", "--set", "--threads",
+        "--start-bonus", "--last-chance", "--video"}},
       {"--soak",
        {"--aims", "--angles", "--revive", "--dump", "--json", "--data-dir", "--stage-number",
-        "--set"}},
+        "--set", "--start-bonus", "--last-chance", "--video"}},
       {"--stages", {"--stage-number"}},
       {"--bot", {"--aims"}},
       {"--angles", {"--candidates"}},

@@ -18,11 +18,13 @@ std::unique_ptr<engine::Node> MakeBall() {
   img->shape = engine::ImageShape::Circle;
   img->size = {24, 24};
   img->color = {0, 1, 0, 1};
+  img->style = engine::ImageStyle::Raised;
   engine::Node* spark = ball->CreateChild("Particle_ShockBall");
   auto* sparkImg = spark->AddComponent<engine::Image>();
   sparkImg->shape = engine::ImageShape::Circle;
   sparkImg->size = {34, 34};
-  sparkImg->color = {1, 0.95f, 0.4f, 0.45f};
+  sparkImg->color = {1, 0.95f, 0.4f, 0.8f};
+  sparkImg->style = engine::ImageStyle::Glow;
   spark->SetActive(false);
   ball->AddComponent<game::BallScript>();
   return ball;
@@ -41,6 +43,7 @@ std::unique_ptr<engine::Node> MakeBurst(const char* name, engine::Color color, i
   ps->duration = 0.1f;
   ps->loop = false;
   ps->destroyWhenStopped = true;
+  ps->style = engine::ImageStyle::Glow;
   return fx;
 }
 

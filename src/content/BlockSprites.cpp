@@ -13,6 +13,7 @@
 
 #include "engine/math/Vec.h"
 #include "engine/resources/SpriteLibrary.h"
+#include "game/field/BlockScript.h"
 
 namespace content {
 namespace {
@@ -306,6 +307,19 @@ PixelImage Dynamite() {
                     {Star(0.16f, 0.82f, 0.2f, 0.08f, 6), {1, 0.85f, 0.2f, 1}}});
 }
 
+// A row of n pips across a 5-wide strip (centred), each a white dot in a dark ring.
+PixelImage Pips(int n) {
+  std::vector<Shape> rings, dots;
+  for (int i = 0; i < n; ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * 0.4f;
+    rings.push_back(Circle(x, 0, 0.19f));
+    dots.push_back(Circle(x, 0, 0.12f));
+  }
+  return Paint(
+      80, 16,
+      {{Any(std::move(rings)), {0.05f, 0.05f, 0.08f, 0.85f}}, {Any(std::move(dots)), kWhite}});
+}
+
 // A white sprite of one shape, to be tinted.
 PixelImage White(int size, Shape s) {
   return Paint(size, {{std::move(s), kWhite}});
@@ -343,6 +357,9 @@ void RegisterBlockSprites() {
     return White(32, Poly({{-1, 1}, {1, 1}, {-1, -1}}));
   });
 
+  // Life steps as pips for the colour-blind palette: n dark-rimmed white dots in a row.
+  for (int n = 1; n <= 5; ++n)
+    SpriteLibrary::Register(game::StepSprite(n).c_str(), [n] { return Pips(n); });
   SpriteLibrary::Register(BlockSymbols::LASER_V, [] { return White(64, DoubleArrow()); });
   SpriteLibrary::Register(BlockSymbols::LASER_H,
                           [] { return White(64, Turned(DoubleArrow(), 90)); });

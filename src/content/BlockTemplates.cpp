@@ -120,6 +120,7 @@ void AddShockSparkle(engine::Node& node) {
   ps->lifetime = 0.35f;
   ps->duration = 0.05f;
   ps->shapeSize = {kCell - kGap, kCell - kGap};
+  ps->style = engine::ImageStyle::Glow;
   spark->SetActive(false);
 }
 
@@ -169,7 +170,8 @@ std::unique_ptr<engine::Node> BuildBlockTemplate(BlockType type) {
   body->shape = look.body;
   body->size = {side, side};
   body->color = look.color;
-  body->cornerRadius = big ? 16 : 8;
+  body->cornerRadius = big ? 18 : 10;
+  body->style = engine::ImageStyle::Raised;
 
   // Drawn before the life text, which stays readable on top of it.
   engine::Node* symbolNode = node->CreateChild("Image_Type");
@@ -184,6 +186,17 @@ std::unique_ptr<engine::Node> BuildBlockTemplate(BlockType type) {
   life->fontSize = big ? 56 : 28;
   life->outline = true;
   life->outlineWidth = 2;
+  life->minScreenSize = big ? 16 : 12;  // readable in the smallest window
+
+  // The life step as pips under the number, shown with the colour-blind palette on kinds
+  // coloured by their life. Every kind has it, so that a block that changes kind (a coin or
+  // shock block drawn in its place) leaves the field's tree the same size.
+  engine::Node* step = node->CreateChild(game::kStepNode);
+  step->SetLocalPosition(0, big ? -side * 0.32f : -side * 0.34f);
+  auto* pips = step->AddComponent<engine::Image>();
+  pips->sprite = game::StepSprite(1);
+  pips->size = big ? engine::Vec2{120, 24} : engine::Vec2{50, 10};
+  step->SetActive(false);
 
   AddShockSparkle(*node);
 

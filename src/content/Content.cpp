@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "app/MessagePopup.h"
+#include "content/BonusTemplates.h"
 #include "content/GameScene.h"
 #include "content/MenuTemplates.h"
 #include "content/SettingsTemplates.h"
@@ -28,6 +29,8 @@ void RegisterAll(engine::World& world) {
   RegisterEffectTemplates();
   RegisterPopupTemplates();
   RegisterSettingsTemplates();
+  RegisterOfferTemplates();
+  RegisterBonusTemplates();
   RegisterMenuTemplates();  // after the popups that have their own templates
   RegisterScenes(world);
   // Messages show in the message popup.

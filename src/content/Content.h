@@ -20,6 +20,9 @@ void RegisterBlockTemplates();
 void RegisterItemTemplates();
 /// The popup layer, the message popup, and the win and lose popups.
 void RegisterPopupTemplates();
+/// The in-stage offers' popups (start bonus, revive, last chance) and the rewarded-video
+/// manager with the desktop's simulated video.
+void RegisterOfferTemplates();
 /// The sound players' templates and the reward display.
 void RegisterEffectTemplates();
 /// The scene builders ("Splash", "Menu", "Game" and the tool scene "Maker").

@@ -173,6 +173,9 @@ std::unique_ptr<Node> MakeGetItemPopup() {
 
   auto* popup = node->AddComponent<ui::GetItemPopup>();
   popup->NoFadeBlack = true;  // it dims the screen with its own panel
+  // A popup opened while icons fly (the store's free coins after the store) leaves it on
+  // screen: hidden, it would never finish and would keep every later reward out of sight.
+  popup->IsStackable = true;
   popup->Coin = MakeGroup(0);
   popup->Skill1 = MakeGroup(1);
   popup->Skill2 = MakeGroup(2);

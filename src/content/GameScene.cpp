@@ -1,5 +1,7 @@
 #include "content/GameScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +43,7 @@ constexpr float kFieldBottom = -620.0f;  // down to the bottom bar, below the la
 
 void AddWall(Node& field, const char* name, game::WallType type, Vec2 at, Vec2 size) {
   Node* wall = AddPanel(field, name, at, size, Color{0.35f, 0.4f, 0.6f, 1});
+  wall->GetComponent<engine::Image>()->style = engine::ImageStyle::Raised;
   auto* c = wall->AddComponent<engine::Collider>();
   c->size = size;
   c->tag = "Wall";
@@ -64,16 +67,38 @@ std::shared_ptr<const Node> GuideSegmentTemplate() {
   return segment;
 }
 
-// The field's backdrop: its colour, painted, so that a tint darkens it.
+// The field's backdrop, painted at its size: a deep blue that darkens toward the launcher,
+// with faint lines between the cells and a soft vignette at the walls. Opaque, so that it is
+// copied without blending; tinted white (as it is) or black (focus time).
 constexpr const char* kBackdrop = "FIELD_BACKDROP";
+constexpr int kBackdropW = 715;
+constexpr int kBackdropH = static_cast<int>(kFieldTop - kFieldBottom);
 void RegisterBackdrop() {
   static std::once_flag once;
   std::call_once(once, [] {
     if (engine::SpriteLibrary::Has(kBackdrop)) return;
     engine::SpriteLibrary::Register(kBackdrop, [] {
-      engine::PixelImage img{4, 4, std::vector<uint32_t>(16)};
-      for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) img.Set(x, y, 26, 28, 51, 255);
+      engine::PixelImage img{kBackdropW, kBackdropH,
+                             std::vector<uint32_t>(size_t(kBackdropW) * kBackdropH)};
+      const float cell = game::FieldGrid::BLOCK_SIZE;
+      for (int y = 0; y < kBackdropH; ++y) {
+        const float sceneY = kFieldTop - (float(y) + 0.5f);
+        const float t = float(y) / float(kBackdropH);  // 0 at the ceiling
+        // Distance to the nearest line between cells, in units.
+        const float fy = std::fabs(std::remainder(sceneY - game::FieldGrid::HALF_CELL, cell));
+        for (int x = 0; x < kBackdropW; ++x) {
+          const float sceneX = -kBackdropW * 0.5f + float(x) + 0.5f;
+          const float fx = std::fabs(std::remainder(sceneX - game::FieldGrid::HALF_CELL, cell));
+          const float line = std::max(0.0f, 1 - std::min(fx, fy) / 1.2f);
+          const float edge = std::fabs(sceneX) / (kBackdropW * 0.5f);
+          const float shade = 1 - 0.25f * edge * edge * edge * edge;
+          const float r = (30 - 12 * t) * shade + 10 * line;
+          const float g = (34 - 13 * t) * shade + 12 * line;
+          const float b = (64 - 22 * t) * shade + 20 * line;
+          img.Set(x, y, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                  255);
+        }
+      }
       return img;
     });
   });

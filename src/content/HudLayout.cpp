@@ -23,6 +23,7 @@
 #include "game/ui/UIManager.h"
 #include "ui/effects/AnimationControl.h"
 #include "ui/effects/ButtonGlow.h"
+#include "ui/effects/SkillParticle.h"
 
 namespace content {
 namespace {
@@ -107,10 +108,13 @@ std::shared_ptr<const AnimController> Skill3Clip() {
       const float zoneX = 3.5f * game::FieldGrid::BLOCK_SIZE * static_cast<float>(side) - buttonX;
       const char* name = side > 0 ? "UIGameSkill3R" : "UIGameSkill3L";
       const char* end = side > 0 ? "Skill3EndR" : "Skill3EndL";
-      c->Add(State(name, 0.6f, false, end,
-                   {Track("", AnimProperty::PositionX, {{0, 0}, {0.6f, zoneX}}),
-                    Track("", AnimProperty::PositionY, {{0, 0}, {0.15f, 40}, {0.6f, rowY}}),
-                    Track("", AnimProperty::Scale, {{0, 0.4f}, {0.6f, 1}})}));
+      AnimState fly =
+          State(name, 0.6f, false, end,
+                {Track("", AnimProperty::PositionX, {{0, 0}, {0.6f, zoneX}}),
+                 Track("", AnimProperty::PositionY, {{0, 0}, {0.15f, 40}, {0.6f, rowY}}),
+                 Track("", AnimProperty::Scale, {{0, 0.4f}, {0.6f, 1}})});
+      fly.events.push_back({0.6f, "PlayPutSound"});  // the blocks are put down
+      c->Add(std::move(fly));
       c->Add(State(end, 0, false, "", {}));
     }
     return c;
@@ -183,6 +187,18 @@ std::shared_ptr<const AnimController> StarClip() {
   return clip;
 }
 
+// A button's glow breathes while the button can be pressed.
+std::shared_ptr<const AnimController> GlowClip() {
+  static const auto clip = [] {
+    auto c = std::make_shared<AnimController>();
+    c->Add(State("Glow", 1.2f, true, "",
+                 {Track("", AnimProperty::ImageAlpha, {{0, 1}, {0.6f, 0.45f}, {1.2f, 1}})}));
+    c->defaultState = "Glow";
+    return c;
+  }();
+  return clip;
+}
+
 Node* AddButton(Node& parent, const char* name, Vec2 at, Vec2 size, Color color,
                 engine::ImageShape shape = engine::ImageShape::RoundedRect) {
   Node* b = AddPanel(parent, name, at, size, color, shape);
@@ -191,6 +207,7 @@ Node* AddButton(Node& parent, const char* name, Vec2 at, Vec2 size, Color color,
   Node* glow = AddPanel(*b, "Glow", {0, -size.y * 0.5f - 7}, {size.x * 0.7f, 5},
                         Color{1, 0.85f, 0.3f, 1}, engine::ImageShape::RoundedRect);
   glow->GetComponent<engine::Image>()->cornerRadius = 2;
+  glow->AddComponent<engine::Animator>(GlowClip())->useUnscaledTime = true;
   glow->AddComponent<ui::ButtonGlow>();
   return b;
 }
@@ -244,6 +261,7 @@ void BuildSkillBar(Node& hud) {
         AddPanel(*blocks, "Block", {(static_cast<float>(k) - 1.5f) * 65, 0}, {60, 60},
                  Color{0.6f, 0.62f, 0.7f, 1}, engine::ImageShape::RoundedRect);
       Animate(*blocks, Skill3Clip(), false);
+      blocks->AddComponent<ui::SkillParticle>();  // heard as they are put down
       blocks->SetActive(false);
     }
   }

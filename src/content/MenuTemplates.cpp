@@ -24,7 +24,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
-#include "game/field/GameController.h"
 #include "menu/MenuScript.h"
 #include "menu/OptionButtonScript.h"
 #include "menu/PlainPopup.h"
@@ -209,12 +208,6 @@ std::unique_ptr<Node> MakePlain(const PlainSpec& plain) {
   return root;
 }
 
-// The revive offer declined: the stage ends lost.
-void DeclineRevive(menu::PlainPopup& popup) {
-  popup.Close();
-  if (auto* gc = game::GameController::instance()) gc->EndMove(false);
-}
-
 std::vector<PlainSpec> PlainPopups() {
   std::vector<PlainSpec> specs;
   PlainSpec pause{TemplatePool::POPUP_PAUSE, "Pause"};
@@ -261,12 +254,6 @@ std::vector<PlainSpec> PlainPopups() {
   lose.ignoreBack = true;
   specs.push_back(lose);
 
-  PlainSpec revive{TemplatePool::POPUP_REVIVE, "Revive?"};
-  revive.buttons = {{"Button_Decline", "No thanks", "Revive_Decline", nullptr}};
-  revive.onBack = DeclineRevive;
-  revive.own = {{"Button_Decline", "Revive_Decline", DeclineRevive}};
-  specs.push_back(revive);
-
   PlainSpec term{TemplatePool::POPUP_TERM, "Terms of service"};
   term.buttons = {{"Button_Agree", "Agree", "Term_Agree", nullptr, kGreen}};
   term.ignoreBack = true;  // left only by agreeing
@@ -279,7 +266,6 @@ std::vector<PlainSpec> PlainPopups() {
   const std::pair<const char*, const char*> closeOnly[] = {
       {TemplatePool::POPUP_DAILY_BONUS, "Daily bonus"},
       {TemplatePool::POPUP_DAILY_GIFT, "Daily gift"},
-      {TemplatePool::POPUP_START_BONUS, "Start bonus"},
       {TemplatePool::POPUP_MISSION, "Missions"},
       {TemplatePool::POPUP_STORE, "Store"},
       {TemplatePool::POPUP_HELP, "Help"},
@@ -288,8 +274,6 @@ std::vector<PlainSpec> PlainPopups() {
       {TemplatePool::POPUP_FREE_COIN, "Free coins"},
       {TemplatePool::POPUP_BONUS_STACK, "Bonus stack"},
       {TemplatePool::POPUP_LANGUAGE, "Language"},
-      {TemplatePool::POPUP_LASTCHANCE_BUTTON, "Last chance"},
-      {TemplatePool::POPUP_LASTCHANCE, "Last chance"},
   };
   for (const auto& [field, title] : closeOnly) specs.push_back(PlainSpec(field, title, {Close()}));
   return specs;

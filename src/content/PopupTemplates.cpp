@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "app/MessagePopup.h"
@@ -31,6 +32,13 @@ using engine::Node;
 // Larger than any window's letterbox: a dim covers the whole screen.
 constexpr engine::Vec2 kScreenCover{2400, 3000};
 
+// The result's stars: grey until lit; the first lights as the popup has opened, each next
+// one a little later, so that each star's sound is heard on its own.
+const Color kUnlitStar{0.3f, 0.32f, 0.4f, 1};
+constexpr float kFirstStar = 0.25f;  // after the popup's opening (0.2 s)
+constexpr float kStarGap = 0.35f;
+constexpr float kStarPop = 0.3f;
+
 engine::AnimState State(const char* name, float duration, const char* next = "") {
   engine::AnimState s;
   s.name = name;
@@ -43,18 +51,20 @@ void Scale(engine::AnimState& s, const char* target, std::vector<engine::AnimKey
   s.tracks.push_back(engine::AnimTrack{target, AnimProperty::Scale, std::move(keys)});
 }
 
-// A star of a won result lights up with a pop, in gold (the star's number picks the state).
+// A star of a won result lights up with a pop, in gold, one after another as the popup
+// opens (the star's number picks its state and so its turn): each is heard as it lights.
 std::shared_ptr<const engine::AnimController> StarClip() {
   static auto clip = [] {
     auto c = std::make_shared<engine::AnimController>();
     for (int n = 1; n <= 3; ++n) {
-      engine::AnimState s = State(("UIStarScore" + std::to_string(n)).c_str(), 0.3f);
-      for (auto [p, v] :
-           {std::pair{AnimProperty::ImageColorR, 1.0f}, std::pair{AnimProperty::ImageColorG, 0.85f},
-            std::pair{AnimProperty::ImageColorB, 0.2f}})
-        s.tracks.push_back(engine::AnimTrack{"", p, {{0, v}}});
-      Scale(s, "", {{0, 1.5f}, {0.3f, 1}});
-      s.events.push_back({0.3f, "ActionOnEnd"});
+      const float at = kFirstStar + kStarGap * static_cast<float>(n - 1);
+      engine::AnimState s = State(("UIStarScore" + std::to_string(n)).c_str(), at + kStarPop);
+      for (auto [p, unlit, lit] : {std::tuple{AnimProperty::ImageColorR, kUnlitStar.r, 1.0f},
+                                   std::tuple{AnimProperty::ImageColorG, kUnlitStar.g, 0.85f},
+                                   std::tuple{AnimProperty::ImageColorB, kUnlitStar.b, 0.2f}})
+        s.tracks.push_back(engine::AnimTrack{"", p, {{0, unlit}, {at, unlit}, {at + 0.08f, lit}}});
+      Scale(s, "", {{0, 1}, {at, 1}, {at + 0.12f, 1.5f}, {at + kStarPop, 1}});
+      s.events.push_back({at + kStarPop, "ActionOnEnd"});
       c->Add(s);
     }
     return c;
@@ -137,7 +147,7 @@ std::unique_ptr<Node> MakeResult(bool won) {
   AddLabel(*panel, "Text_Stage", "", {0, 245}, 40, Color{0.85f, 0.9f, 1, 1});
   for (int i = 0; i < 3; ++i) {
     Node* star = AddPanel(*panel, "Image_Star" + std::to_string(i + 1), {-140.0f + 140.0f * i, 140},
-                          {96, 96}, Color{0.3f, 0.32f, 0.4f, 1}, engine::ImageShape::Circle);
+                          {96, 96}, kUnlitStar, engine::ImageShape::Circle);
     star->AddComponent<engine::Animator>(StarClip())->useUnscaledTime = true;
     star->AddComponent<ui::StarScoreScript>()->sfxName = "Star";
   }

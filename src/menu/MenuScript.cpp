@@ -5,18 +5,23 @@
 #include "app/Indicator.h"
 #include "app/KestoPopup.h"
 #include "app/PopupCanvasScript.h"
+#include "app/StorePopup.h"
 #include "app/TemplatePool.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "game/field/GameController.h"
+#include "menu/OfferOpeners.h"
 #include "menu/OptionButtonScript.h"
 #include "menu/PlainPopup.h"
 #include "menu/SettingsPopups.h"
 #include "profile/GameData.h"
 #include "profile/Moments.h"
 #include "profile/ResultPopup.h"
+#include "profile/rewards/BonusStackPopup.h"
+#include "profile/rewards/FreeCoinPopup.h"
+#include "profile/rewards/StageBonusPopup.h"
 #include "services/GameCenterManager.h"
 #include "services/NotificationManager.h"
 #include "services/ServiceSettings.h"
@@ -131,6 +136,7 @@ void MenuScript::OnCreate() {
   open.run = [](Operation op) {
     if (MenuScript* m = instance()) m->Run(op);
   };
+  open.skillUsed = [] { OfferSkillUsed(); };
   OpenScenePopups();
 }
 
@@ -146,6 +152,8 @@ void MenuScript::OpenScenePopups() {
 
 void MenuScript::Update() {
   if (!GetWorld()->Input().backPressed) return;
+  // While a simulated video is on screen the back key is the video's.
+  if (engine::Platform::Of(*GetWorld()).SimulatedVideoOnScreen()) return;
   // With a popup open, a popup layer that takes the back key itself hands it to the top
   // popup (with its cool-down); this controller runs before it in the frame, so a popup the
   // layer closes now does not make this press open another.
@@ -157,13 +165,16 @@ void MenuScript::Update() {
   app::MenuScript::BackButtonPress();
 }
 
-void MenuScript::Open(Popup popup, const PopupArgs&) {
+void MenuScript::Open(Popup popup, const PopupArgs& args) {
   if (RespectsLock(popup) && app::KestoPopup::IsMenuLocked()) return;
   if (popup == Popup::Win || popup == Popup::Lose) {
     const engine::Node* templ = TemplatePool::Instance().Get(TemplateOf(popup));
     app::KestoPopup::Create<profile::ResultPopup>(templ, app::KestoPopup::PopupCanvas());
     return;
   }
+  if (OpenOffer(popup, args)) return;
+  if (OpenRewardPopup(popup, args)) return;
+  // The menu's and the settings' popups as their own, the others still as plain templates.
   OpenSettingsOrPlain(popup);
 }
 
@@ -187,6 +198,29 @@ void MenuScript::Run(Operation op) {
       return BackButtonPress();
     case Operation::CheatGold:
       return Cheat_Gold();
+  }
+}
+
+bool MenuScript::OpenRewardPopup(Popup popup, const PopupArgs& args) {
+  const engine::Node* templ = TemplatePool::Instance().Get(TemplateOf(popup));
+  engine::Node* layer = app::KestoPopup::PopupCanvas();
+  using app::KestoPopup;
+  switch (popup) {
+    case Popup::StageBonus:
+      KestoPopup::Create<profile::StageBonusPopup>(templ, layer);
+      return true;
+    case Popup::BonusStack:
+      KestoPopup::Create<profile::BonusStackPopup>(templ, layer);
+      return true;
+    case Popup::FreeCoin:
+      KestoPopup::Create<profile::FreeCoinPopup>(templ, layer);
+      return true;
+    case Popup::Store:
+      if (auto* store = KestoPopup::Create<app::StorePopup>(templ, layer))
+        store->ChangeTab(args.tab);
+      return true;
+    default:
+      return false;
   }
 }
 

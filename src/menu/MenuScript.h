@@ -54,6 +54,9 @@ class MenuScript : public engine::SceneInstance<MenuScript> {
   bool MayLeave();
   /// Opens what is due when the scene starts.
   void OpenScenePopups();
+  /// The store and the reward popups of the stage bonus track, the bonus stack and the free
+  /// coins; false for another popup.
+  bool OpenRewardPopup(Popup popup, const PopupArgs& args);
 };
 
 }  // namespace menu

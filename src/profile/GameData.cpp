@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
 
 #include "app/Indicator.h"
 #include "audio/MusicManager.h"
@@ -16,6 +17,7 @@
 #include "engine/services/ILocalization.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
+#include "game/field/BlockManager.h"
 #include "game/field/Define.h"
 #include "game/field/StageFile.h"
 #include "game/skills/InventoryScript.h"
@@ -452,6 +454,13 @@ void GameData::SetIsVibrationOn(bool on) {
   SetFlag(Define::KEY_VIBRATION_ON, on);
   if (auto& refresh = Hooks(WorldOf(*this)).refreshOptionIcons) refresh();
 }
+bool GameData::IsColorBlindOn() const {
+  return Flag(Define::KEY_COLOR_BLIND_ON, 0);
+}
+void GameData::SetIsColorBlindOn(bool on) {
+  SetFlag(Define::KEY_COLOR_BLIND_ON, on);
+  if (game::BlockManager* blocks = game::BlockManager::instance()) blocks->SetColourBlind(on);
+}
 bool GameData::IsNotificationOn() const {
   return Flag(Define::KEY_NOTIFICATION_ON, 0);
 }
@@ -534,20 +543,45 @@ void GameData::SetAchievementDay(Ticks t) {
 Ticks GameData::RewardTime(RewardType type) const {
   const int i = static_cast<int>(type);
   if (i < 0 || i > 4) return 0;
-  const Ticks now = ClockOf(*this).UtcNow();
+  const Ticks now = FollowRewardClock();
   engine::PreferenceStore& store = Store();
   if (!store.HasKey(kRewardTimeKeys[i])) return 0;  // absent reads as now
   // A text that is no moment counts as tick 0: the reward is available.
   const Ticks at = ParseTicks(store.GetString(kRewardTimeKeys[i])).value_or(0);
   Ticks span = 0;
   // Far-off stored moments must not overflow the span.
-  if (__builtin_sub_overflow(at, now, &span)) return LLONG_MIN;
+  const bool overflow = __builtin_sub_overflow(at, now, &span);
+  if (overflow && at < now) return LLONG_MIN;
+  if (overflow || span > REWARD_COOL_DOWN) {
+    // The clock was set back since the reward was taken (while the game was not running, or
+    // by more than this process saw): the wait never grows past its cool-down.
+    store.SetString(kRewardTimeKeys[i], TicksText(now + REWARD_COOL_DOWN));
+    return REWARD_COOL_DOWN;
+  }
   return span;
+}
+
+Ticks GameData::FollowRewardClock() const {
+  const Ticks now = ClockOf(*this).UtcNow();
+  const Ticks seen = rewardClockSeen_;
+  rewardClockSeen_ = now;
+  if (seen == 0 || now >= seen) return now;
+  // The clock went back by (seen - now) since it was last read: every cool-down still running
+  // moves back with it, so what was left of it is left still (no longer, no shorter).
+  engine::PreferenceStore& store = Store();
+  for (const char* key : kRewardTimeKeys) {
+    if (!store.HasKey(key)) continue;
+    const std::optional<Ticks> at = ParseTicks(store.GetString(key));
+    if (!at || *at <= now) continue;
+    const Ticks left = *at > seen ? *at - seen : 0;
+    store.SetString(key, TicksText(now + std::min(left, REWARD_COOL_DOWN)));
+  }
+  return now;
 }
 
 void GameData::AddRewardTime(int rewardType) {
   if (rewardType < 0 || rewardType > 4) return;
-  SetMoment(kRewardTimeKeys[rewardType], ClockOf(*this).UtcNow() + 2 * kTicksPerSecond);
+  SetMoment(kRewardTimeKeys[rewardType], FollowRewardClock() + REWARD_COOL_DOWN);
 }
 
 // --- start-up and the reward programmes -------------------------------------------------------

@@ -164,6 +164,9 @@ class GameData : public app::KestoSingleton<GameData> {
   void SetIsVibrationOn(bool on);
   bool IsNotificationOn() const;
   void SetIsNotificationOn(bool on);
+  /// The colour-blind-safe life palette with its step pips ("IsColorBlindOn", off at first).
+  bool IsColorBlindOn() const;
+  void SetIsColorBlindOn(bool on);  ///< also repaints the blocks of a stage being played
   bool IsTermAccept() const;
   void SetIsTermAccept(bool on);
   /// The language the player chose ("LANGUAGE"; "" until one is chosen or set at the first
@@ -186,8 +189,11 @@ class GameData : public app::KestoSingleton<GameData> {
   Ticks AchievementDay();
   void SetAchievementDay(Ticks t);
 
+  /// How long a free reward waits after it was taken: 2 seconds.
+  static constexpr Ticks REWARD_COOL_DOWN = 2 * kTicksPerSecond;
   /// Time until a free reward may be taken again (ticks; 0 or less: available now). A stored
-  /// moment that does not read as one counts as tick 0.
+  /// moment that does not read as one counts as tick 0. A clock set back makes no wait longer
+  /// than the cool-down, nor shorter than what was left of it.
   Ticks RewardTime(RewardType type) const;
   Ticks RewardTimeSkill1() const { return RewardTime(RewardType::Skill1); }
   Ticks RewardTimeSkill2() const { return RewardTime(RewardType::Skill2); }
@@ -247,8 +253,12 @@ class GameData : public app::KestoSingleton<GameData> {
   bool Flag(const char* key, int absent) const;
   void StoreScoreLists();
   void ReloadScoreLists();
+  /// UTC now; when the clock went back since it was last read, the running cool-downs move
+  /// back with it.
+  Ticks FollowRewardClock() const;
 
-  engine::SequenceId connectCheck_;  ///< the play-time check (ConnectCheck)
+  engine::SequenceId connectCheck_;    ///< the play-time check (ConnectCheck)
+  mutable Ticks rewardClockSeen_ = 0;  ///< UTC when the cool-downs last read the clock
 };
 
 }  // namespace profile

@@ -60,6 +60,7 @@ const std::vector<KeyInfo>& KeyTable() {
       Key(Define::KEY_SOUND_FX_ON, KeyType::Flag, "1"),
       Key(Define::KEY_VIBRATION_ON, KeyType::Flag, "1"),
       Key(Define::KEY_NOTIFICATION_ON, KeyType::Flag, "0"),
+      Key(Define::KEY_COLOR_BLIND_ON, KeyType::Flag, "0"),
       Key(Define::KEY_LAUNCH_COUNT, KeyType::Int, "0"),
       Key(Define::KEY_TERM_ACCEPT, KeyType::Flag, "0"),
       Key(Define::KEY_FIRST_OPEN, KeyType::Text, "\"\""),

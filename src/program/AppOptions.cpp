@@ -9,6 +9,7 @@
 
 #include "engine/resources/Resources.h"
 #include "engine/services/HttpUrl.h"
+#include "game/field/Define.h"
 #include "program/OptionChecks.h"
 #include "program/StageCount.h"
 
@@ -56,8 +57,14 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   bool noVsync = false;
   auto* vsync = cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
   auto* hidden = cli.add_flag("--hidden-window", o.hiddenWindow, "Render without showing a window");
+  auto* sheet = cli.add_option("--screenshot-all", o.screenshotAll,
+                               "Save a screenshot of every scene and popup into DIR, then exit")
+                    ->check(FolderToUse())
+                    ->excludes(stage)
+                    ->excludes(cli.get_option("--scene"))
+                    ->excludes(cli.get_option("--script"));
   // Options of the window have no meaning without one.
-  for (CLI::Option* windowOnly : {screenshot, vsync, hidden})
+  for (CLI::Option* windowOnly : {screenshot, vsync, hidden, sheet})
     windowOnly->excludes(cli.get_option("--headless"));
 
   // A server address: http(s) with a host, or empty for none.
@@ -73,12 +80,22 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                  "Remote-configuration address (\"\": the data folder's remote_config.json)")
       ->check(serverAddress);
 
+  cli.add_option("--ads", o.ads,
+                 "How the simulated rewarded videos behave: ready, not-ready or display-fail")
+      ->check(CLI::IsMember({"ready", "not-ready", "display-fail"}));
+
   std::vector<std::string> settings;
   cli.add_option("--set", settings,
                  "Write a key of the profile before the game starts (repeatable): COIN=900")
       ->check(ProfileSettingText())
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+
+  // The colour-blind-safe life palette, kept in the profile as the options popup keeps it.
+  std::string colourBlind;
+  cli.add_option("--colour-blind", colourBlind,
+                 "Blocks show their life in the colour-blind-safe palette with pips (on, off)")
+      ->check(CLI::IsMember({"on", "off"}));
 
   auto usageError = [&](const std::string& message) {
     std::cerr << "volley: " << message << "\n" << cli.help();
@@ -93,6 +110,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     return usageError(e.what());
   }
   o.vsync = !noVsync;
+  if (!colourBlind.empty())
+    o.settings.push_back({game::Define::KEY_COLOR_BLIND_ON, colourBlind == "on" ? 1 : 0});
   for (const std::string& text : settings) {
     ProfileSetting setting;
     std::string error;

@@ -21,6 +21,7 @@ struct AppOptions {
   bool headless = false;             ///< no window: fixed frame time, no drawing
   uint64_t frames = 0;               ///< stop after this many frames (0: run until closed)
   std::string screenshot;            ///< save the last frame here as PNG before exiting
+  std::string screenshotAll;         ///< the contact sheet: every scene and popup into this folder
   std::string dataDir;               ///< profile folder (default: the user's data folder)
   std::string assetsDir;             ///< assets folder (default: found next to the binary)
   std::string logFile;               ///< also write the log here
@@ -33,6 +34,9 @@ struct AppOptions {
   bool hiddenWindow = false;             ///< render offscreen (screenshots without a display)
   std::optional<std::string> logUrl;     ///< game-log server (default: the build's; "": off)
   std::optional<std::string> configUrl;  ///< remote configuration (default: the build's)
+  /// How the simulated rewarded videos behave (--ads): "ready" (they play), "not-ready" (no
+  /// ad is ever loaded) or "display-fail" (every video fails to show).
+  std::string ads = "ready";
   /// Keys of the profile written before the game starts (--set KEY=VALUE, in order).
   std::vector<std::pair<std::string, engine::PreferenceValue>> settings;
 };

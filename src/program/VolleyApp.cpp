@@ -22,12 +22,14 @@
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
+#include "program/ContactSheet.h"
 #include "program/OptionChecks.h"
 #include "program/ProfileStore.h"
 #include "program/Replay.h"
 #include "program/ReplayKey.h"
 #include "program/ScenarioRunner.h"
 #include "program/StageCount.h"
+#include "services/AdsManager.h"
 #include "services/ServiceSettings.h"
 
 namespace app {
@@ -92,6 +94,11 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   config.applicationId = build_settings::kBundleId;
   config.applicationVersion = build_settings::kAppVersion;
   config.remoteConfigUrl = options.configUrl.value_or(build_settings::kConfigUrl);
+  // The simulated videos: played, never loaded, or failing to show (--ads).
+  if (options.ads == "not-ready")
+    config.ads.mode = engine::DesktopAdMode::NotReady;
+  else if (options.ads == "display-fail")
+    config.ads.mode = engine::DesktopAdMode::DisplayFails;
   auto& settings = world.Ext<services::ServiceSettings>();
   settings.logServerUrl = options.logUrl.value_or(build_settings::kLogServerUrl);
   settings.dataFolder = config.dataFolder;
@@ -122,6 +129,8 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
     gd.StartUp();
     audio::MusicManager::Instance().logPlays = logSounds;
     audio::SFXManager::Instance().logPlays = logSounds;
+    // The rewarded videos load from the start, as after the Splash scene's start-up.
+    services::AdsManager::Instance().Touch();
   } else {
     // The Splash scene does the start-up in its order; the stage files are counted now for
     // the summary (the Splash's count goes on from there).
@@ -151,7 +160,21 @@ int RunApp(engine::World& world, engine::Backend& backend, const AppOptions& opt
   native.AttachWindow(&backend);
   const double step = options.headless ? 0.0 : 1.0 / 60;
   int code = 0;
-  if (options.scenario) {
+  if (!options.screenshotAll.empty()) {
+    // The contact sheet plays over the window and ends the run when every shot is taken.
+    std::error_code ec;
+    std::filesystem::create_directories(options.screenshotAll, ec);
+    ContactSheet sheet(backend, world, options.screenshotAll);
+    engine::RunLoop(world, sheet, options.frames, step);
+    if (!sheet.Done() || !sheet.Failed().empty()) {
+      std::fprintf(stderr, "volley: the contact sheet was not finished (%zu saved, %zu failed)\n",
+                   sheet.Written().size(), sheet.Failed().size());
+      code = 1;
+    } else {
+      std::printf("volley: %zu screenshots in %s\n", sheet.Written().size(),
+                  options.screenshotAll.c_str());
+    }
+  } else if (options.scenario) {
     // The scenario plays over the backend; a failed step ends the run with its report.
     ScenarioRunner runner(backend, world, *options.scenario);
     engine::RunLoop(world, runner, options.frames, step);

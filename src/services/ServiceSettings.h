@@ -18,6 +18,10 @@ struct ServiceSettings : engine::WorldExtension {
   std::string logServerUrl = build_settings::kLogServerUrl;  ///< game-log base; empty: off
   double logTimeoutSeconds = 60;                             ///< a game-log request's time-out
   std::string leaderboardId = build_settings::kLeaderboardId;
+  /// The ad-mediation service's SDK key and rewarded ad unit: secrets of the build, never
+  /// written to the log.
+  std::string adSdkKey = build_settings::kAdSdkKey;
+  std::string adUnitId = build_settings::kAdUnitId;
   std::string supportEmail = build_settings::kSupportEmail;
   std::string socialAppPackage = build_settings::kSocialAppPackage;
   std::filesystem::path dataFolder;  ///< downloads and saved images; empty: none

@@ -18,6 +18,7 @@
 #include "menu/MenuScript.h"
 #include "menu/OptionButtonScript.h"
 #include "menu/PlainPopup.h"
+#include "profile/rewards/RevivePopup.h"
 #include "services/ServiceSettings.h"
 
 namespace app {
@@ -216,16 +217,24 @@ TEST_F(MenuScriptTest, AgreeingToTheTermsIsStored) {
   EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
 }
 
-TEST_F(MenuScriptTest, TheReviveStandInDeclines) {
+TEST_F(MenuScriptTest, TheReviveIgnoresTheBackKeyAndGivingUpLoses) {
   Open("Game", 9);
   ASSERT_TRUE(a.RunUntil(
       [&] { return game::GameController::instance()->GetPhase() == game::Phase::WaitForShoot; }));
   MenuScript::CallRevivePopup();
   a.Frames(1);
   ASSERT_EQ(TopName(), "RevivePopup");
-  a.Back();  // the back key declines too
+  a.Back();  // the back key does nothing to the revive
+  a.Frames(1);
+  ASSERT_EQ(TopName(), "RevivePopup");
+  EXPECT_EQ(game::GameController::instance()->GetPhase(), game::Phase::WaitForShoot);
+  auto* revive = KestoPopup::Top()->GetNode()->GetComponent<profile::rewards::RevivePopup>();
+  ASSERT_NE(revive, nullptr);
+  revive->NoRevive();  // giving up: the stage is lost and the lose popup opens
+  a.Frames(2);
   EXPECT_EQ(game::GameController::instance()->GetPhase(), game::Phase::Lose);
-  EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
+  EXPECT_EQ(TopName(), "ResultPopup");
+  EXPECT_EQ(KestoPopup::GetPopupCount(), 1);
 }
 
 TEST_F(MenuScriptTest, TheGoldCheatIsForDevelopmentBuildsOnly) {

@@ -41,6 +41,7 @@ bad_lines=$(cat <<EOF
 volley|--frames|--headless --frames -1
 volley|--frames|--headless --frames 1e9x
 volley|--frames|--headless --frames 99999999999999999999
+volley|--ads|--headless --frames 1 --ads broken
 volley|--seed|--headless --frames 1 --seed -1
 volley|--seed|--headless --frames 1 --seed 18446744073709551616
 volley|--seed|--headless --frames 1 --seed 0x10
@@ -58,6 +59,10 @@ volley|--screenshot|--frames 1 --screenshot $data/none/last.png
 volley|--screenshot|--headless --frames 1 --screenshot $data/last.png
 volley|--no-vsync|--headless --frames 1 --no-vsync
 volley|--hidden-window|--headless --frames 1 --hidden-window
+volley|--screenshot-all|--headless --frames 1 --screenshot-all $data/sheet
+volley|--screenshot-all|--frames 1 --screenshot-all $data/file
+volley|--screenshot-all|--frames 1 --stage 1 --screenshot-all $data/sheet
+volley|--colour-blind|--headless --frames 1 --colour-blind maybe
 volley|--no-such-option|--headless --frames 1 --no-such-option
 volley-sim|--aims|$S --aims nan,inf,1e6
 volley-sim|--aims|$S --aims 90,inf
@@ -83,6 +88,11 @@ volley-sim|--runs|$S --aims 90 --runs -1
 volley-sim|--candidates|$S --bot --candidates 0
 volley-sim|--candidates|$S --aims 90 --candidates 5
 volley-sim|--revive|$S --aims 90 --revive maybe
+volley-sim|--start-bonus|$S --aims 90 --start-bonus balls
+volley-sim|--last-chance|$S --aims 90 --last-chance maybe
+volley-sim|--video|$S --aims 90 --video skipped
+volley-sim|--start-bonus|$S --soak --start-bonus video
+volley-sim|--video|--replay $data/s.json --video closed
 volley-sim|--aims|$S --bot --aims 90
 volley-sim|--aims|--replay $data/s.json --aims 90
 volley-sim|--dump|$S --soak --dump

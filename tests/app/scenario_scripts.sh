@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The application played from scenario scripts, headless, as tests/scenarios/*.txt describe:
 # a first run (logo, stage 1 behind a fade, won, its star in the menu), then a later run on
-# the same profile (the menu without a fade, the back key down to the exit popup). A step
-# that fails names its line and what it found and exits 1; a script with an unknown step is
-# refused (exit 2) before anything runs.
+# the same profile (the menu without a fade, the back key down to the exit popup), the start
+# bonus taken by video and by coins, and the rewards of the menu (the store, the stage bonus
+# track, the bonus stack). A step that fails names its line and what it found and exits 1; a
+# script with an unknown step is refused (exit 2) before anything runs.
 # Usage: scenario_scripts.sh path/to/volley path/to/source
 set -u
 VOLLEY="${1:?usage: scenario_scripts.sh path/to/volley path/to/source}"
@@ -27,6 +28,36 @@ run() {  # run NAME [volley options...]: plays tests/scenarios/NAME.txt on the s
 
 run first_run
 run later_run
+
+# The start bonus of stage 20, on a profile of its own whose tutorial has stars: the extra
+# balls taken by watching the simulated video to its end; then, with videos that fail to
+# show, nothing given for the video and the full gauge bought with coins.
+offers=(--stage 20 --set 'SCORE1_STAGE={"items":[7]}' --set COIN=500
+  --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000)
+run_on() {  # run_on FOLDER NAME [volley options...]: plays NAME on a profile in FOLDER
+  local folder="$1" name="$2"
+  shift 2
+  if timeout 120 "$VOLLEY" --headless --script "$SRC/tests/scenarios/$name.txt" \
+    --data-dir "$work/$folder" "$@" >"$work/$name.out" 2>&1; then
+    echo "ok: $name plays through"
+  else
+    echo "FAIL: $name"
+    grep -v '\] \[' "$work/$name.out" | tail -n 5
+    fail=1
+  fi
+}
+run_on offers1 start_bonus_video "${offers[@]}"
+run_on offers2 start_bonus_no_video "${offers[@]}" --ads display-fail
+
+# The rewards from the menu on a profile of their own: 100 coins, stages 1 to 10 with a star,
+# 37 stars on the bonus stack, the day's popups taken.
+run_on rewards rewards --set COIN=100 --set BONUS_STACK=37 \
+  --set 'SCORE1_STAGE={"items":[1,2,3,4,5,6,7,8,9,10]}' --set CLEAR_STAGE=10 \
+  --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000
+# The same rewards for a video, each watched to its end on the simulated video card.
+run_on reward_videos reward_videos --set COIN=100 --set BONUS_STACK=37 \
+  --set 'SCORE1_STAGE={"items":[1,2,3,4,5,6,7,8,9,10]}' --set CLEAR_STAGE=10 \
+  --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000
 
 # A failing step: its file, line and step, what was found, and exit code 1.
 printf 'wait 0.1\nexpect-profile LAUNCH_COUNT 5\n' >"$work/bad.txt"

@@ -108,4 +108,46 @@ for bad in "rewind@5" "90,rewind@9,endmove@3" "skill5" "90,fly@3"; do
   fi
 done
 
+# The offers answered through their popups. A square on row -7 reaches the bottom line after
+# one volley: revived by video (once a stage: the second revive has no video and the stage
+# is declined, lost), by coins (100, then 150, each filling the gauge: the count, the coins and
+# the gauge show it), and a video closed early gives nothing (declined, lost).
+cat >"$work/revive.json" <<'JSON'
+{"items":[{"objectType":"MaxBall","maxBall":1},{"objectType":"MaxPoint","maxPoint":100},
+{"objectType":"Block","blockType":0,"life":99,"xPos":0,"yPos":-7},
+{"objectType":"Block","blockType":0,"life":99,"xPos":3,"yPos":-4}]}
+JSON
+scenario "a revive by video, once a stage" \
+  'lines[1]["phase"] == "WaitForShoot" and lines[1]["coins"] == 500 and lines[-1]["phase"] == "Lose"' \
+  --stage-file "$work/revive.json" --stage-number 9 --aims 90,90,90,90,90 --revive video
+scenario "coin revives at 100, then 150" \
+  'lines[-1]["reviveCount"] == 2 and lines[-1]["coins"] == 250 and lines[-1]["gauge"] >= 1000' \
+  --stage-file "$work/revive.json" --stage-number 9 --aims 90,90,90,90,90 --revive coins
+scenario "accept is a revive by video" \
+  'lines[1]["phase"] == "WaitForShoot" and lines[1]["reviveCount"] == 0' \
+  --stage-file "$work/revive.json" --stage-number 9 --aims 90,90 --revive accept
+scenario "a revive video closed early: declined, lost" \
+  'lines[-1]["phase"] == "Lose"' \
+  --stage-file "$work/revive.json" --stage-number 9 --aims 90,90 --revive video --video closed
+# The start bonus once the tutorial has stars: 50 balls for a video, the full gauge for coins.
+scenario "the start bonus's balls" \
+  'lines[0]["maxBall"] == 77 and lines[0]["curBall"] == 77' \
+  --stages 20 --assets "$SRC/assets" --aims 90 --start-bonus video --set 'SCORE1_STAGE={"items":[7]}'
+scenario "the start bonus's gauge" \
+  'lines[0]["gauge"] == 500 and lines[0]["coins"] == 400' \
+  --stages 20 --assets "$SRC/assets" --aims 90 --start-bonus coins --set 'SCORE1_STAGE={"items":[7]}'
+# The last chance: offered after the first volley (every block below row 6, far from the
+# target), then points count double; taken, its bonus is granted for a video.
+cat >"$work/last.json" <<'JSON'
+{"items":[{"objectType":"MaxBall","maxBall":3},{"objectType":"MaxPoint","maxPoint":1000},
+{"objectType":"Block","blockType":0,"life":30,"xPos":-2,"yPos":-5},
+{"objectType":"Block","blockType":0,"life":30,"xPos":2,"yPos":-5},
+{"objectType":"Block","blockType":0,"life":30,"xPos":4,"yPos":2}]}
+JSON
+scenario "the last chance declined" \
+  'lines[0]["lastChance"] and len(lines) == 2' \
+  --stage-file "$work/last.json" --stage-number 9 --seed 3 --aims 90,60 --last-chance decline
+scenario "the last chance taken" \
+  'lines[0]["lastChance"] and len(lines) == 3 and len(lines[1]["blocks"]) < len(lines[0]["blocks"])' \
+  --stage-file "$work/last.json" --stage-number 9 --seed 3 --aims 90,60 --last-chance take
 exit $fail

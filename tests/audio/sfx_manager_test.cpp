@@ -119,6 +119,28 @@ TEST(SFXManagerTest, TheEditableSourceCarriesThePitch) {
     EXPECT_FLOAT_EQ(w.Device().Find(v)->settings.pitch, 1.1f);
 }
 
+// With a log, every play is named; one on the editable source off its plain pitch says it.
+TEST(SFXManagerTest, TheLogNamesEachPlayAndTheEditableSourcesPitch) {
+  AudioWorld w;
+  SFXManager& sfx = w.Effects();
+  sfx.logPlays = true;
+  std::vector<std::string> lines;
+  const int sink = engine::log::AddSink([&](engine::log::Level, std::string_view line) {
+    if (line.starts_with("Sound: ")) lines.emplace_back(line);
+  });
+  engine::log::SetConsole(false);
+  sfx.PlayEffect("Destroy", 0, 0.05f, true);  // pitch 1: said plainly
+  w.Frames(5);                                // past its window
+  sfx.SetPitch(1.05f);
+  sfx.PlayEffect("Destroy", 0, 0.05f, true);
+  sfx.PlayEffect("Star");  // the main source
+  w.Frames(6);
+  engine::log::SetConsole(true);
+  engine::log::RemoveSink(sink);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Sound: Destroy", "Sound: Destroy at pitch 1.050",
+                                             "Sound: Star"}));
+}
+
 TEST(SFXManagerTest, TheEffectsSettingActsAtOnce) {
   AudioWorld w;
   SFXManager& sfx = w.Effects();

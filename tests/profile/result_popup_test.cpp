@@ -136,11 +136,14 @@ TEST_F(ResultPopupTest, TheWinPopupOpensASecondAfterTheVolleyIsHomeWithTheResult
   EXPECT_EQ(r->GetNode()->Name(), "Popup_Win");
   EXPECT_EQ(Text("Text_Stage"), "Stage 1");
   EXPECT_EQ(Text("Text_Score"), "Score 25");
-  EXPECT_EQ(LitStars(), 3);
+  // The stars light one after another once the popup has opened.
+  EXPECT_EQ(LitStars(), 0);
   // The bonus stack starts below the stars this win brought and fills up to them.
   EXPECT_EQ(Text("Text_BonusStack"), "0 / 15");
   s_.Runner().Frames(60);
   EXPECT_EQ(Text("Text_BonusStack"), "3 / 15");
+  s_.Runner().Frames(10);
+  EXPECT_EQ(LitStars(), 3);
   EXPECT_FLOAT_EQ(FindDeep(*r->GetNode(), "Image_Gauge")->GetComponent<engine::Image>()->fillAmount,
                   0.2f);
   EXPECT_EQ(

@@ -10,7 +10,14 @@ source "$(dirname "$0")/window_lib.sh"
 
 mkdir -p "$work/assets/Stages"
 printf 'not json' >"$work/assets/Stages/stage1.json"
-SDL_VIDEODRIVER=x11 timeout 90 "$VOLLEY" --stage 1 --frames 150 --screenshot "$OUT" \
+# The start-up's services answer in real time, so on a busy machine the logo comes later than
+# any fixed frame: the shot is taken once it shows and the fade has lifted.
+cat >"$work/watch.txt" <<EOF
+until Logo active 60
+until Fade inactive 30
+screenshot $OUT
+EOF
+SDL_VIDEODRIVER=x11 timeout 90 "$VOLLEY" --stage 1 --script "$work/watch.txt" \
   --assets "$work/assets" --log-file "$LOG" --data-dir "$work/data" >"$work/stdout" 2>&1
 code=$?
 if [ "$code" != 0 ]; then

@@ -104,7 +104,7 @@ if run again 1500; then
   sleep 3
   fire_up
   sleep 5        # the block steps onto the bottom line: the revive offer
-  click 360 675  # declined (its stand-in's button): the stage is lost, the popup opens
+  click 360 880  # declined (its give-up button): the stage is lost, the lose popup opens
   sleep 3
   click 480 890  # the lose popup's retry button
   finish again

@@ -8,6 +8,7 @@
 #include "app/TemplatePool.h"
 #include "app/TermText.h"
 #include "audio/ButtonClickSound.h"
+#include "content/BonusTemplates.h"
 #include "content/MenuTemplates.h"
 #include "content/NodeKit.h"
 #include "engine/core/Node.h"
@@ -87,10 +88,7 @@ void BuildMenuScene(engine::World& world, Node& root) {
   Node* coins = AddLabel(*top, "Text_Coin", std::to_string(profile::GameData::Instance().Coin()),
                          {60, 10}, 36);
   coins->GetComponent<engine::Text>()->align = engine::TextAlign::Left;
-  engine::Handle<engine::Text> coinText(coins->GetComponent<engine::Text>());
-  profile::GameData::Hooks(world).refreshMenuCoin = [coinText](int coin) {
-    if (engine::Text* t = coinText.Get()) t->text = std::to_string(coin);
-  };
+  AddRewardButtons(*top, *coins);
   Node* option = AddMenuButton(*top, "Button_Option", "Options", {270, 10}, {150, 80},
                                Color{0.3f, 0.34f, 0.5f, 1}, "CallOptionPopup",
                                [] { app::MenuScript::CallOptionPopup(); });

@@ -96,6 +96,10 @@ class World {
   float DeltaTime() const { return static_cast<float>(time_.deltaTime); }
   float UnscaledDeltaTime() const { return static_cast<float>(time_.unscaledDeltaTime); }
   float TimeScale() const { return static_cast<float>(time_.timeScale); }
+  /// Whether particle effects are made: a world nobody looks at (a tool's copy of the field)
+  /// may go without them. Effects are only drawn: nothing the game decides reads them.
+  bool EffectsShown() const { return effectsShown_; }
+  void ShowEffects(bool shown) { effectsShown_ = shown; }
 
   /// The world's random generator: every draw of its game comes from here.
   Random& Rng() { return rng_; }
@@ -219,6 +223,7 @@ class World {
   Handle<Button> pressedButton_;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  bool effectsShown_ = true;
   uint64_t colliderEpoch_ = 1;
 };
 

@@ -29,6 +29,8 @@ void ParticleSystem::Stop() {
 }
 
 void ParticleSystem::Emit(int count) {
+  // In a world that shows no effects a system runs its course without particles.
+  if (const World* w = GetWorld(); w && !w->EffectsShown()) return;
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     Particle p;
     // Every draw is taken whatever the settings, so a seed gives the same sequence.

@@ -14,6 +14,7 @@
 #include "engine/fx/Particle.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vec.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 
@@ -29,22 +30,23 @@ class ParticleSystem : public Cloneable<ParticleSystem> {
   ParticleSystem() = default;
 
   Color startColor{1, 1, 1, 1};
-  ParticleRange startSize{10, 10};     ///< local units
-  ParticleRange startSpeed{100, 100};  ///< local units per second
-  float startRotation = 0;             ///< degrees
-  float lifetime = 1;                  ///< seconds each particle lives
-  int burst = 10;                      ///< particles emitted at once when a pass starts
-  float rate = 0;                      ///< particles per second while emitting
-  float duration = 1;                  ///< seconds one pass of emission lasts
-  bool loop = false;                   ///< start another pass (with its burst) after each one
-  bool playOnEnable = true;            ///< play whenever the node becomes active
-  Vec2 gravity{0, 0};                  ///< acceleration, local units per second squared
-  Vec2 shapeSize{0, 0};                ///< particles start anywhere in this centred rectangle
-  int maxParticles = 1000;             ///< emission stops while this many are alive
-  std::string sprite;                  ///< sprite drawn per particle; "" = a circle
-  int order = 0;                       ///< draw order among siblings (higher on top)
-  bool useUnscaledTime = false;        ///< advance with real time, also while the game is paused
-  bool destroyWhenStopped = false;     ///< destroy the node once stopped with no particles left
+  ParticleRange startSize{10, 10};      ///< local units
+  ParticleRange startSpeed{100, 100};   ///< local units per second
+  float startRotation = 0;              ///< degrees
+  float lifetime = 1;                   ///< seconds each particle lives
+  int burst = 10;                       ///< particles emitted at once when a pass starts
+  float rate = 0;                       ///< particles per second while emitting
+  float duration = 1;                   ///< seconds one pass of emission lasts
+  bool loop = false;                    ///< start another pass (with its burst) after each one
+  bool playOnEnable = true;             ///< play whenever the node becomes active
+  Vec2 gravity{0, 0};                   ///< acceleration, local units per second squared
+  Vec2 shapeSize{0, 0};                 ///< particles start anywhere in this centred rectangle
+  int maxParticles = 1000;              ///< emission stops while this many are alive
+  std::string sprite;                   ///< sprite drawn per particle; "" = a circle
+  ImageStyle style = ImageStyle::Flat;  ///< the finish of a circle (a glow fades out)
+  int order = 0;                        ///< draw order among siblings (higher on top)
+  bool useUnscaledTime = false;         ///< advance with real time, also while the game is paused
+  bool destroyWhenStopped = false;      ///< destroy the node once stopped with no particles left
 
   /// Reseeds the generator: the same seed and settings give the same particles.
   void SetSeed(uint64_t seed) {

@@ -47,6 +47,48 @@ int SegmentsFor(float screenRadius) {
   return std::clamp(static_cast<int>(screenRadius * 0.75f), 16, 128);
 }
 
+// A size in pixels for a painted shape: exact while small, in steps of about 4 % above, so
+// that a panel growing in a tween paints a few sizes rather than one a frame.
+int QuantizeShapePixels(float px) {
+  const int p = std::max(1, static_cast<int>(std::lround(px)));
+  if (p <= 96) return p;
+  const int step = (p + 23) / 24;
+  return std::max(step, (p + step / 2) / step * step);
+}
+
+// The triangle as it shows under a mirroring scale (the shadow still falls downward).
+ImageShape Mirrored(ImageShape shape, bool flipX, bool flipY) {
+  auto swap = [](ImageShape s, ImageShape a, ImageShape b) { return s == a ? b : s == b ? a : s; };
+  if (flipX) {
+    shape = swap(shape, ImageShape::TriangleUL, ImageShape::TriangleUR);
+    shape = swap(shape, ImageShape::TriangleDL, ImageShape::TriangleDR);
+  }
+  if (flipY) {
+    shape = swap(shape, ImageShape::TriangleUL, ImageShape::TriangleDL);
+    shape = swap(shape, ImageShape::TriangleUR, ImageShape::TriangleDR);
+  }
+  return shape;
+}
+
+// A copy of a texture: unturned and unmirrored copies go through RenderCopy (the software
+// renderer turns every RenderCopyEx into a rotation of its own), on whole pixels and at the
+// texture's own size when the size asked for is within a pixel of it (an unscaled blit,
+// which the software renderer does without a stretch buffer).
+void Copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, SDL_FRect dst, double angle,
+          SDL_RendererFlip flip, int texW, int texH) {
+  if (angle != 0 || flip != SDL_FLIP_NONE) {
+    SDL_RenderCopyExF(r, t, src, &dst, angle, nullptr, flip);
+    return;
+  }
+  const float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
+  if (std::fabs(dst.w - float(texW)) < 1.0f) dst.w = float(texW);
+  if (std::fabs(dst.h - float(texH)) < 1.0f) dst.h = float(texH);
+  SDL_Rect whole{static_cast<int>(std::lround(cx - dst.w * 0.5f)),
+                 static_cast<int>(std::lround(cy - dst.h * 0.5f)),
+                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+  SDL_RenderCopy(r, t, src, &whole);
+}
+
 }  // namespace
 
 NodePlacement NodePlacement::Of(const Node& node) {
@@ -63,7 +105,7 @@ NodePlacement NodePlacement::Of(const Node& node) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+    : renderer_(renderer), sprites_(renderer), shapes_(renderer), texts_(renderer) {}
 
 void SceneRenderer::Draw(const World& world) {
   Draw(world, world.GetCamera());
@@ -165,6 +207,11 @@ void SceneRenderer::Flush(SDL_Texture* texture) {
 void SceneRenderer::DrawImage(const Image& image, const NodePlacement& at) {
   if (image.color.a <= 0 || image.fillAmount <= 0) return;
   SDL_Texture* texture = image.sprite.empty() ? nullptr : sprites_.Get(image.sprite);
+  if (!texture && DrawPaintedShape(image, at)) return;
+  if (texture)
+    SDL_SetTextureBlendMode(texture, sprites_.IsOpaque(texture) && image.color.a >= 1
+                                         ? SDL_BLENDMODE_NONE
+                                         : SDL_BLENDMODE_BLEND);
   ShapeMeshInput mesh;
   mesh.shape = texture ? ImageShape::Rect : image.shape;
   mesh.size = image.size;
@@ -223,6 +270,34 @@ void SceneRenderer::DrawImage(const Image& image, const NodePlacement& at) {
   Flush(texture);
 }
 
+bool SceneRenderer::DrawPaintedShape(const Image& image, const NodePlacement& at) {
+  if (image.fillAmount < 1 || (image.dashPeriod > 0 && image.dashLength > 0)) return false;
+  if (image.shape == ImageShape::Rect && image.style == ImageStyle::Flat) return false;
+  const float sx = std::fabs(at.scale.x), sy = std::fabs(at.scale.y);
+  const float w = std::fabs(image.size.x), h = std::fabs(image.size.y);
+  const float pw = w * sx / camera_.unitsPerPixel, ph = h * sy / camera_.unitsPerPixel;
+  if (pw < 0.5f || ph < 0.5f) return true;  // nothing to see
+  const bool round = image.shape == ImageShape::Circle && std::fabs(pw - ph) < 0.5f;
+  if (std::fmod(at.rotationDegrees, 360.0f) != 0 && !round) return false;
+  const int qw = QuantizeShapePixels(pw), qh = QuantizeShapePixels(ph);
+  const float radius = image.cornerRadius * std::min(sx, sy) / camera_.unitsPerPixel;
+  const ImageShape shape = Mirrored(image.shape, at.scale.x < 0, at.scale.y < 0);
+  const SDL_Color color = ToSdl(image.color);
+  ShapeKey key = MakeShapeKey(shape, image.style, qw, qh, static_cast<int>(std::lround(radius)),
+                              1.0f / camera_.unitsPerPixel);
+  key.tint = (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+  const ShapeTexture* tex = shapes_.Get(key);
+  if (!tex) return false;
+  const Vec2 shift{(0.5f - image.pivot.x) * w, (0.5f - image.pivot.y) * h};
+  const Vec2 centre = camera_.SceneToScreen(at.ToScene(shift));
+  const float fx = pw / float(qw), fy = ph / float(qh);
+  const float dw = float(tex->width) * fx, dh = float(tex->height) * fy;
+  const SDL_FRect dst{centre.x - dw * 0.5f, centre.y - dh * 0.5f, dw, dh};
+  SDL_SetTextureAlphaMod(tex->face, color.a);
+  Copy(renderer_, tex->face, nullptr, dst, 0, SDL_FLIP_NONE, tex->width, tex->height);
+  return true;
+}
+
 void SceneRenderer::DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float w, float h,
                                     Vec2 shift, const NodePlacement& at) {
   // An unrotated rectangle (also cut by a straight fill) is a plain rectangle on screen:
@@ -256,14 +331,22 @@ void SceneRenderer::DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float
   int flip = (at.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (at.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  Copy(renderer_, texture, &src, dst, 0, static_cast<SDL_RendererFlip>(flip), src.w, src.h);
 }
 
 void SceneRenderer::DrawText(const Text& text, const NodePlacement& at) {
   if (text.text.empty() || text.color.a <= 0 || text.fontSize <= 0) return;
-  const float sx = std::fabs(at.scale.x), sy = std::fabs(at.scale.y);
+  float sx = std::fabs(at.scale.x), sy = std::fabs(at.scale.y);
   if (sx == 0 || sy == 0) return;
+  if (text.minScreenSize > 0) {
+    // Grown about its centre when the window would show it smaller than its minimum.
+    const float shown = text.fontSize * sy / camera_.unitsPerPixel * outputScale_;
+    if (shown > 0 && shown < text.minScreenSize) {
+      const float grow = text.minScreenSize / shown;
+      sx *= grow;
+      sy *= grow;
+    }
+  }
   const float wantedPx = text.fontSize * sy / camera_.unitsPerPixel;
   const int px = QuantizeFontPixels(wantedPx);
   const int outlinePx =
@@ -272,14 +355,20 @@ void SceneRenderer::DrawText(const Text& text, const NodePlacement& at) {
                      static_cast<int>(std::lround(text.outlineWidth * sy / camera_.unitsPerPixel *
                                                   px / std::max(wantedPx, 1.0f))))
           : 0;
-  const TextTexture* body = texts_.Get(text.text, px, 0, text.align);
-  if (!body) return;
-  const TextTexture* ring =
-      outlinePx > 0 ? texts_.Get(text.text, px, outlinePx, text.align) : nullptr;
+  auto rgb = [](SDL_Color c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; };
+  const SDL_Color bodyColour = ToSdl(text.color);
+  const SDL_Color ringColour = ToSdl(text.outlineColor);
+  // Body and outline in one texture, in their colours.
+  const TextTexture* label =
+      texts_.GetColoured(text.text, px, outlinePx, text.align, rgb(bodyColour), rgb(ringColour),
+                         outlinePx > 0 ? ringColour.a : 0);
+  if (!label) return;
 
   // Local units per rendered pixel: the label keeps its proportions in the node's frame.
   const float k = text.fontSize / static_cast<float>(px);
-  const float localW = body->width * k;
+  // The body's own width (an outline widens the label by its width on each side).
+  const int ringPx = outlinePx > 0 && ringColour.a > 0 ? outlinePx : 0;
+  const float localW = static_cast<float>(std::max(0, label->width - 2 * ringPx)) * k;
   float cx = 0;
   float half = localW * 0.5f;
   if (text.box.x > 0) {
@@ -293,34 +382,43 @@ void SceneRenderer::DrawText(const Text& text, const NodePlacement& at) {
   const Vec2 centre = camera_.SceneToScreen(at.ToScene({cx, 0}));
   const int flip =
       (at.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (at.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-  auto blit = [&](const TextTexture& t, Color c) {
-    float dw = t.width * k * sx / camera_.unitsPerPixel;
-    float dh = t.height * k * sy / camera_.unitsPerPixel;
-    SDL_FRect dst{centre.x - dw * 0.5f, centre.y - dh * 0.5f, dw, dh};
-    SDL_Color col = ToSdl(c);
-    SDL_SetTextureColorMod(t.texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(t.texture, col.a);
-    // SDL turns clockwise on a y-down screen; scene rotation is counter-clockwise.
-    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -at.rotationDegrees, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
-  };
-  if (ring) {
-    // An outline fades with its text.
-    Color oc = text.outlineColor;
-    oc.a *= text.color.a;
-    blit(*ring, oc);
-  }
-  blit(*body, text.color);
+  const float dw = label->width * k * sx / camera_.unitsPerPixel;
+  const float dh = label->height * k * sy / camera_.unitsPerPixel;
+  const SDL_FRect dst{centre.x - dw * 0.5f, centre.y - dh * 0.5f, dw, dh};
+  // An outline fades with its text.
+  SDL_SetTextureAlphaMod(label->texture, bodyColour.a);
+  // SDL turns clockwise on a y-down screen; scene rotation is counter-clockwise.
+  Copy(renderer_, label->texture, nullptr, dst, -at.rotationDegrees,
+       static_cast<SDL_RendererFlip>(flip), label->width, label->height);
 }
 
 void SceneRenderer::DrawParticles(const ParticleSystem& system, const NodePlacement& at) {
   const auto& particles = system.Particles();
   if (particles.empty()) return;
   SDL_Texture* texture = system.sprite.empty() ? nullptr : sprites_.Get(system.sprite);
-  if (texture) {
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+  if (!texture) {
+    // Round sparks: each a painted disc of its size, copied unturned.
+    const float k = std::max(std::fabs(at.scale.x), std::fabs(at.scale.y)) / camera_.unitsPerPixel;
+    for (const Particle& p : particles) {
+      if (p.color.a <= 0 || p.size <= 0) continue;
+      const float px = p.size * k;
+      if (px < 0.5f) continue;
+      const int q = QuantizeShapePixels(px);
+      const SDL_Color color = ToSdl(p.color);
+      ShapeKey key = MakeShapeKey(ImageShape::Circle, system.style, q, q, 0, 1);
+      key.tint = (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+      const ShapeTexture* tex = shapes_.Get(key);
+      if (!tex) continue;
+      const Vec2 c = camera_.SceneToScreen(at.ToScene(p.position));
+      const float d = float(tex->width) * px / float(q);
+      const SDL_FRect dst{c.x - d * 0.5f, c.y - d * 0.5f, d, d};
+      SDL_SetTextureAlphaMod(tex->face, color.a);
+      Copy(renderer_, tex->face, nullptr, dst, 0, SDL_FLIP_NONE, tex->width, tex->height);
+    }
+    return;
   }
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
   vertices_.clear();
   for (const Particle& p : particles) {
     if (p.color.a <= 0 || p.size <= 0) continue;

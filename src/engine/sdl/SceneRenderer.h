@@ -3,8 +3,9 @@
 // later siblings on top; siblings with a higher image or particle order above the rest).
 // Per active node: its images, then its texts, then its particles. A node with a RectMask
 // clips its descendants to its rectangle. Images are sprites from
-// the sprite library tinted by their colour, or filled shapes; everything goes through
-// SDL_RenderGeometry so rotation, scale and partial fills share one path.
+// the sprite library tinted by their colour, or shapes painted at their size on screen
+// (ShapePainter: smooth edges, and the depth of their style) and copied as one rectangle;
+// partial fills, dashes and turned shapes go through SDL_RenderGeometry.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/math/Vec.h"
+#include "engine/sdl/ShapeTextures.h"
 #include "engine/sdl/SpriteTextures.h"
 #include "engine/sdl/TextCache.h"
 
@@ -52,13 +54,21 @@ class SceneRenderer {
   /// Draws one subtree (used by Draw; tools draw parts of a tree).
   void DrawTree(const Node& root, const Camera& camera);
 
+  /// Window pixels per pixel of the target drawn into (below 1 when a small window shows
+  /// the frame scaled down): texts keep their minimum size on the window.
+  void SetOutputScale(float windowPerTarget) { outputScale_ = windowPerTarget; }
+
   TextCache& Texts() { return texts_; }
   SpriteTextures& Sprites() { return sprites_; }
+  ShapeTextures& Shapes() { return shapes_; }
 
  private:
   void DrawNode(const Node& node);
   void DrawChildren(const Node& node);
   void DrawImage(const Image& image, const NodePlacement& at);
+  /// A shape without a sprite as its painted texture; false when it must be triangulated
+  /// (a partial fill, dashes, a turned shape that is not a circle).
+  bool DrawPaintedShape(const Image& image, const NodePlacement& at);
   void DrawAlignedRect(SDL_Texture* texture, SDL_Color color, float w, float h, Vec2 shift,
                        const NodePlacement& at);
   void DrawText(const Text& text, const NodePlacement& at);
@@ -67,8 +77,10 @@ class SceneRenderer {
 
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
+  ShapeTextures shapes_;
   TextCache texts_;
   Camera camera_;
+  float outputScale_ = 1;
   bool clipping_ = false;  // a mask's rectangle is in force
   SDL_Rect clip_{};
   std::vector<Vec2> triangles_;  // scratch, reused every draw

@@ -199,6 +199,9 @@ void SdlWindowBackend::Present(World& world) {
   const float k = float(targetWidth_) / float(std::max(1, options_.logicalWidth));
   camera.screenSize = camera.screenSize * k;
   camera.unitsPerPixel /= k;
+  const Letterbox shown = Letterbox::Fit(
+      {float(ow), float(oh)}, {float(options_.logicalWidth), float(options_.logicalHeight)});
+  scene_->SetOutputScale(shown.scale / k);
   scene_->Draw(world, camera);
   SDL_SetRenderTarget(renderer_, nullptr);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -20,6 +21,9 @@ class SpriteTextures {
 
   /// The texture of a sprite; nullptr when the library has no such sprite.
   SDL_Texture* Get(const std::string& name);
+  /// Whether a sprite's texture has no transparent pixel (copied without blending when it is
+  /// drawn at full alpha).
+  bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
   /// Number of cached names (unknown names included).
   size_t Size() const { return textures_.size(); }
 
@@ -29,6 +33,7 @@ class SpriteTextures {
   SDL_Renderer* renderer_;
   uint64_t version_ = 0;
   std::unordered_map<std::string, SDL_Texture*> textures_;  // nullptr: unknown or empty
+  std::unordered_set<SDL_Texture*> opaque_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,9 +45,16 @@ class TextCache {
   const TextTexture* Get(const std::string& text, int pixelSize, int outlinePixels,
                          TextAlign align);
 
+  /// The label rendered in its colours, its outline (when outlinePixels > 0) under it in one
+  /// texture: drawing it needs no colour modulation (only its alpha), which the software
+  /// renderer does on its fast path. Colours are 0xRRGGBB, the outline's alpha 0..255.
+  const TextTexture* GetColoured(const std::string& text, int pixelSize, int outlinePixels,
+                                 TextAlign align, uint32_t bodyRgb, uint32_t outlineRgb,
+                                 uint8_t outlineAlpha);
+
   /// Number of cached labels (bounded by kMaxLabels).
   size_t Size() const { return labels_.size(); }
-  static constexpr size_t kMaxLabels = 384;
+  static constexpr size_t kMaxLabels = 512;
   static constexpr size_t kMaxFonts = 16;
 
  private:
@@ -59,6 +67,11 @@ class TextCache {
     uint64_t lastUse = 0;
   };
   TTF_Font* FontAt(int pixelSize, int outlinePixels);
+  /// The text rendered at a size in a colour (nullptr on failure); the caller frees it.
+  SDL_Surface* Render(const std::string& shown, int pixelSize, int outlinePixels, TextAlign align,
+                      SDL_Color color);
+  /// The label kept under a key, rendered by make when missing.
+  const TextTexture* Cached(const std::string& key, const std::function<SDL_Surface*()>& make);
   void TrimLabels();
 
   SDL_Renderer* renderer_;

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kNotInitialisedCode = -1;
 constexpr int kNotReadyCode = -2;
+constexpr int kNoFillCode = 204;
+constexpr int kDisplayFailedCode = -23;
 // A believable price per rewarded impression, so revenue bookkeeping sees non-zero values.
 constexpr double kSimulatedRevenue = 0.01;
 
@@ -44,6 +46,16 @@ void DesktopAdService::ShowRewardedAd(const std::string& placement) {
     });
     return;
   }
+  if (config_.mode == DesktopAdMode::DisplayFails) {
+    state_ = State::Empty;  // the ad is used up
+    AdInfo info = MakeInfo(placement);
+    log::Info("Simulated ads: video '" + placement + "' fails to display");
+    poster_.Post([this, info] {
+      events_.displayFailed.Raise(AdError{kDisplayFailedCode, "The video could not be shown"},
+                                  info);
+    });
+    return;
+  }
   state_ = State::Playing;
   secondsLeft_ = config_.videoSeconds;
   shown_ = MakeInfo(placement);
@@ -63,6 +75,11 @@ void DesktopAdService::Update(double realDt) {
   if (state_ == State::Loading) {
     loadElapsed_ += realDt;
     if (loadElapsed_ >= config_.loadSeconds) {
+      if (config_.mode == DesktopAdMode::NotReady) {
+        state_ = State::Empty;
+        poster_.Post([this] { events_.loadFailed.Raise(AdError{kNoFillCode, "No fill"}); });
+        return;
+      }
       state_ = State::Ready;
       AdInfo info = MakeInfo("");
       poster_.Post([this, info] { events_.loaded.Raise(info); });

@@ -1,7 +1,8 @@
 // Rewarded videos on the desktop, simulated the way a player experiences them: an ad is
 // ready a moment after loading, and showing it starts a video of a few seconds that the
 // game's UI layer draws from the state below and may let the player close early.
-// Watching to the end earns the reward, then hides the ad; closing early only hides it.
+// Watching to the end earns the reward, then hides the ad; closing early only hides it. The
+// mode can make every load fail (no ad is ever ready) or every show fail to display.
 // No window is needed: the state is queried and advanced by Update(realDt).
 #pragma once
 
@@ -13,10 +14,18 @@
 
 namespace engine {
 
-/// Timing of the simulated ads.
+/// What the simulated service does with loads and shows, so every path can be tried.
+enum class DesktopAdMode {
+  Ready,         ///< loads succeed, videos play
+  NotReady,      ///< every load fails ("no fill"): no ad is ever ready
+  DisplayFails,  ///< loads succeed, every show fails to display
+};
+
+/// Timing and behaviour of the simulated ads.
 struct DesktopAdConfig {
   double loadSeconds = 1.0;   ///< time from LoadRewardedAd to ready
   double videoSeconds = 5.0;  ///< length of the simulated video
+  DesktopAdMode mode = DesktopAdMode::Ready;
 };
 
 /// Simulated rewarded-ad service; events reach the main thread through the queue.

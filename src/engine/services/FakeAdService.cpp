@@ -31,20 +31,41 @@ void FakeAdService::ShowRewardedAd(const std::string& placement) {
   showCalls_.push_back(placement);
   lastPlacement_ = placement;
   AdInfo info = MakeInfo(placement);
-  if (!ready_ || showOutcome_ == FakeShowOutcome::DisplayFailed) {
-    const char* why = ready_ ? "Display failed" : "No rewarded ad is ready";
+  const FakeShowOutcome outcome = NextOutcome();
+  if (!answers_.empty()) answers_.pop_front();
+  if (!ready_ || outcome == FakeShowOutcome::DisplayFailed ||
+      outcome == FakeShowOutcome::NotReady) {
+    const char* why = ready_ && outcome == FakeShowOutcome::DisplayFailed
+                          ? "Display failed"
+                          : "No rewarded ad is ready";
     ready_ = false;
     poster_.Post([this, info, why] { events_.displayFailed.Raise(AdError{2, why}, info); });
     return;
   }
   ready_ = false;  // a shown ad is used up
-  const bool rewarded = showOutcome_ == FakeShowOutcome::Rewarded;
-  poster_.Post([this, info, rewarded] {
+  poster_.Post([this, info, outcome] {
     events_.displayed.Raise(info);
     events_.revenuePaid.Raise(info);
-    if (rewarded) events_.rewardEarned.Raise(AdReward{"Reward", 1}, info);
+    if (outcome == FakeShowOutcome::Manual) return;
+    if (outcome == FakeShowOutcome::Rewarded)
+      events_.rewardEarned.Raise(AdReward{"Reward", 1}, info);
     events_.hidden.Raise(info);
   });
+}
+
+void FakeAdService::Reward() {
+  AdInfo info = MakeInfo(lastPlacement_);
+  poster_.Post([this, info] { events_.rewardEarned.Raise(AdReward{"Reward", 1}, info); });
+}
+
+void FakeAdService::Hide() {
+  AdInfo info = MakeInfo(lastPlacement_);
+  poster_.Post([this, info] { events_.hidden.Raise(info); });
+}
+
+void FakeAdService::FailDisplay(const std::string& message) {
+  AdInfo info = MakeInfo(lastPlacement_);
+  poster_.Post([this, info, message] { events_.displayFailed.Raise(AdError{2, message}, info); });
 }
 
 void FakeAdService::Click() {

@@ -1,8 +1,11 @@
-// Scriptable ad service for tests: the test decides whether loads succeed, whether an ad
-// is ready and how a shown ad ends, and reads back every call. Events go through the
+// Scriptable ad service for tests and tools: the test decides whether loads succeed, whether
+// an ad is ready and how a shown ad ends (for every request, or for the next one:
+// AnswerNext(Rewarded | ClosedEarly | NotReady | DisplayFailed | Manual)), and reads back
+// every call. Events go through the
 // main-thread queue like a real service's, so a test runs the queue to deliver them.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,11 +22,13 @@ enum class FakeLoadOutcome {
   Manual,  ///< nothing until the test calls CompleteLoad or FailLoad
 };
 
-/// How a shown ad ends.
+/// How a request for an ad is answered.
 enum class FakeShowOutcome {
   Rewarded,       ///< displayed, reward earned, hidden
   ClosedEarly,    ///< displayed, hidden
   DisplayFailed,  ///< display failed
+  NotReady,       ///< no ad is ready for it (IsRewardedAdReady says no)
+  Manual,         ///< displayed; then the test calls Reward, Hide or FailDisplay
 };
 
 /// Ad service whose behaviour the test scripts.
@@ -36,7 +41,14 @@ class FakeAdService : public IAdService {
   bool IsInitialised() const override { return settings_.has_value(); }
   void SetMuted(bool muted) override { muted_ = muted; }
   void LoadRewardedAd() override;
-  bool IsRewardedAdReady() const override { return ready_; }
+  /// A NotReady answer is given to the readiness check of the request it answers.
+  bool IsRewardedAdReady() const override {
+    if (!answers_.empty() && answers_.front() == FakeShowOutcome::NotReady) {
+      answers_.pop_front();
+      return false;
+    }
+    return ready_ && showOutcome_ != FakeShowOutcome::NotReady;
+  }
   void ShowRewardedAd(const std::string& placement) override;
   bool IsTablet() const override { return tablet_; }
   double ScreenDensity() const override { return 2.0; }
@@ -49,6 +61,15 @@ class FakeAdService : public IAdService {
   void SetLoadError(std::string message) { loadError_ = std::move(message); }
   /// Sets how later shown ads end (default Rewarded).
   void SetShowOutcome(FakeShowOutcome outcome) { showOutcome_ = outcome; }
+  /// Answers the next request this way, once (answers queue up in order); later requests
+  /// go back to the outcome SetShowOutcome set.
+  void AnswerNext(FakeShowOutcome outcome) { answers_.push_back(outcome); }
+  /// The ad on screen (a Manual one) earns its reward.
+  void Reward();
+  /// The ad on screen is closed.
+  void Hide();
+  /// The ad on screen fails to display.
+  void FailDisplay(const std::string& message = "Display failed");
   /// Sets what `initialised` reports (default true).
   void SetInitialisedResult(bool ok) { initialisedResult_ = ok; }
   /// Makes an ad ready, or not, at once and without events.
@@ -78,6 +99,7 @@ class FakeAdService : public IAdService {
 
  private:
   AdInfo MakeInfo(const std::string& placement) const;
+  FakeShowOutcome NextOutcome() const { return answers_.empty() ? showOutcome_ : answers_.front(); }
 
   ScopedPoster poster_;
   std::optional<AdServiceSettings> settings_;
@@ -92,6 +114,7 @@ class FakeAdService : public IAdService {
   int loadCalls_ = 0;
   int debuggerCalls_ = 0;
   std::vector<std::string> showCalls_;
+  mutable std::deque<FakeShowOutcome> answers_;  // a readiness check takes a NotReady
   std::string lastPlacement_;
 };
 

@@ -9,4 +9,8 @@ void Services::Tick(double realDt) {
   if (mainThread) mainThread->RunPending();
 }
 
+bool Services::SimulatedVideoOnScreen() const {
+  return simulatedAd && simulatedAd->IsPlaying();
+}
+
 }  // namespace engine

@@ -36,6 +36,8 @@ struct Services {
 
   /// Once per frame: advances a simulated ad by real time, then delivers queued callbacks.
   void Tick(double realDt);
+  /// A simulated video is on the game's screen (it takes the back key and the touches).
+  bool SimulatedVideoOnScreen() const;
 };
 
 }  // namespace engine

@@ -12,6 +12,12 @@ namespace engine {
 /// How the image is drawn when it has no sprite.
 enum class ImageShape { Rect, RoundedRect, Circle, TriangleUL, TriangleUR, TriangleDL, TriangleDR };
 
+/// How a shape without a sprite is finished: flat (smooth edges only), raised (a button or
+/// block: lit from above, a darker lower rim, a soft shadow and a gloss), a panel (a popup's
+/// frame: a gentler gradient, a wide soft shadow, an inner frame line) or a glow (a soft
+/// disc that fades to its edge: sparkles, halos).
+enum class ImageStyle { Flat, Raised, Panel, Glow };
+
 /// How a partial fill is cut.
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -30,8 +36,9 @@ class Image : public Cloneable<Image> {
   float cornerRadius = 8;  ///< for RoundedRect
   int order = 0;           ///< draw order among siblings' images (higher on top)
   Vec2 pivot{0.5f, 0.5f};
-  float dashPeriod = 0;  ///< > 0: drawn as dashes up its height
-  float dashLength = 0;  ///< length of each dash
+  float dashPeriod = 0;                 ///< > 0: drawn as dashes up its height
+  float dashLength = 0;                 ///< length of each dash
+  ImageStyle style = ImageStyle::Flat;  ///< the finish of a shape (sprites keep their own)
 
   bool WantsUpdate() const override { return false; }
 };

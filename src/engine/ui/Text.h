@@ -21,6 +21,9 @@ class Text : public Cloneable<Text> {
   float outlineWidth = 2;
   TextAlign align = TextAlign::Center;
   Vec2 box{0, 0};  ///< layout box (0 = unbounded); used for alignment
+  /// The smallest height, in pixels of the window, a backend shows it at (0: no minimum): a
+  /// small window scales the whole screen down, but not a text below this.
+  float minScreenSize = 0;
 
   bool WantsUpdate() const override { return false; }
 };

@@ -165,9 +165,18 @@ void BallScript::Update() {
 
       engine::Vec2 after = node->ScenePosition().xy();
       if (after == lastPos1 && lastPos1 == lastPos2) {
+        // Held in place two frames (wedged between blocks): pushed on a full step whatever
+        // it touches, but never out through a side wall or the ceiling. It stops against
+        // the wall, and the next sweep turns it there.
         engine::Vec2 step = curSpd * (Define::BALL_SPD * SCALE_DIFF * dt);
         engine::Vec3 sp = node->ScenePosition();
         node->SetScenePosition(engine::Vec3{sp.xy() + step, sp.z});
+        engine::Vec3 pushed = node->LocalPosition();
+        constexpr float kSide = FieldGrid::LAUNCH_X_LIMIT;
+        constexpr float kTop = FieldGrid::CEILING_Y - Define::BALL_SIZE;
+        if (std::fabs(pushed.x) > kSide || pushed.y > kTop)
+          node->SetLocalPosition(engine::Vec3{std::clamp(pushed.x, -kSide, kSide),
+                                              std::min(pushed.y, kTop), pushed.z});
         lastPos1 = lastPos2 = node->ScenePosition().xy();
       }
     }

@@ -21,6 +21,7 @@
 #include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "game/field/GameController.h"
+#include "profile/GameData.h"
 
 namespace game {
 namespace {
@@ -55,6 +56,24 @@ const char* BlockTemplateName(BlockType type) {
   return (v >= 0 && v < kBlockTypeCount) ? kTemplateNames[v] : kTemplateNames[0];
 }
 
+const std::map<BlockColorIndex, engine::Color>& BlockManager::ColourBlindColors() {
+  static const std::map<BlockColorIndex, engine::Color> colors = {
+      {BlockColorIndex::VeryHigh, Rgb(68, 1, 84)},   {BlockColorIndex::High, Rgb(59, 82, 139)},
+      {BlockColorIndex::Average, Rgb(33, 145, 140)}, {BlockColorIndex::Low, Rgb(94, 201, 98)},
+      {BlockColorIndex::VeryLow, Rgb(253, 231, 37)},
+  };
+  return colors;
+}
+
+const std::map<BlockColorIndex, engine::Color>& BlockManager::Palette() const {
+  return colourBlind ? ColourBlindColors() : BlockColors();
+}
+
+void BlockManager::SetColourBlind(bool on) {
+  colourBlind = on;
+  BlocksColorChange();
+}
+
 const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
   static const std::map<BlockColorIndex, engine::Color> colors = {
       {BlockColorIndex::VeryHigh, Rgb(212, 34, 38)}, {BlockColorIndex::High, Rgb(255, 145, 48)},
@@ -67,6 +86,8 @@ const std::map<BlockColorIndex, engine::Color>& BlockManager::BlockColors() {
 void BlockManager::OnCreate() {
   SceneInstance::OnCreate();
   FindWarningLine();
+  if (profile::GameData* profile = profile::GameData::Live())
+    colourBlind = profile->IsColorBlindOn();
 }
 
 void BlockManager::FindWarningLine() {

@@ -37,6 +37,15 @@ class BlockManager : public engine::SceneInstance<BlockManager> {
   static constexpr float GREEN_LIGHT_DELAY = 5;
   static constexpr float RED_LIGHT_DELAY = 2;
   static const std::map<BlockColorIndex, engine::Color>& BlockColors();
+  /// The colour-blind-safe palette: one hue ramp (dark violet to yellow, as viridis) whose
+  /// steps differ in lightness, so that no kind of colour blindness merges two of them.
+  static const std::map<BlockColorIndex, engine::Color>& ColourBlindColors();
+  /// The palette in force: the colour-blind one while `colourBlind`.
+  const std::map<BlockColorIndex, engine::Color>& Palette() const;
+  /// Blocks show the colour-blind palette and their life step as pips (read from the profile
+  /// when the field is made; SetColourBlind repaints the blocks at once).
+  bool colourBlind = false;
+  void SetColourBlind(bool on);
 
   const char* TypeName() const override { return "BlockManager"; }
 

@@ -37,6 +37,10 @@ constexpr float kFlyGravity = 800;  // fly-off fall, field units per second squa
 
 }  // namespace
 
+std::string StepSprite(int pips) {
+  return "BLOCK_STEP_" + std::to_string(std::clamp(pips, 1, 5));
+}
+
 bool BlockScript::InPrepareGame() {
   GameController* gc = GameController::instance();
   return gc && gc->GetPhase() == Phase::PrepareGame;
@@ -334,10 +338,18 @@ void BlockScript::ChangeColor() {
       idx = BlockColorIndex::Average;
     else if (m * 0.8f >= l)
       idx = BlockColorIndex::High;
-    engine::Color c = BlockManager::BlockColors().at(idx);
+    engine::Color c = (blocks ? blocks->Palette() : BlockManager::BlockColors()).at(idx);
     defaultColor = c;
     hitColor = engine::Color{c.r, c.g, c.b, 0.75f};
     if (body) body->color = c;
+    // The step as pips too (one for the lowest lives, five for the highest), so that it reads
+    // without its colour.
+    if (engine::Node* step = GetNode()->Find(kStepNode)) {
+      const bool shown = blocks && blocks->colourBlind;
+      step->SetActive(shown);
+      if (auto* pips = step->GetComponent<engine::Image>(); pips && shown)
+        pips->sprite = StepSprite(5 - static_cast<int>(idx));
+    }
   }
   if (engine::Text* t = lifeText.Get()) {
     engine::Color c = body ? body->color : defaultColor;

@@ -6,6 +6,8 @@
 // groups: BlockScriptBind.cpp.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -188,6 +190,11 @@ class BlockScript : public engine::Cloneable<BlockScript, engine::Behaviour> {
 bool IsUnbreakableType(BlockType t);
 /// Types of the 3 × 3 big blocks.
 bool IsBigType(BlockType t);
+/// The child of a life-coloured block that shows its life step as pips while the
+/// colour-blind palette is on.
+inline constexpr const char* kStepNode = "Image_Step";
+/// The sprite of a row of n pips (1 to 5): "BLOCK_STEP_n".
+std::string StepSprite(int pips);
 /// Types graded by life that also set the field's highest life.
 bool IsColourGradedType(BlockType t);
 /// Types drawn in the colour of their life.

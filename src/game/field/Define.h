@@ -68,6 +68,8 @@ struct Define {
   static constexpr const char* KEY_SOUND_FX_ON = "IsSoundFxOn";
   static constexpr const char* KEY_VIBRATION_ON = "IsVibrationOn";
   static constexpr const char* KEY_NOTIFICATION_ON = "isNotificationOn";
+  /// Blocks show their life step by a colour-blind-safe palette and a row of pips.
+  static constexpr const char* KEY_COLOR_BLIND_ON = "IsColorBlindOn";
   static constexpr const char* KEY_LAUNCH_COUNT = "LAUNCH_COUNT";
   static constexpr const char* KEY_TERM_ACCEPT = "IS_TERM_ACCEPT";
   static constexpr const char* KEY_FIRST_OPEN = "FirstOpen";

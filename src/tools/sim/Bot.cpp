@@ -212,6 +212,9 @@ Bot::CopyWorld& Bot::Copy(PlaySession& session) {
     // The copy is a world of its own: nothing it does reaches the session's.
     app::MenuScript::Overrides(copy_->session.World()) =
         app::MenuScript::Overrides(session.World());
+    // Nobody looks at the reused copy: it goes without particle effects, which decide
+    // nothing (the fresh copies, the reference it is checked against, keep them).
+    if (copies_ == Copies::Reused) copy_->session.World().ShowEffects(false);
     copy_->session.OpenStageText(stageText_, stageNumber_);
     copy_->session.RunUntilPhase(Phase::WaitForShoot, 60 * 30);
     copy_->Capture();

@@ -34,6 +34,8 @@ std::string DumpField(PlaySession& s) {
   line["gauge"] = skills ? skills->specialGauge : 0;
   line["stock"] = {gd.Skill(1), gd.Skill(2), gd.Skill(3), gd.Skill(4)};
   line["coins"] = gd.Coin();
+  line["reviveCount"] = gd.ReviveCount;
+  line["lastChance"] = gd.LastChance;
   line["ballType"] = balls && balls->ballType == game::BallType::Shock ? "Shock" : "Normal";
   ordered_json blocks = ordered_json::array();
   if (game::BlockManager* bm = s.Blocks())

@@ -217,6 +217,11 @@ void VolleyWatch::Frame(PlaySession& s) {
     bool on = b && b->GetNode()->ActiveSelf();
     if (on && !active_[i]) ++fired_;
     active_[i] = on;
+    // A ball in flight stays between the side walls: at most resting against one.
+    if (on && b->isMove) {
+      const float x = std::fabs(b->GetNode()->LocalPosition().x);
+      if (x > game::FieldGrid::LAUNCH_X_LIMIT + 1e-3f) pastWall_ = std::max(pastWall_, x);
+    }
   }
 }
 
@@ -241,6 +246,9 @@ std::vector<std::string> VolleyWatch::Finish(PlaySession& s) {
   if (whole ? fired_ != shown_ : fired_ > shown_)
     problems.push_back("balls fired: " + std::to_string(fired_) + " fired, the launcher showed " +
                        std::to_string(shown_));
+  if (pastWall_ > 0)
+    problems.push_back("a ball in flight went past a side wall, to x = " +
+                       std::to_string(pastWall_));
   for (const std::string& e : errors_) problems.push_back("error logged: " + e);
   for (const Waiting& w : waiting_)
     if (game::BlockScript* b = w.block.Get();

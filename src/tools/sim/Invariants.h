@@ -47,8 +47,8 @@ class InvariantChecker {
 
 /// Follows one volley: made just before the aim, told about every frame until the field has
 /// settled, then asked what went wrong. It checks that the volley fired as many balls as the
-/// launcher showed, that no ball touched a block out of the balls' reach and that the game
-/// logged no error meanwhile.
+/// launcher showed, that no ball in flight went past a side wall, that no ball touched a block
+/// out of the balls' reach and that the game logged no error meanwhile.
 class VolleyWatch {
  public:
   explicit VolleyWatch(PlaySession& session);
@@ -77,6 +77,7 @@ class VolleyWatch {
   bool cutShort_ = false;
   std::vector<Waiting> waiting_;
   uint64_t finishFrames_ = 0;
+  float pastWall_ = 0;  ///< farthest from the middle a ball in flight was past the walls
   std::vector<std::string> errors_;  ///< error lines the game logged during the volley
   int sink_ = -1;
 };

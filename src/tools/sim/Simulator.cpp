@@ -126,13 +126,15 @@ Simulation::Simulation(const SimOptions& options, std::ostream& out)
     engine::World::Scope scope(session.World());
     app::ApplyProfileSettings(options_.settings, session.Profile());
   }
+  SetUpOffers();
   session.OpenStageText(options_.stageText, options_.stageNumber);
   startFrame_ = session.World().Time().frameCount;
   bot_ = std::make_unique<Bot>(
       options_.stageText, options_.stageNumber,
       options_.candidates.empty() ? Bot::EvenAngles(32) : options_.candidates);
-  // The field of a fresh stage settles before the first aim.
-  Settle(false);
+  // The field of a fresh stage settles before the first aim (shown when a bonus was taken).
+  const bool bonus = AnswerStartBonus();
+  Settle(bonus);
 }
 
 Simulation::~Simulation() = default;
@@ -360,11 +362,18 @@ void Simulation::Decide() {
         if (options_.dump) out_ << DumpField(session) << "\n";
         return Finish();
       }
-      if (options_.revive != "accept") return Finish();
-      // Accepted: play goes on from the player's turn, once the field would take a touch.
-      session.Controller()->SetPhase(Phase::WaitForShoot);
-      if (auto* ui = game::UIManager::instance()) ui->EnableSkillUI();
-      return Settle(false);
+      if (options_.revive.empty()) return Finish();
+      // Revived through the popup: play goes on from the player's turn once the beams have
+      // cleared the bottom rows. A revive the game refused (no video, too few coins) is
+      // declined in its stead.
+      if (AnswerRevive(options_.revive != "coins")) return Settle(true);
+      if (options_.dump) out_ << DumpField(session) << "\n";
+      return Finish();
+    }
+    if (AnswerLastChance()) {
+      actingFrames_ = options_.maxFramesPerVolley;
+      state_ = State::Acting;
+      return;
     }
     std::optional<SimAction> action = NextAction();
     if (!action) return Finish();

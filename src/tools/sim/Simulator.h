@@ -56,7 +56,15 @@ struct SimOptions {
   bool bot = false;               ///< the bot chooses every aim
   std::vector<float> candidates;  ///< the bot's angles (default: 32 spread evenly)
   uint64_t seed = 1;
-  std::string revive;    ///< "", "accept" or "decline": the answer to a revive offer
+  /// The answer to a revive offer: "" (the run ends there), "video", "coins", "decline", or
+  /// "accept" (as "video").
+  std::string revive;
+  /// The answer to the start-bonus offer: "none" (or ""), "video" or "coins".
+  std::string startBonus;
+  /// The answer to the last chance's gift: "decline" (or "") or "take".
+  std::string lastChance;
+  /// How every rewarded video ends: "watched" (or ""), "closed", "not-ready" or "failed".
+  std::string video;
   bool dump = true;      ///< print a state line after every volley
   int maxVolleys = 300;  ///< the bot gives up after this many
   uint64_t maxFramesPerVolley = 60 * 60 * 10;
@@ -125,6 +133,23 @@ class Simulation {
   /// Whatever a skill set moving has stopped: the turn is the player's again.
   bool ActionSettled();
 
+  // The offers of the stage, answered through their popups' own buttons (SimOffers.cpp).
+  /// Before the stage opens: the videos' answer, and the offers that open their popups.
+  void SetUpOffers();
+  /// Right after the stage opened: the start bonus taken as asked; true when it was.
+  bool AnswerStartBonus();
+  /// The revive offer answered by video or coins: true when the stage goes on.
+  bool AnswerRevive(bool byVideo);
+  /// The last chance's gift taken, if it is on offer and asked for: true when its bonus was
+  /// granted (its effect then plays out).
+  bool AnswerLastChance();
+  /// Runs frames (at most `limit`) until `done`; false when the limit came first.
+  bool RunFramesUntil(const std::function<bool()>& done, uint64_t limit);
+  /// Clicks the button of that name on the top popup; false without one to click.
+  bool ClickOnTop(const char* button);
+  /// What a press that opened the store or a video that gave nothing says.
+  std::string OfferRefusal(const char* offer);
+
   SimOptions options_;
   std::ostream& out_;
   std::chrono::steady_clock::time_point wallStart_;
@@ -146,6 +171,7 @@ class Simulation {
   uint64_t actingFrames_ = 0;        ///< left of the budget for a skill's effect
   int storeOpened_ = 0;              ///< the store's tab the last press opened (0: none)
   uint64_t checkFrames_ = 0;         ///< frames the checks ran after a stage ended: not play
+  bool storeOpen_ = false;           ///< an offer's press opened the store (coins were short)
   bool tutorialPowerTried_ = false;  ///< the bot looked for the tutorial stage's power
 };
 

@@ -1,6 +1,8 @@
 #include "ui/effects/GetItemParticle.h"
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "audio/SFXManager.h"
 #include "engine/anim/Animator.h"
@@ -33,7 +35,30 @@ void GetItemParticle::Update() {
   startDelay -= static_cast<float>(GetWorld()->Time().unscaledDeltaTime);
   if (startDelay > 0) return;
   startDelay = 0;
+  if (engine::Node* counter = landing.Get(); counter && !counter->IsDestroyed()) {
+    const engine::Vec3 at = counter->ScenePosition();
+    Retarget({at.x, at.y});
+  }
   if (auto* animator = GetNode()->GetComponent<engine::Animator>()) animator->Play(FlightState());
+}
+
+void GetItemParticle::Retarget(engine::Vec2 scenePoint) {
+  auto* animator = GetNode()->GetComponent<engine::Animator>();
+  if (!animator || !animator->Controller()) return;
+  const engine::AnimController& path = *animator->Controller();
+  const engine::Vec2 at = GetNode()->SceneToLocal(scenePoint);
+  auto own = std::make_shared<engine::AnimController>();
+  own->defaultState = path.defaultState;
+  for (size_t i = 0; i < path.StateCount(); ++i) {
+    engine::AnimState state = path.State(static_cast<int>(i));
+    for (engine::AnimTrack& track : state.tracks) {
+      if (track.keys.empty()) continue;
+      if (track.property == engine::AnimProperty::PositionX) track.keys.back().value = at.x;
+      if (track.property == engine::AnimProperty::PositionY) track.keys.back().value = at.y;
+    }
+    own->Add(std::move(state));
+  }
+  animator->SetController(std::move(own));
 }
 
 void GetItemParticle::Step() {

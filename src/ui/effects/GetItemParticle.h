@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Vec.h"
 #include "ui/effects/GetItemPopup.h"
 
 namespace ui {
@@ -27,6 +29,11 @@ class GetItemParticle : public engine::Cloneable<GetItemParticle, engine::Behavi
   std::string FlightState() const;
   /// One step of the delivery: about a fifth of maxValue, remainders carried.
   void Step();
+  /// Makes the flight land on a counter: as the icons take off, every position track of the
+  /// group's states is made to end where the counter then is, instead of where the
+  /// template's path ends (the group gets a controller of its own).
+  void LandOn(engine::Node* counter) { landing.Reset(counter); }
+  engine::Handle<engine::Node> landing;  ///< the counter the icons fly into; none: the path's end
 
   void CoinIn();
   void CoinEnd();
@@ -41,6 +48,7 @@ class GetItemParticle : public engine::Cloneable<GetItemParticle, engine::Behavi
 
  private:
   void Deliver(int skill, int amount);
+  void Retarget(engine::Vec2 scenePoint);
 };
 
 }  // namespace ui

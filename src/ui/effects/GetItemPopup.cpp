@@ -8,7 +8,10 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldLocal.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/skills/InventoryScript.h"
+#include "game/ui/UIManager.h"
 #include "profile/GameData.h"
 #include "ui/effects/GetItemParticle.h"
 
@@ -71,12 +74,19 @@ void GetItemPopup::Init(ItemType type, int value) {
     return;
   }
   onClose = [this] { Restore(); };
+  GetItemParticle* particle = nullptr;
   if (const engine::Node* templ = TemplateOf(type)) {
     engine::Node* group = engine::Instantiate(*templ, GetNode());
     group->SetScenePosition(engine::Vec3{0, 0, 0});
-    if (auto* particle = group->GetComponent<GetItemParticle>())
-      particle->Init(type, value, delayCurrent == FIRST_DELAY ? 0.0f : FIRST_DELAY);
+    particle = group->GetComponent<GetItemParticle>();
+    if (particle) particle->Init(type, value, delayCurrent == FIRST_DELAY ? 0.0f : FIRST_DELAY);
   }
+  StartDisplay();
+  // The icons fly into the counter that shows this kind, wherever the screen has it.
+  if (particle) particle->LandOn(CounterOf(type));
+}
+
+void GetItemPopup::StartDisplay() {
   if (isStart) return;
   if (auto* a = animator.Get()) a->Play("UIGetItemOpen");
   std::vector<game::InventoryScript*> bars;
@@ -98,6 +108,27 @@ void GetItemPopup::Init(ItemType type, int value) {
     }
   }
   isStart = true;
+}
+
+engine::Node* GetItemPopup::CounterOf(ItemType type) const {
+  engine::World* w = GetWorld();
+  if (!w) return nullptr;
+  const int kind = static_cast<int>(type);
+  for (game::InventoryScript* bar : game::InventoryScript::Instances(*w)) {
+    const engine::Handle<engine::Text>* labels[] = {
+        &bar->CoinText, &bar->skill1Text, &bar->skill2Text, &bar->skill3Text, &bar->skill4Text};
+    engine::Text* label = labels[kind]->Get();
+    if (!label || !label->GetNode()->ActiveInHierarchy()) continue;
+    // The counter's icon, which holds its label; a label straight on the bar stands alone.
+    engine::Node* n = label->GetNode();
+    engine::Node* icon = n->Parent();
+    return icon && icon != bar->GetNode() ? icon : n;
+  }
+  if (type == ItemType::Coin) return nullptr;
+  if (game::UIManager* hud = game::UIManager::instance())
+    if (engine::Button* b = hud->nSkill[static_cast<size_t>(kind - 1)].btnSkill.Get())
+      if (b->GetNode()->ActiveInHierarchy()) return b->GetNode();
+  return nullptr;
 }
 
 int GetItemPopup::BusyGroups() const {

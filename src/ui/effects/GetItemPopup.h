@@ -66,6 +66,13 @@ class GetItemPopup : public app::KestoPopup {
 
  private:
   const engine::Node* TemplateOf(ItemType type) const;
+  /// The display's start: it opens and lifts the counters on screen above its panel, or
+  /// shows its own when there are none.
+  void StartDisplay();
+  /// Where a reward of this kind lands: its counter on the first inventory bar on show that
+  /// has one, else (in the Game scene) the skill's button on the HUD, whose label is its stock;
+  /// nullptr when there is none (the flight keeps its template's path).
+  engine::Node* CounterOf(ItemType type) const;
   void Restore();
 };
 

@@ -154,6 +154,27 @@ TEST(ParticleSystemTest, DestroyWhenStoppedRemovesTheNodeAfterTheLastParticle) {
   EXPECT_TRUE(idleNode);
 }
 
+// A world nobody looks at makes no particles, but its effects still run their course: a
+// one-shot effect plays and removes its node as it would with particles.
+TEST(ParticleSystemTest, WorldWithoutEffectsRunsSystemsWithoutParticles) {
+  World w;
+  w.ShowEffects(false);
+  auto* ps = AddSystem(w, [](ParticleSystem& ps) {
+    ps.burst = 6;
+    ps.rate = 30;
+    ps.duration = 0.2f;
+    ps.lifetime = 0.5f;
+    ps.destroyWhenStopped = true;
+  });
+  Handle<Node> node(ps->GetNode());
+  EXPECT_TRUE(ps->IsPlaying());
+  EXPECT_TRUE(ps->Particles().empty());
+  Frames(w, 5);
+  EXPECT_TRUE(ps->Particles().empty());
+  Frames(w, 60);
+  EXPECT_FALSE(node);
+}
+
 TEST(ParticleSystemTest, SwitchingTheNodeOffClearsAndOnReplays) {
   World w;
   auto* ps = AddSystem(w, [](ParticleSystem& ps) { ps.burst = 4; });

@@ -1,14 +1,21 @@
 // The in-game HUD on the real Game scene, used through its buttons: the bars taking turns,
 // the volley controls (speed, focus, end of the volley) and their states, the rewind with its
-// price, the score board's star marks, the result popups' score panel and the white flash.
+// price, the buttons' glows, the score board's star marks, the result popups' score panel and
+// stars, the white flash, and rewards flying into the HUD's counters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Indicator.h"
+#include "app/KestoPopup.h"
 #include "app/MenuScript.h"
+#include "audio/SFXManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -19,13 +26,17 @@
 #include "game/field/GameController.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ParticleManager.h"
+#include "game/skills/InventoryScript.h"
 #include "game/skills/SkillManager.h"
 #include "game/ui/GaugeScript.h"
 #include "game/ui/ScoreScript.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
+#include "profile/ResultPopup.h"
 #include "support/StageJson.h"
 #include "tools/sim/PlaySession.h"
+#include "ui/effects/ButtonGlow.h"
+#include "ui/effects/GetItemPopup.h"
 #include "ui/effects/StarScoreScript.h"
 
 namespace game {
@@ -374,6 +385,143 @@ TEST(ScoreScriptTest, FillsTheBonusBarAfterAWonStage) {
   EXPECT_TRUE(score->buttonBonus->interactable);
   EXPECT_TRUE(score->particleBonus->ActiveSelf());
   EXPECT_EQ(score->textBonus->text, "15 / 15");
+}
+
+// Every HUD button's glow shows, and breathes, exactly while its button can be pressed: the
+// skill bar's available skills while aiming, the volley bar's controls during a volley.
+TEST_F(HudTest, EachButtonsGlowShowsExactlyWhileItCanBePressed) {
+  Open(StageJson().Balls(30).Block(kCircle, 999, 0, 3).Block(kCircle, 6, -3, 2));
+  std::vector<ui::ButtonGlow*> glows;
+  session.World().SceneRoot().GetComponentsInChildren(glows, true);
+  ASSERT_EQ(glows.size(), 11u) << "four skills, the special, six volley controls";
+  for (ui::ButtonGlow* g : glows) {
+    ASSERT_NE(g->animator.Get(), nullptr) << g->GetNode()->Parent()->Name();
+    ASSERT_NE(g->image.Get(), nullptr) << g->GetNode()->Parent()->Name();
+  }
+  // Each glow against its button; how many were lit.
+  auto lit = [&](const char* when) {
+    int n = 0;
+    for (ui::ButtonGlow* g : glows) {
+      const bool on = g->button->interactable;
+      const std::string& name = g->GetNode()->Parent()->Name();
+      EXPECT_EQ(g->image->Enabled(), on) << when << " " << name;
+      EXPECT_EQ(g->animator->Enabled(), on) << when << " " << name;
+      n += on;
+    }
+    return n;
+  };
+  session.Runner().Frames(1);
+  const int aiming = lit("aiming");
+  EXPECT_GE(aiming, 4) << "skills 1, 2, 4 and 3 can be used";
+  EXPECT_TRUE(ui().nSkill[0].btnSkill->interactable);
+  // Lit glows breathe.
+  engine::Image* glow = nullptr;
+  for (ui::ButtonGlow* g : glows)
+    if (g->GetNode()->Parent() == ui().nSkill[0].btnSkill->GetNode()) glow = g->image.Get();
+  ASSERT_NE(glow, nullptr);
+  float low = glow->color.a, high = low;
+  for (int i = 0; i < 72; ++i) {
+    session.Runner().Frames(1);
+    low = std::min(low, glow->color.a);
+    high = std::max(high, glow->color.a);
+  }
+  EXPECT_GT(high - low, 0.4f);
+
+  ASSERT_TRUE(session.Fire(80));
+  session.Runner().Frames(20);
+  const int flying = lit("in a volley");
+  EXPECT_TRUE(ui().gameControl.btnEndMove->interactable);
+  EXPECT_FALSE(ui().nSkill[0].btnSkill->interactable);
+  EXPECT_GE(flying, 4) << "rewind, end, focus, the speed switch and faster";
+  ui().gameControl.btnEndMove->Click();
+  session.Runner().Frames(1);
+  lit("the volley ended");
+  EXPECT_FALSE(glow->Enabled());
+}
+
+// The win popup's stars: the first for any points, the second over 60 % of the target, the
+// third at the target. They light one after another, each with its own sound.
+TEST(ScoreScriptTest, TheWinPopupLightsItsStarsOneAfterAnotherEachHeard) {
+  struct Case {
+    int score;
+    int stars;
+  } cases[] = {{0, 0}, {1, 1}, {60, 1}, {61, 2}, {99, 2}, {100, 3}, {250, 3}};
+  for (const Case& c : cases) {
+    PlaySession s;
+    app::MenuScript::Overrides(s.World()) = {};
+    ASSERT_TRUE(s.OpenStageText(StageJson().Balls(1).Points(100).Block(0, 1, 0, 2).Text(), 9));
+    ASSERT_TRUE(s.RunUntilSettled());
+    ASSERT_TRUE(s.Fire(90));
+    ASSERT_TRUE(s.RunUntilPhase(Phase::Win));
+    engine::World::Scope scope(s.World());
+    audio::SFXManager& sfx = audio::SFXManager::Instance();
+    engine::Pcm pcm;
+    pcm.sampleRate = 1000;
+    pcm.samples.assign(100, 1000);
+    sfx.audioClips["Star"] = std::make_shared<engine::AudioClip>("Star", std::move(pcm));
+    sfx.TakePlays();
+    GameData::Instance().NowPoint = c.score;  // the score the popup shows
+    ASSERT_TRUE(s.Runner().RunUntil(
+        [] { return dynamic_cast<profile::ResultPopup*>(app::KestoPopup::Top()) != nullptr; },
+        300));
+    engine::Node* popup = app::KestoPopup::Top()->GetNode();
+    ASSERT_EQ(popup->Name(), "Popup_Win") << c.score;
+    std::vector<double> heard;
+    for (int i = 0; i < 150; ++i) {
+      s.Runner().Frames(1);
+      for (const auto& p : sfx.TakePlays())
+        if (p.clip == "Star") heard.push_back(p.time);
+    }
+    int played = 0, gold = 0;
+    for (int n = 1; n <= 3; ++n) {
+      engine::Node* star = popup->FindPath("Panel/Image_Star" + std::to_string(n));
+      ASSERT_NE(star, nullptr);
+      played += star->GetComponent<engine::Animator>()->CurrentState() ==
+                "UIStarScore" + std::to_string(n);
+      gold += star->GetComponent<engine::Image>()->color.r == 1;
+    }
+    EXPECT_EQ(played, c.stars) << c.score;
+    EXPECT_EQ(gold, c.stars) << c.score;
+    ASSERT_EQ(heard.size(), static_cast<size_t>(c.stars)) << c.score;
+    for (size_t i = 1; i < heard.size(); ++i)
+      EXPECT_GT(heard[i] - heard[i - 1], 0.2) << "one after another";
+  }
+}
+
+// Rewards in the Game scene fly into the HUD: coins into its coin count, skills into their
+// buttons, whose labels are their stock.
+TEST_F(HudTest, RewardsLandOnTheHudsCounters) {
+  Open(LongVolley());
+  engine::World::Scope scope(session.World());
+  std::vector<InventoryScript*> bars = InventoryScript::Instances(session.World());
+  ASSERT_EQ(bars.size(), 1u);
+  engine::Node* coin = bars[0]->CoinText->GetNode()->Parent();
+  ASSERT_EQ(coin->Name(), "Coin");
+  gd().SetCoin(gd().Coin() + 7);
+  gd().SetSkill(2, gd().Skill(2) + 3);
+  ui::GetItemPopup* display = ui::GetItemPopup::Live();
+  ASSERT_NE(display, nullptr);
+  engine::Node* node = display->GetNode();
+  ASSERT_EQ(node->ChildCount(), 3u) << "the panel and two flying groups";
+  std::vector<engine::Handle<engine::Node>> groups{engine::Handle<engine::Node>(node->Child(1)),
+                                                   engine::Handle<engine::Node>(node->Child(2))};
+  ASSERT_TRUE(session.Runner().RunUntil([&] { return display->BusyGroups() == 0; }, 300));
+  engine::Node* skill2 = ui().nSkill[1].btnSkill->GetNode();
+  const engine::Node* targets[] = {coin, skill2};
+  for (size_t g = 0; g < 2; ++g) {
+    ASSERT_TRUE(groups[g]);
+    const engine::Vec3 at = targets[g]->ScenePosition();
+    // Five coins fly; three skills land at once, on one icon.
+    const int flying = g == 0 ? 5 : 1;
+    for (int i = 1; i <= flying; ++i) {
+      engine::Node* icon = groups[g]->FindPath("Icon" + std::to_string(i));
+      ASSERT_NE(icon, nullptr);
+      EXPECT_NEAR(icon->ScenePosition().x, at.x, 0.01f) << groups[g]->Name() << " " << i;
+      EXPECT_NEAR(icon->ScenePosition().y, at.y, 0.01f) << groups[g]->Name() << " " << i;
+    }
+  }
+  EXPECT_EQ(coin->FindPath("Text_Count")->GetComponent<engine::Text>()->text,
+            std::to_string(gd().Coin()));
 }
 
 }  // namespace

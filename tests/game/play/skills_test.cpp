@@ -163,6 +163,29 @@ TEST_F(SkillsTest, SkillThreeBuildsTheZoneAwayFromTheLaunchPointAfterItsAnimatio
   }
 }
 
+// Skill 3's blocks are heard as they are put down: one "Put", in the frame the zone is built.
+TEST_F(SkillsTest, SkillThreesBlocksAreHeardAsTheyArePutDown) {
+  Open(StageJson().Balls(3).Block(kCircle, 9, 0, 3), 8);
+  audio::SFXManager& sfx = audio::SFXManager::Instance();
+  sfx.TakeRequested();
+  Press(3);
+  int puts = 0, putFrame = -1, zoneFrame = -1;
+  for (int frame = 0; frame < 120 && zoneFrame < 0; ++frame) {
+    session.Runner().Frames(1);
+    for (const std::string& clip : sfx.TakeRequested())
+      if (clip == "Put") {
+        ++puts;
+        putFrame = frame;
+      }
+    if (BlockAt(3, -8)) zoneFrame = frame;
+  }
+  ASSERT_GE(zoneFrame, 10) << "the blocks fly first";
+  EXPECT_EQ(puts, 1);
+  EXPECT_EQ(putFrame, zoneFrame);
+  session.Runner().Frames(60);
+  for (const std::string& clip : sfx.TakeRequested()) EXPECT_NE(clip, "Put") << "once";
+}
+
 TEST_F(SkillsTest, SkillFourFiresThroughTheLowestRowOnly) {
   // Breakable blocks on rows -2 and 3, iron lower still: the beam picks among row -2.
   Open(StageJson()

@@ -146,6 +146,44 @@ TEST(GetItemPopupTest, ThePlayersCountersAreLiftedAndGoHome) {
   EXPECT_EQ(Display::Label(bar, "Coin"), std::to_string(before + 5));
 }
 
+// The icons land on the counter of their kind wherever the screen has it (a bar's counters
+// sit anywhere; with no bar on screen, on the display's own), found as they take off.
+TEST(GetItemPopupTest, TheIconsLandOnTheCounterOfTheirKind) {
+  for (bool sceneBar : {true, false}) {
+    Display d;
+    engine::Node* bar = nullptr;
+    if (sceneBar) {
+      bar = SceneBar(*d.world.SceneRoot().CreateChild("HUD"));
+      bar->SetLocalPosition(100, -300);
+      bar->Find("Coin")->SetLocalPosition(85, 890);
+      bar->Find("Skill4")->SetLocalPosition(-250, 40);
+    }
+    d.gd.SetCoin(d.gd.Coin() + 7);
+    d.gd.SetSkill(4, d.gd.Skill(4) + 8);
+    GetItemPopup* popup = d.Open();
+    ASSERT_NE(popup, nullptr);
+    if (!sceneBar) bar = popup->Inventory.Get();
+    if (sceneBar) bar->SetLocalPosition(120, -310);  // moved before the icons take off
+    std::vector<GetItemParticle*> groups;
+    popup->GetNode()->GetComponentsInChildren(groups, true);
+    ASSERT_EQ(groups.size(), 2u);
+    std::vector<engine::Handle<engine::Node>> nodes;
+    for (GetItemParticle* g : groups) nodes.emplace_back(g->GetNode());
+    for (int i = 0; i < 300 && popup->BusyGroups() > 0; ++i) d.Frame();
+    ASSERT_EQ(popup->BusyGroups(), 0);
+    const char* counters[] = {"Coin", "Skill4"};
+    for (size_t g = 0; g < 2; ++g) {
+      ASSERT_TRUE(nodes[g]);
+      const engine::Vec3 at = bar->Find(counters[g])->ScenePosition();
+      for (int i = 1; i <= 5; ++i) {
+        const engine::Vec3 p = nodes[g]->FindPath("Icon" + std::to_string(i))->ScenePosition();
+        EXPECT_NEAR(p.x, at.x, 0.01f) << sceneBar << " " << counters[g] << " " << i;
+        EXPECT_NEAR(p.y, at.y, 0.01f) << sceneBar << " " << counters[g] << " " << i;
+      }
+    }
+  }
+}
+
 TEST(GetItemPopupTest, ACounterWhoseScreenWentIsRemoved) {
   Display d;
   engine::Node* hud = d.world.SceneRoot().CreateChild("HUD");

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Writes the contact sheet (one screenshot of every scene and popup, `volley --screenshot-all`)
+# into a folder, on a fresh profile in a hidden window, and with --docs also the small copies
+# the README shows (docs/*.png, a third of the size). No imaging library is needed.
+# Usage: scripts/contact-sheet.sh [OUT_DIR] [--docs]     (OUT_DIR defaults to build/contact-sheet)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-build/contact-sheet}"
+volley="${VOLLEY:-build/release/src/volley}"
+[ -x "$volley" ] || { echo "contact-sheet: build the game first ($volley is missing)" >&2; exit 2; }
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+rm -rf "$out"
+SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen "$volley" --hidden-window --data-dir "$data" \
+  --log-url "" --config-url "" --screenshot-all "$out"
+if [ "${2:-}" = --docs ]; then
+  for name in scene-Game popup-POPUP_WIN scene-Menu popup-POPUP_PAUSE; do
+    python3 - "$out/$name.png" "docs/$name.png" <<'PY'
+import struct, sys, zlib
+
+def read(path):
+    data = open(path, "rb").read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    ch = {2: 3, 6: 4}[ctype]
+    raw, stride, prev, rows = zlib.decompress(idat), w * ch, bytearray(w * ch), []
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - ch] if i >= ch else 0
+            b, c = prev[i], prev[i - ch] if i >= ch else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return w, h, ch, rows
+
+w, h, ch, rows = read(sys.argv[1])
+k = 3  # each pixel of the copy is the mean of a 3 x 3 block
+out = bytearray()
+for y in range(h // k):
+    out.append(0)
+    for x in range(w // k):
+        for c in range(3):
+            out.append(sum(rows[y * k + dy][(x * k + dx) * ch + c] for dy in range(k)
+                           for dx in range(k)) // (k * k))
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w // k, h // k, 8, 2, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(bytes(out), 9)) + chunk(b"IEND", b"")
+open(sys.argv[2], "wb").write(png)
+PY
+  done
+  echo "contact-sheet: docs/*.png written"
+fi
