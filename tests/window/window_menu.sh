@@ -52,6 +52,7 @@ until PausePopup inactive 5
 until PausePopup active 5
 until Stage_1 active 10
 until ExitPopup active 5
+wait-real 0.6
 screenshot $work/exit.png
 EOF
 
@@ -132,8 +133,8 @@ for shot in menu resized; do
   python3 "$HERE/check_png.py" "$work/$shot.png" 100,245=57,129,242 250,245=250,154,32 \
     330,300=77,82,102 360,1226=250,153,31 || fail=1
 done
-# The exit popup's orange quit button over the dimmed menu.
-python3 "$HERE/check_png.py" "$work/exit.png" 360,620=242,140,26 250,245=109,67,14 || fail=1
+# The exit popup's orange quit button (once it has opened) over the dimmed menu.
+python3 "$HERE/check_png.py" "$work/exit.png" 360,620=244,156,58 250,245=75,46,10 || fail=1
 grep -q "Stage select: stage 2" "$LOG" || { echo "FAIL: stage 2 was not played"; fail=1; }
 
 # 2. A later run: the menu at once; the exit popup's quit button ends the program well
