@@ -155,6 +155,11 @@ int main(int argc, char** argv) {
       ->check(app::ProfileSettingText())
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  std::string clock;
+  cli.add_option("--clock", clock,
+                 "Start the clock of the --data-dir profile's reward programmes at this local "
+                 "time (development): 2027-03-01T23:59:50")
+      ->check(app::ClockText());
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -173,14 +178,14 @@ int main(int argc, char** argv) {
       {"--show-profile",
        {"--stage-file", "--stages", "--replay", "--aims", "--bot", "--soak", "--candidates",
         "--angles", "--runs", "--seed", "--revive", "--dump", "--json", "--stage-number", "--set",
-        "--start-bonus", "--last-chance", "--video"}},
+        "--start-bonus", "--last-chance", "--video", "--clock"}},
       {"--replay",
        {"--stage-file", "--stages", "--aims", "--bot", "--soak", "--candidates", "--angles",
         "--runs", "--seed", "--revive", "--data-dir", "--stage-number", "--set", "--threads",
-        "--start-bonus", "--last-chance", "--video"}},
+        "--start-bonus", "--last-chance", "--video", "--clock"}},
       {"--soak",
        {"--aims", "--angles", "--revive", "--dump", "--json", "--data-dir", "--stage-number",
-        "--set", "--start-bonus", "--last-chance", "--video"}},
+        "--set", "--start-bonus", "--last-chance", "--video", "--clock"}},
       {"--stages", {"--stage-number"}},
       {"--bot", {"--aims"}},
       {"--angles", {"--candidates"}},
@@ -200,6 +205,20 @@ int main(int argc, char** argv) {
   if (showProfile && dataDir.empty()) {
     std::cerr << "volley-sim: --show-profile reads the profile of --data-dir: give it\n";
     return 2;
+  }
+  if (!clock.empty() && dataDir.empty()) {
+    std::cerr << "volley-sim: --clock dates the reward programmes of a kept profile: give "
+                 "--data-dir\n";
+    return 2;
+  }
+  if (!clock.empty()) {
+    int64_t ticks = 0;
+    std::string error;
+    if (!app::ParseClock(clock, ticks, error)) {
+      std::cerr << "volley-sim: --clock: " << error << "\n";
+      return 2;
+    }
+    options.clock = ticks;
   }
   if (cli.count("--stage-number") > 0 && stageFiles.size() != 1) {
     std::cerr << "volley-sim: --stage-number numbers one --stage-file\n";

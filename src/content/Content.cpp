@@ -29,6 +29,7 @@ void RegisterAll(engine::World& world) {
   RegisterEffectTemplates();
   RegisterPopupTemplates();
   RegisterSettingsTemplates();
+  RegisterRewardTemplates();
   RegisterOfferTemplates();
   RegisterBonusTemplates();
   RegisterMenuTemplates();  // after the popups that have their own templates

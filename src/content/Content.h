@@ -20,6 +20,8 @@ void RegisterBlockTemplates();
 void RegisterItemTemplates();
 /// The popup layer, the message popup, and the win and lose popups.
 void RegisterPopupTemplates();
+/// The reward popups (missions, daily bonus, daily gift, notices) and their prize pictures.
+void RegisterRewardTemplates();
 /// The in-stage offers' popups (start bonus, revive, last chance) and the rewarded-video
 /// manager with the desktop's simulated video.
 void RegisterOfferTemplates();

@@ -17,10 +17,12 @@
 #include "menu/PlainPopup.h"
 #include "menu/SettingsPopups.h"
 #include "profile/GameData.h"
-#include "profile/Moments.h"
 #include "profile/ResultPopup.h"
 #include "profile/rewards/BonusStackPopup.h"
+#include "profile/rewards/DailyBonusPopup.h"
+#include "profile/rewards/DailyGiftPopup.h"
 #include "profile/rewards/FreeCoinPopup.h"
+#include "profile/rewards/MissionPopup.h"
 #include "profile/rewards/StageBonusPopup.h"
 #include "services/GameCenterManager.h"
 #include "services/NotificationManager.h"
@@ -142,9 +144,8 @@ void MenuScript::OnCreate() {
 
 void MenuScript::OpenScenePopups() {
   GameData& gd = GameData::Instance();
-  const profile::Ticks now = profile::ProfileClock::Of(*GetWorld()).LocalNow();
-  if (!gd.IsTutorial() && gd.DailyBonusDay() < now) app::MenuScript::CallDailyBonusPopup();
-  if (gd.GiftBonusDay() < now) app::MenuScript::CallDailyGiftPopup();
+  if (!gd.IsTutorial() && gd.IsDailyBonusAvailable()) app::MenuScript::CallDailyBonusPopup();
+  if (gd.IsGiftBonusAvailable()) app::MenuScript::CallDailyGiftPopup();
   engine::INativeBridge* native = engine::Platform::Of(*GetWorld()).native.get();
   if (!gd.IsTermAccept() && native && native->SystemLanguage() == "Korean")
     app::MenuScript::CallTermPopup();
@@ -167,6 +168,25 @@ void MenuScript::Update() {
 
 void MenuScript::Open(Popup popup, const PopupArgs& args) {
   if (RespectsLock(popup) && app::KestoPopup::IsMenuLocked()) return;
+  // The reward popups: the missions popup on the tab asked for, the daily bonus and gift.
+  {
+    const engine::Node* templ = TemplatePool::Instance().Get(TemplateOf(popup));
+    engine::Node* canvas = app::KestoPopup::PopupCanvas();
+    switch (popup) {
+      case Popup::Mission:
+        if (auto* missions = app::KestoPopup::Create<profile::rewards::MissionPopup>(templ, canvas))
+          missions->ChangeTab(args.tab);
+        return;
+      case Popup::DailyBonus:
+        app::KestoPopup::Create<profile::rewards::DailyBonusPopup>(templ, canvas);
+        return;
+      case Popup::DailyGift:
+        app::KestoPopup::Create<profile::rewards::DailyGiftPopup>(templ, canvas);
+        return;
+      default:
+        break;
+    }
+  }
   if (popup == Popup::Win || popup == Popup::Lose) {
     const engine::Node* templ = TemplatePool::Instance().Get(TemplateOf(popup));
     app::KestoPopup::Create<profile::ResultPopup>(templ, app::KestoPopup::PopupCanvas());

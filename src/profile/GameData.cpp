@@ -23,6 +23,9 @@
 #include "game/skills/InventoryScript.h"
 #include "game/skills/SkillManager.h"
 #include "profile/Moments.h"
+#include "profile/rewards/ConnectBonusScript.h"
+#include "profile/rewards/NoticeAlert.h"
+#include "profile/rewards/RewardRules.h"
 #include "services/GameCenterManager.h"
 #include "ui/effects/GetItemPopup.h"
 #include "util/JsonHelper.h"
@@ -588,6 +591,10 @@ void GameData::AddRewardTime(int rewardType) {
 
 void GameData::StartUp() {
   CountStages();
+  StartRewardProgrammes();
+}
+
+void GameData::StartRewardProgrammes() {
   InitConnectBonus();
   InitDailyMission();
   InitAchievement();
@@ -618,6 +625,7 @@ void GameData::InitConnectBonus() {
   std::optional<std::vector<ConnectBonus>> rows;
   if (!stored.empty() && today < connectBonusDay()) {
     rows = DecodeConnectBonus(stored, kConnectBonusCount, &problem);
+    if (rows && !rewards::SoundConnectBonus(*rows, &problem)) rows.reset();
     if (!rows) LogUnusable(Define::KEY_CONNECT_BONUS, problem);
   }
   if (rows) {
@@ -646,6 +654,7 @@ void GameData::InitDailyMission() {
   std::optional<std::vector<DailyMission>> missions;
   if (!stored.empty() && today < dailyMissionDay()) {
     missions = DecodeDailyMission(stored, kDailyMissionCount, &problem);
+    if (missions && !rewards::SoundMissions(*missions, &problem)) missions.reset();
     if (!missions) LogUnusable(Define::KEY_DAILY_MISSION, problem);
   }
   if (missions) {
@@ -680,6 +689,16 @@ void GameData::InitAchievement() {
   if (!stored.empty()) {
     std::string problem;
     if (auto progress = DecodeAchievement(stored, kAchievementCount, &problem)) {
+      // Lifetime counters are kept: a record that cannot be one is started again alone.
+      if (!rewards::SoundAchievements(*progress, &problem)) {
+        LogUnusable(Define::KEY_ACHIEVEMENT, problem);
+        for (int k = 0; k < static_cast<int>(kAchievementCount); ++k) {
+          Achievement_Progress& r = (*progress)[k];
+          if (static_cast<int>(r.mission) != k || r.current < 0 || r.nextIdx < 0)
+            r = {static_cast<Achievement_Mission>(k), 0, 0};
+        }
+        Store().SetString(Define::KEY_ACHIEVEMENT, EncodeRecords(*progress));
+      }
       achievement_progress = std::move(*progress);
       return;
     }
@@ -691,9 +710,129 @@ void GameData::InitAchievement() {
   Store().SetString(Define::KEY_ACHIEVEMENT, EncodeRecords(achievement_progress));
 }
 
-// The programmes' progress rules come with the programmes; until then a report changes nothing.
-void GameData::ApplyConnectBonus() {}
-void GameData::ApplyDailyMission(DailyMission_Mission, int) {}
-void GameData::ApplyAchievement(Achievement_Mission, int) {}
+// --- progress, claims and the once-a-day rewards ------------------------------------------------
+
+namespace {
+
+// Notices are shown outside the start-up scene only.
+void ShowNotices(GameData& gd, rewards::NoticeAlert::NoticeType type, int count) {
+  if (count <= 0 || WorldOf(gd).Scenes().ActiveName() == "Splash") return;
+  for (int i = 0; i < count; ++i) rewards::NoticeAlert::Show(type);
+}
+
+// Pays a prize: coins with their placement, or a skill.
+void Pay(GameData& gd, const rewards::Payment& p) {
+  if (p.coins > 0) gd.GetCoin(p.coins, p.placement);
+  if (p.skill >= 1 && p.skill <= 4 && p.count > 0)
+    gd.SetSkill(p.skill, Clamp(static_cast<long long>(gd.Skill(p.skill)) + p.count));
+}
+
+}  // namespace
+
+void GameData::ApplyConnectBonus() {
+  if (connectBonus.size() != kConnectBonusCount || IsTutorial()) return;
+  const int reached = rewards::AdvanceConnectBonus(connectBonus);
+  Store().SetString(Define::KEY_CONNECT_BONUS, EncodeRecords(connectBonus));
+  rewards::ConnectBonusScript* view = rewards::ConnectBonusScript::instance();
+  if (view)
+    view->Refresh();
+  else
+    ShowNotices(*this, rewards::NoticeAlert::NoticeType::ConnectBonusClear, reached);
+}
+
+void GameData::ApplyDailyMission(DailyMission_Mission mission, int score) {
+  if (dailyMission.size() != kDailyMissionCount || IsTutorial()) return;
+  const rewards::MissionReport report = rewards::AdvanceMissions(dailyMission, mission, score);
+  // Stored before the daily set is counted: a report cut short counts it at most once.
+  Store().SetString(Define::KEY_DAILY_MISSION, EncodeRecords(dailyMission));
+  if (report.allCleared) ApplyAchievement(Achievement_Mission::DailyMission, 1);
+  ShowNotices(*this, rewards::NoticeAlert::NoticeType::DailyMissionClear, report.notices);
+}
+
+void GameData::ApplyAchievement(Achievement_Mission mission, int score) {
+  if (achievement_progress.size() != kAchievementCount || IsTutorial()) return;
+  bool reached = false;
+  for (Achievement_Progress& r : achievement_progress)
+    if (r.mission == mission) reached = rewards::AdvanceAchievement(r, score) || reached;
+  Store().SetString(Define::KEY_ACHIEVEMENT, EncodeRecords(achievement_progress));
+  ShowNotices(*this, rewards::NoticeAlert::NoticeType::AchievementClear, reached ? 1 : 0);
+}
+
+bool GameData::CheckConnectBonus() const {
+  return std::any_of(connectBonus.begin(), connectBonus.end(),
+                     [](const ConnectBonus& r) { return r.isCleared && !r.isClaimed; });
+}
+
+bool GameData::CheckDailyMission() const {
+  return std::any_of(dailyMission.begin(), dailyMission.end(),
+                     [](const DailyMission& m) { return m.isCleared && !m.isClaimed; });
+}
+
+bool GameData::CheckAchievement() const {
+  return std::any_of(achievement_progress.begin(), achievement_progress.end(),
+                     [](const Achievement_Progress& r) { return rewards::AchievementReady(r); });
+}
+
+bool GameData::ClaimConnectBonus(int row) {
+  if (row < 0 || row >= static_cast<int>(connectBonus.size())) return false;
+  ConnectBonus& r = connectBonus[static_cast<size_t>(row)];
+  if (!r.isCleared || r.isClaimed) return false;
+  r.isClaimed = true;
+  Store().SetString(Define::KEY_CONNECT_BONUS, EncodeRecords(connectBonus));
+  Pay(*this, rewards::ConnectBonusPayment(row));
+  return true;
+}
+
+bool GameData::ClaimDailyMission(int idx) {
+  if (idx < 0 || idx >= static_cast<int>(dailyMission.size())) return false;
+  DailyMission& m = dailyMission[static_cast<size_t>(idx)];
+  if (!m.isCleared || m.isClaimed) return false;
+  m.isClaimed = true;
+  Store().SetString(Define::KEY_DAILY_MISSION, EncodeRecords(dailyMission));
+  Pay(*this, rewards::PaymentOf(m.prize));
+  return true;
+}
+
+bool GameData::ClaimAchievement(int idx) {
+  if (idx < 0 || idx >= static_cast<int>(achievement_progress.size())) return false;
+  Achievement_Progress& r = achievement_progress[static_cast<size_t>(idx)];
+  if (!rewards::AchievementReady(r) || r.nextIdx == INT_MAX) return false;
+  const rewards::Achievement_Prize prize = rewards::AchievementPrize(r.nextIdx);
+  // The level is stored as claimed before its prize is paid.
+  ++r.nextIdx;
+  Store().SetString(Define::KEY_ACHIEVEMENT, EncodeRecords(achievement_progress));
+  Pay(*this, rewards::PaymentOf(prize));
+  return true;
+}
+
+Ticks GameData::TodaysLastSecond() const {
+  return ClockOf(*this).LocalToday() + kTicksPerDay - kTicksPerSecond;
+}
+
+bool GameData::IsDailyBonusAvailable() {
+  return rewards::DayRewardAvailable(DailyBonusDay(), ClockOf(*this).LocalNow());
+}
+
+bool GameData::IsGiftBonusAvailable() {
+  return rewards::DayRewardAvailable(GiftBonusDay(), ClockOf(*this).LocalNow());
+}
+
+bool GameData::ClaimDailyBonus(bool doubled) {
+  if (!IsDailyBonusAvailable()) return false;
+  const int step = rewards::DailyBonusStepOf(DailyBonusCount());
+  // The day and the next step first: a claim cut short is never paid twice.
+  SetDailyBonusCount((step + 1) % rewards::kDailyBonusSteps);
+  SetDailyBonusDay(TodaysLastSecond());
+  Pay(*this, rewards::DailyBonusPayment(step, doubled));
+  return true;
+}
+
+bool GameData::ClaimDailyGift() {
+  if (!IsGiftBonusAvailable()) return false;
+  SetGiftBonusDay(TodaysLastSecond());
+  GetCoin(100, "DailyGift_100");
+  for (int n = 1; n <= 4; ++n) SetSkill(n, Clamp(static_cast<long long>(Skill(n)) + 1));
+  return true;
+}
 
 }  // namespace profile

@@ -233,10 +233,40 @@ class GameData : public app::KestoSingleton<GameData> {
   void InitDailyMission();
   /// Achievements: the six records of "ACHIEVEMENT", fresh ones when they are unusable.
   void InitAchievement();
-  /// Progress reports of the reward programmes (their rules come with the programmes).
+  /// The reward programmes' part of the start-up: play-time goals (and their minute check),
+  /// daily missions, achievements, and a login counted on the first start of a local day.
+  void StartRewardProgrammes();
+  /// One minute of play: every play-time goal advances; a goal reached shows its notice
+  /// unless the play-time tab is open (which refreshes instead). Nothing in the tutorial.
   void ApplyConnectBonus();
+  /// Progress of the day's missions of one kind; the all-clear mission follows the other
+  /// three and, once cleared, counts a daily set for the achievements. A mission reaching
+  /// its target shows a notice. Nothing in the tutorial.
   void ApplyDailyMission(DailyMission_Mission mission, int score);
+  /// Progress of an achievement's lifetime counter; reaching the target of the level to
+  /// claim next shows a notice. Nothing in the tutorial.
   void ApplyAchievement(Achievement_Mission mission, int score);
+  /// Something to claim: a play-time goal, a daily mission, an achievement level.
+  bool CheckConnectBonus() const;
+  bool CheckDailyMission() const;
+  bool CheckAchievement() const;
+  /// Claims of the programmes: each is stored as claimed before anything is paid, so a
+  /// claim cut short never pays twice. False (and nothing changes) when there is nothing
+  /// to claim there.
+  bool ClaimConnectBonus(int row);
+  bool ClaimDailyMission(int idx);
+  /// One level of an achievement: its prize, and the next level to claim.
+  bool ClaimAchievement(int idx);
+  /// The daily bonus and the daily gift may be taken today (their day is over).
+  bool IsDailyBonusAvailable();
+  bool IsGiftBonusAvailable();
+  /// Takes today's step of the daily bonus (twice its count when doubled by a video): the
+  /// day and the next step are stored, then the step is paid.
+  bool ClaimDailyBonus(bool doubled);
+  /// Takes today's gift: 100 coins and one of each skill (the day stored first).
+  bool ClaimDailyGift();
+  /// The last second (23:59:59) of today, local: what a day key holds once taken today.
+  Ticks TodaysLastSecond() const;
 
   /// Also clears the counters of amounts just earned at every scene fade.
   void OnCreate() override;

@@ -37,10 +37,11 @@ bool Bool(const json& obj, const char* name, bool& out) {
   return true;
 }
 
+// An enumeration member: one of the values 0..last.
 template <class E>
-bool Enum(const json& obj, const char* name, E& out) {
+bool Enum(const json& obj, const char* name, E last, E& out) {
   int v = 0;
-  if (!Int(obj, name, v)) return false;
+  if (!Int(obj, name, v) || v < 0 || v > static_cast<int>(last)) return false;
   out = static_cast<E>(v);
   return true;
 }
@@ -50,13 +51,14 @@ bool Read(const json& j, ConnectBonus& r) {
          Bool(j, "isCleared", r.isCleared) && Bool(j, "isClaimed", r.isClaimed);
 }
 bool Read(const json& j, DailyMission& r) {
-  return j.is_object() && Enum(j, "mission", r.mission) && Enum(j, "prize", r.prize) &&
-         Int(j, "target", r.target) && Int(j, "current", r.current) &&
-         Bool(j, "isCleared", r.isCleared) && Bool(j, "isClaimed", r.isClaimed);
+  return j.is_object() && Enum(j, "mission", DailyMission_Mission::UseItem, r.mission) &&
+         Enum(j, "prize", DailyMission_Prize::Skill4, r.prize) && Int(j, "target", r.target) &&
+         Int(j, "current", r.current) && Bool(j, "isCleared", r.isCleared) &&
+         Bool(j, "isClaimed", r.isClaimed);
 }
 bool Read(const json& j, Achievement_Progress& r) {
-  return j.is_object() && Enum(j, "mission", r.mission) && Int(j, "current", r.current) &&
-         Int(j, "nextIdx", r.nextIdx);
+  return j.is_object() && Enum(j, "mission", Achievement_Mission::ItemMania, r.mission) &&
+         Int(j, "current", r.current) && Int(j, "nextIdx", r.nextIdx);
 }
 
 ordered_json Write(const ConnectBonus& r) {

@@ -2,8 +2,9 @@
 // envelope: {"items":[{...},{...}]}, written compactly, each record's members in their
 // declared order, enumeration values as integers and booleans as true or false. A stored
 // array is used only when it is exactly what the programme keeps: valid JSON, the right
-// number of records, every member present with its type. Anything else reads as absent, and
-// the programme that owns the key makes fresh records.
+// number of records, every member present with its type, every kind and prize one of its
+// enumeration. Anything else reads as absent, and the programme that owns the key makes
+// fresh records.
 #pragma once
 
 #include <optional>

@@ -31,4 +31,11 @@ Ticks StartOfDay(Ticks ticks);
 /// Ticks of a moment of the system clock (UTC).
 Ticks TicksOf(std::chrono::system_clock::time_point t);
 
+/// Reads a wall-clock moment written "2027-03-01T23:59:50": year 1 to 9999, a real date,
+/// hours 00..23, minutes and seconds 00..59, every field with all its digits; nothing for
+/// any other text.
+std::optional<Ticks> ParseDateTime(std::string_view text);
+/// A moment written as ParseDateTime reads it (whole seconds).
+std::string DateTimeText(Ticks ticks);
+
 }  // namespace profile

@@ -91,6 +91,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
+  // The clock, set for trying day changes by hand (development).
+  std::string clock;
+  cli.add_option("--clock", clock,
+                 "Start the game's clock at this local time (development): 2027-03-01T23:59:50")
+      ->check(ClockText());
   // The colour-blind-safe life palette, kept in the profile as the options popup keeps it.
   std::string colourBlind;
   cli.add_option("--colour-blind", colourBlind,
@@ -110,6 +115,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     return usageError(e.what());
   }
   o.vsync = !noVsync;
+  if (!clock.empty()) {
+    int64_t ticks = 0;
+    std::string error;
+    if (!ParseClock(clock, ticks, error)) return usageError("--clock: " + error);
+    o.clock = ticks;
+  }
   if (!colourBlind.empty())
     o.settings.push_back({game::Define::KEY_COLOR_BLIND_ON, colourBlind == "on" ? 1 : 0});
   for (const std::string& text : settings) {

@@ -34,6 +34,8 @@ struct AppOptions {
   bool hiddenWindow = false;             ///< render offscreen (screenshots without a display)
   std::optional<std::string> logUrl;     ///< game-log server (default: the build's; "": off)
   std::optional<std::string> configUrl;  ///< remote configuration (default: the build's)
+  /// The local time the game's clock starts at (--clock, development), in ticks.
+  std::optional<int64_t> clock;
   /// How the simulated rewarded videos behave (--ads): "ready" (they play), "not-ready" (no
   /// ad is ever loaded) or "display-fail" (every video fails to show).
   std::string ads = "ready";

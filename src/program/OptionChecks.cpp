@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "profile/ProfileKeys.h"
+#include "profile/Ticks.h"
 
 namespace app {
 namespace {
@@ -134,6 +135,27 @@ CLI::Validator ProfileSettingText() {
         return ParseProfileSetting(text, setting, error) ? std::string() : error;
       },
       "KEY=VALUE");
+}
+
+bool ParseClock(std::string_view text, int64_t& ticks, std::string& error) {
+  const std::optional<profile::Ticks> local = profile::ParseDateTime(text);
+  if (!local) {
+    error = "\"" + std::string(text) +
+            "\" is not a local date and time written 2027-03-01T23:59:50 (year 1 to 9999)";
+    return false;
+  }
+  ticks = *local;
+  return true;
+}
+
+CLI::Validator ClockText() {
+  return CLI::Validator(
+      [](std::string& text) {
+        int64_t ticks = 0;
+        std::string error;
+        return ParseClock(text, ticks, error) ? std::string() : error;
+      },
+      "YYYY-MM-DDTHH:MM:SS");
 }
 
 CLI::Validator Decimal(uint64_t min, uint64_t max) {

@@ -57,6 +57,12 @@ CLI::Validator Decimal(uint64_t min, uint64_t max);
 /// CLI11 validator of an angle list (ParseAngleList).
 CLI::Validator AngleList();
 
+/// Reads a local wall-clock moment "2027-03-01T23:59:50" (--clock) into ticks; false (with
+/// `error`) for anything else.
+bool ParseClock(std::string_view text, int64_t& ticks, std::string& error);
+/// CLI11 validator of ParseClock.
+CLI::Validator ClockText();
+
 /// CLI11 validators of CheckFileToWrite and CheckFolderToUse.
 CLI::Validator FileToWrite();
 CLI::Validator FolderToUse();

@@ -22,6 +22,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "profile/GameData.h"
+#include "profile/Moments.h"
 #include "program/ContactSheet.h"
 #include "program/OptionChecks.h"
 #include "program/ProfileStore.h"
@@ -79,6 +80,11 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
     engine::log::Error("Assets folder not found next to the program; using ./assets");
   }
   if (options.seed) world.Rng().Seed(*options.seed);
+  if (options.clock) {
+    profile::ProfileClock::Of(world).StartAtLocal(*options.clock);
+    engine::log::Info("Clock: the game's local time starts at " +
+                      profile::DateTimeText(*options.clock));
+  }
   // The world keeps the player's profile store and the services for as long as it lives.
   OpenedProfile opened = OpenProfile(options.dataDir);
   engine::RetryingPreferenceStore& store = *opened.store;

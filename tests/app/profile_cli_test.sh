@@ -76,6 +76,25 @@ profile_is "volley --set wrote a number, a list and a moment" \
   --stage-number 9 --aims 90 >/dev/null 2>"$work/err" || bad "volley-sim --set exited $?"
 profile_is "volley-sim --set wrote before playing" 'p["SKILL1"] == 0 and p["STAGE_BONUS_10_N"] == 456'
 
+# The reward programmes of a kept profile, dated by --clock: a stage won past the tutorial
+# advances the day's missions and the achievements and counts the day's login; two days
+# later the missions are made afresh and the achievements go on.
+rewards="$work/rewards"
+for day in 2027-03-01 2027-03-03; do
+  "$SIM" --data-dir "$rewards" --clock "${day}T12:00:00" --set 'SCORE3_STAGE={"items":[1,2,3,4,5,6,7]}' \
+    --stages 8 --assets "$SRC/assets" --bot >/dev/null 2>"$work/err" || { bad "volley-sim --clock $day exited $?"; cat "$work/err"; }
+done
+data="$rewards" profile_is "a stage won on two days advanced the missions and achievements" \
+  'p["DAILY_MISSION_DAY"] == "639397151999999999" and
+   [r["current"] for r in json.loads(p["ACHIEVEMENT"])["items"]][2] == 2 and
+   [r["current"] for r in json.loads(p["ACHIEVEMENT"])["items"]][0] > 0 and
+   any(m["current"] > 0 for m in json.loads(p["DAILY_MISSION"])["items"][:3]) and
+   json.loads(p["DAILY_MISSION"])["items"][3]["mission"] == 0'
+refused "--clock without --data-dir" "$SIM" --stage-file "$SRC/assets/Stages/stage1.json" --aims 90 \
+  --clock 2027-03-01T12:00:00
+refused "--clock that is no date" "$SIM" --data-dir "$rewards" --stages 8 --assets "$SRC/assets" --bot \
+  --clock 2027-02-30T12:00:00
+
 # A folder without a profile, and a damaged profile: told, and the file left as it is.
 if "$SIM" --data-dir "$work/empty" --show-profile >/dev/null 2>"$work/err"; then
   bad "--show-profile of a folder without a profile succeeded"

@@ -64,6 +64,14 @@ volley|--screenshot-all|--frames 1 --screenshot-all $data/file
 volley|--screenshot-all|--frames 1 --stage 1 --screenshot-all $data/sheet
 volley|--colour-blind|--headless --frames 1 --colour-blind maybe
 volley|--no-such-option|--headless --frames 1 --no-such-option
+volley|--clock|--headless --frames 1 --clock 2027-02-29T12:00:00
+volley|--clock|--headless --frames 1 --clock 2027-03-01T24:00:00
+volley|--clock|--headless --frames 1 --clock 2027-03-01T23:59:60
+volley|--clock|--headless --frames 1 --clock '2027-03-01 23:59:50'
+volley|--clock|--headless --frames 1 --clock 2027-3-1T23:59:50
+volley|--clock|--headless --frames 1 --clock 0000-01-01T00:00:00
+volley|--clock|--headless --frames 1 --clock tomorrow
+volley|--clock|--headless --frames 1 --clock ''
 volley-sim|--aims|$S --aims nan,inf,1e6
 volley-sim|--aims|$S --aims 90,inf
 volley-sim|--aims|$S --aims 1e6
@@ -98,6 +106,10 @@ volley-sim|--aims|--replay $data/s.json --aims 90
 volley-sim|--dump|$S --soak --dump
 volley-sim|--no-such-option|$S --aims 90 --no-such-option
 volley-sim|--stage-file or --stages|--aims 90
+volley-sim|--clock|$S --aims 90 --clock 2027-13-01T00:00:00
+volley-sim|--data-dir|$S --aims 90 --clock 2027-03-01T23:59:50
+volley-sim|--clock|$S --soak --clock 2027-03-01T23:59:50
+volley-sim|--clock|--replay $data/s.json --clock 2027-03-01T23:59:50
 EOF
 )
 while IFS='|' read -r prog message args; do

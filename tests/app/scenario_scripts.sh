@@ -5,6 +5,10 @@
 # bonus taken by video and by coins, and the rewards of the menu (the store, the stage bonus
 # track, the bonus stack). A step that fails names its line and what it found and exits 1; a
 # script with an unknown step is refused (exit 2) before anything runs.
+# Then, on a profile of its own past the tutorial and with the clock set (--clock), a run
+# across midnight (the day's gift and bonus, the bonus again after midnight, a play-time goal
+# and its notice, the missions popup's three tabs) and a run two days later (the day's
+# missions and goals made afresh, the achievements kept, the bonus taken by video).
 # Usage: scenario_scripts.sh path/to/volley path/to/source
 set -u
 VOLLEY="${1:?usage: scenario_scripts.sh path/to/volley path/to/source}"
@@ -29,6 +33,18 @@ run() {  # run NAME [volley options...]: plays tests/scenarios/NAME.txt on the s
 run first_run
 run later_run
 
+days() {  # days NAME CLOCK: plays tests/scenarios/NAME.txt at that local time
+  if timeout 120 "$VOLLEY" --headless --script "$SRC/tests/scenarios/$1.txt" --data-dir "$work/days" \
+    --clock "$2" --set 'SCORE3_STAGE={"items":[1,2,3,4,5,6,7]}' >"$work/$1.out" 2>&1; then
+    echo "ok: $1 plays through"
+  else
+    echo "FAIL: $1"
+    grep -v '\] \[' "$work/$1.out" | tail -n 5
+    fail=1
+  fi
+}
+days day_rollover 2027-03-01T23:59:40
+days next_day 2027-03-03T10:00:00
 # The start bonus of stage 20, on a profile of its own whose tutorial has stars: the extra
 # balls taken by watching the simulated video to its end; then, with videos that fail to
 # show, nothing given for the video and the full gauge bought with coins.

@@ -22,7 +22,7 @@ if [ -z "$WID" ]; then
 else
   # The window shows the 720 × 1280 screen letterboxed: map the logical point into it.
   eval "$(xdotool getwindowgeometry --shell "$WID")"
-  IFS=, read -r lx ly <<<"${VOLLEY_CLICK:-360,645}"
+  IFS=, read -r lx ly <<<"${VOLLEY_CLICK:-360,865}"
   read -r cx cy < <(to_window "$lx" "$ly")
   sleep 5  # the logo for 2 s, then the fade into stage 1
   xdotool mousemove --window "$WID" "$cx" "$cy" click 1

@@ -22,6 +22,8 @@
 #include "menu/stages/EventScript.h"
 #include "menu/stages/StageScript.h"
 #include "profile/GameData.h"
+#include "profile/rewards/BonusAlarmScript.h"
+#include "profile/rewards/MissionPopup.h"
 #include "services/ServiceSettings.h"
 
 namespace content {
@@ -33,6 +35,8 @@ using engine::Vec2;
 
 constexpr float kWidth = 720, kHeight = 1280;
 constexpr float kTop = 180, kBottom = menu::StageScript::BARS - kTop;  // the bars' heights
+// The missions button opens the popup on the day's missions.
+constexpr int MISSION_TAB_DAILY = profile::rewards::MissionPopup::TAB_MISSION;
 
 Node* AddMenuButton(Node& parent, const char* name, const std::string& label, Vec2 at, Vec2 size,
                     Color color, const char* operation, std::function<void()> action) {
@@ -112,13 +116,37 @@ void BuildMenuScene(engine::World& world, Node& root) {
   event->AddComponent<menu::EventManager>()->eventButton =
       app::TemplatePool::Instance().Get(kEventButton);
   bottom->AddChild(std::move(event));
+  // The reward programmes, left of the stage to play: the missions popup and the daily
+  // bonus, each with its badge.
+  const std::pair<const char*, profile::rewards::BonusAlarmScript::AlarmType> badges[] = {
+      {"Button_Missions", profile::rewards::BonusAlarmScript::AlarmType::Missions},
+      {"Button_DailyBonus", profile::rewards::BonusAlarmScript::AlarmType::DailyBonus}};
+  Node* missions = AddMenuButton(*bottom, badges[0].first, "Missions", {-262, 26}, {160, 44},
+                                 Color{0.2f, 0.6f, 0.45f, 1}, "CallMissionPopup",
+                                 [] { app::MenuScript::CallMissionPopup(MISSION_TAB_DAILY); });
+  Node* bonus = AddMenuButton(*bottom, badges[1].first, "Daily", {-262, -26}, {160, 44},
+                              Color{0.55f, 0.3f, 0.8f, 1}, "CallDailyBonusPopup",
+                              [] { app::MenuScript::CallDailyBonusPopup(); });
+  for (Node* button : {missions, bonus}) {
+    button->Find("Text")->GetComponent<engine::Text>()->fontSize = 26;
+    Node* badge = AddPanel(*button, "Image_Alarm", {72, 14}, {24, 24}, Color{0.95f, 0.2f, 0.2f, 1},
+                           engine::ImageShape::Circle);
+    badge->SetActive(false);
+    auto* alarm = button->AddComponent<profile::rewards::BonusAlarmScript>();
+    alarm->alarmType = button == missions ? badges[0].second : badges[1].second;
+    alarm->alarmImage.Reset(badge);
+  }
+
   Node* hint = AddLabel(*top, "Text_Tutorial", "Tutorial: clear stage 7", {-170, -55}, 26,
                         Color{0.75f, 0.8f, 1, 1});
   hint->AddComponent<menu::ContentLockScript>();
   hint->AddComponent<app::TermText>()->term = "Menu_Tutorial";
   if (world.Ext<services::ServiceSettings>().development)
-    AddMenuButton(*bottom, "Button_Cheat", "+200", {-260, 0}, {110, 60}, Color{0.5f, 0.3f, 0.6f, 1},
-                  "Cheat_Gold", [] { app::MenuScript::Cheat_Gold(); });
+    AddMenuButton(*top, "Button_Cheat", "+200", {-34, 10}, {64, 40}, Color{0.5f, 0.3f, 0.6f, 1},
+                  "Cheat_Gold", [] { app::MenuScript::Cheat_Gold(); })
+        ->Find("Text")
+        ->GetComponent<engine::Text>()
+        ->fontSize = 20;
 
   AddSceneController(root);
 }

@@ -59,10 +59,10 @@ void ApplyBeamHit(BlockScript& block, BeamHit hit) {
 }
 
 void ReportLaserKills(int destroyedBefore) {
-  const profile::GameData& gd = profile::GameData::Instance();
-  if (gd.DestroyedBlock > destroyedBefore && gd.NowStage >= 8) {
-    // The "LaserMaster" achievement takes this growth once achievements are in the game.
-  }
+  profile::GameData& gd = profile::GameData::Instance();
+  if (gd.DestroyedBlock > destroyedBefore && gd.NowStage >= 8)
+    gd.ApplyAchievement(profile::Achievement_Mission::LaserMaster,
+                        gd.DestroyedBlock - destroyedBefore);
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/tutorial/TutorialScript.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
+#include "profile/Moments.h"
 #include "program/OptionChecks.h"
 #include "program/Replay.h"
 #include "tools/sim/Bot.h"
@@ -125,6 +126,10 @@ Simulation::Simulation(const SimOptions& options, std::ostream& out)
   {
     engine::World::Scope scope(session.World());
     app::ApplyProfileSettings(options_.settings, session.Profile());
+    if (options_.clock) profile::ProfileClock::Of(session.World()).StartAtLocal(*options_.clock);
+    // A kept profile's reward programmes start as the game's start-up starts them: the day's
+    // missions and play-time goals, the achievements and the day's login.
+    if (options_.profile) profile::GameData::Instance().StartRewardProgrammes();
   }
   SetUpOffers();
   session.OpenStageText(options_.stageText, options_.stageNumber);

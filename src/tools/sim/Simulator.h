@@ -74,6 +74,8 @@ struct SimOptions {
   engine::PreferenceStore* profile = nullptr;
   /// Keys written into the profile before the stage opens (--set).
   std::vector<std::pair<std::string, engine::PreferenceValue>> settings;
+  /// The local time the run's clock starts at (--clock), in ticks; none: the system's.
+  std::optional<int64_t> clock;
 };
 
 /// How the run ended.
