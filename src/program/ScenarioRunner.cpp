@@ -116,7 +116,9 @@ bool ScenarioRunner::Advance(engine::InputFrame& input) {
   // run together (a release and the next press in one step lose a click).
   if (touchSent_) {
     if (world_.Time().frameCount == touchFrame_) {
-      input.touchPosition = touchAt_;  // where the script's touch was, until the game took it
+      // Where the script's touch was, until the game took it (the player's own touch keeps
+      // its place).
+      if (!input.touchDown && !input.touchUp && !input.touchHeld) input.touchPosition = touchAt_;
       return !failure_;
     }
     touchSent_ = false;
@@ -131,9 +133,10 @@ bool ScenarioRunner::Advance(engine::InputFrame& input) {
       engine::log::Info("Scenario line " + std::to_string(step.line) + ": " + step.text);
     }
     if (screenshotDue_) return true;  // saved after this frame is drawn
+    const bool player = input.touchDown || input.touchUp || input.backPressed;
     const bool done = Step(step, input);
     if (failure_) return false;
-    if (input.touchDown || input.touchUp || input.backPressed) {
+    if (!player && (input.touchDown || input.touchUp || input.backPressed)) {
       touchSent_ = true;
       touchFrame_ = world_.Time().frameCount;
     }
