@@ -1,7 +1,8 @@
 // Block sprites painted by code: each is a stack of coloured layers, each layer a shape in
 // unit coordinates (x right, y up, the canvas spanning -1 … 1), smoothed by 4 × 4 samples
-// per pixel. Symbols that switch state (toggle, eye, light) carry their own colours and are
-// drawn untinted; the others are white or light and take the template's tint.
+// per pixel and painted at the size it is shown (crisp in any window). Symbols that switch state
+// (toggle, eye, light) carry their own colours and are drawn untinted; the others are white or
+// light and take the template's tint.
 #include "content/BlockSprites.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ constexpr int kSamples = 4;  // per pixel and axis
 constexpr float kPi = 3.14159265f;
 
 // The longer side spans -1 … 1; the shorter one proportionally less.
-PixelImage Paint(int width, int height, std::initializer_list<Layer> layers) {
+PixelImage PaintLayers(int width, int height, const std::vector<Layer>& layers) {
   PixelImage img;
   img.width = width;
   img.height = height;
@@ -70,8 +71,18 @@ PixelImage Paint(int width, int height, std::initializer_list<Layer> layers) {
   return img;
 }
 
-PixelImage Paint(int size, std::initializer_list<Layer> layers) {
-  return Paint(size, size, layers);
+// A sprite's art: its own size and its layers, painted at whatever size it is shown.
+struct Art {
+  int width = 0, height = 0;
+  std::vector<Layer> layers;
+};
+
+Art Paint(int width, int height, std::vector<Layer> layers) {
+  return Art{width, height, std::move(layers)};
+}
+
+Art Paint(int size, std::vector<Layer> layers) {
+  return Paint(size, size, std::move(layers));
 }
 
 // --- shapes ----------------------------------------------------------------------------
@@ -189,7 +200,7 @@ Shape ChainEnd() {
   return Any({Link(-0.35f), Capsule({0.07f, 0}, {0.95f, 0}, 0.08f)});
 }
 
-PixelImage ToggleOn() {
+Art ToggleOn() {
   // Open: a light frame, the block can be broken.
   return Paint(
       64, {{Minus(RoundBox(0.94f, 0.94f, 0.22f), RoundBox(0.78f, 0.78f, 0.12f)), {1, 1, 1, 0.85f}},
@@ -198,7 +209,7 @@ PixelImage ToggleOn() {
             {1, 1, 1, 0.85f}}});
 }
 
-PixelImage ToggleOff() {
+Art ToggleOff() {
   // Shut: a dark striped shield over the block.
   auto stripes = [](float x, float y) { return std::fmod(std::fabs(x + y + 4), 0.5f) < 0.16f; };
   return Paint(64, {{RoundBox(0.96f, 0.96f, 0.22f), {0.12f, 0.12f, 0.16f, 0.86f}},
@@ -207,7 +218,7 @@ PixelImage ToggleOff() {
                      {1, 1, 1, 0.55f}}});
 }
 
-PixelImage EyeOpen() {
+Art EyeOpen() {
   const Shape lens = Both(Circle(0, -0.62f, 1.2f), Circle(0, 0.62f, 1.2f));
   return Paint(64, {{Both(Circle(0, -0.55f, 1.3f), Circle(0, 0.55f, 1.3f)), kInk},
                     {lens, {1, 1, 1, 1}},
@@ -216,7 +227,7 @@ PixelImage EyeOpen() {
                     {Circle(0.13f, 0.14f, 0.08f), kWhite}});
 }
 
-PixelImage EyeClosed() {
+Art EyeClosed() {
   // A shut lid high on the block, clear of the life number.
   const Shape lid = Both(Ring(0, 1.12f, 0.6f, 0.72f), Box(-0.7f, -1, 0.7f, 1.0f));
   const Shape lashes =
@@ -225,13 +236,13 @@ PixelImage EyeClosed() {
   return Paint(64, {{Both(lid, [](float, float y) { return y < 1.0f; }), kInk}, {lashes, kInk}});
 }
 
-PixelImage Light(Color lamp) {
+Art Light(Color lamp) {
   return Paint(64, {{Circle(0, 0, 0.96f), {0.08f, 0.08f, 0.1f, 1}},
                     {Circle(0, 0, 0.74f), lamp},
                     {Circle(-0.24f, 0.26f, 0.2f), {1, 1, 1, 0.45f}}});
 }
 
-PixelImage Bomb() {
+Art Bomb() {
   return Paint(64, {{Circle(-0.08f, -0.14f, 0.62f), kInk},
                     {Box(0.12f, 0.3f, 0.42f, 0.56f), kInk},
                     {Capsule({0.3f, 0.5f}, {0.58f, 0.72f}, 0.06f), {0.55f, 0.4f, 0.25f, 1}},
@@ -239,13 +250,13 @@ PixelImage Bomb() {
                     {Circle(-0.3f, 0.1f, 0.14f), {1, 1, 1, 0.35f}}});
 }
 
-PixelImage Coin() {
+Art Coin() {
   return Paint(64, {{Circle(0, 0, 0.86f), {1, 0.9f, 0.45f, 1}},
                     {Ring(0, 0, 0.6f, 0.7f), {0.82f, 0.55f, 0.08f, 1}},
                     {RoundBox(0.12f, 0.4f, 0.1f), {0.82f, 0.55f, 0.08f, 1}}});
 }
 
-PixelImage Shock() {
+Art Shock() {
   const Shape bolt = Poly({{0.18f, 1},
                            {-0.55f, -0.08f},
                            {-0.06f, -0.08f},
@@ -255,7 +266,7 @@ PixelImage Shock() {
   return Paint(64, {{bolt, {1, 0.93f, 0.25f, 1}}});
 }
 
-PixelImage Iron() {
+Art Iron() {
   const float c = 0.64f;
   return Paint(64, {{Minus(Box(-0.96f, -0.96f, 0.96f, 0.96f), Box(-0.8f, -0.8f, 0.8f, 0.8f)),
                      {1, 1, 1, 0.45f}},
@@ -267,7 +278,7 @@ PixelImage Iron() {
                      {0.25f, 0.27f, 0.3f, 1}}});
 }
 
-PixelImage Fixed() {
+Art Fixed() {
   // Bolted to the field, with a small lock above the life number.
   const float c = 0.7f;
   const Shape bolts =
@@ -283,12 +294,12 @@ PixelImage Fixed() {
                     {lock, {0.18f, 0.18f, 0.22f, 0.9f}}});
 }
 
-PixelImage Skill() {
+Art Skill() {
   return Paint(64, {{Star(0, 0.04f, 0.95f, 0.4f, 5), kInk},
                     {Star(0, 0.04f, 0.78f, 0.32f, 5), {1, 0.86f, 0.3f, 1}}});
 }
 
-PixelImage Dynamite() {
+Art Dynamite() {
   // Outlined sticks: the body under them is coloured by life and may well be red too.
   const Color red{0.9f, 0.16f, 0.12f, 1};
   auto sticks = [](float grow) {
@@ -308,7 +319,7 @@ PixelImage Dynamite() {
 }
 
 // A row of n pips across a 5-wide strip (centred), each a white dot in a dark ring.
-PixelImage Pips(int n) {
+Art Pips(int n) {
   std::vector<Shape> rings, dots;
   for (int i = 0; i < n; ++i) {
     const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * 0.4f;
@@ -321,15 +332,19 @@ PixelImage Pips(int n) {
 }
 
 // A white sprite of one shape, to be tinted.
-PixelImage White(int size, Shape s) {
+Art White(int size, Shape s) {
   return Paint(size, {{std::move(s), kWhite}});
 }
 
-// Registers a painter once: a second registration would make the backends drop textures.
+// Registers a sprite's art once (a second registration would make the backends drop
+// textures), to be painted at the size it is shown.
 struct SpriteLibrary {
-  static void Register(const char* name, engine::SpriteLibrary::Painter painter) {
-    if (!engine::SpriteLibrary::Has(name))
-      engine::SpriteLibrary::Register(name, std::move(painter));
+  static void Register(const char* name, const std::function<Art()>& make) {
+    if (engine::SpriteLibrary::Has(name)) return;
+    Art art = make();
+    engine::SpriteLibrary::RegisterSized(
+        name, art.width, art.height,
+        [layers = std::move(art.layers)](int w, int h) { return PaintLayers(w, h, layers); });
   }
 };
 

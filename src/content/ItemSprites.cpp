@@ -16,35 +16,41 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-constexpr int kPixels = 96;  // painted size; items are drawn at about 50 units
+constexpr int kPixels = 96;  // own size; painted at the size shown (items: about 50 units)
 constexpr float kPi = 3.14159265f;
 
-// A square canvas in units of -1..1 with y upward, painted back to front.
+// A square canvas in units of -1..1 with y upward: fills kept in order, painted back to
+// front at whatever size the sprite is shown.
 class Canvas {
  public:
-  Canvas() : rgba_(kPixels * kPixels, Color{0, 0, 0, 0}) {}
-
   /// Paints colour c with coverage from a signed distance (negative inside), in units.
-  void Fill(const std::function<float(Vec2)>& distance, Color c) {
-    const float pixel = 2.0f / kPixels;
-    for (int py = 0; py < kPixels; ++py)
-      for (int px = 0; px < kPixels; ++px) {
-        Vec2 p{(px + 0.5f) * pixel - 1, 1 - (py + 0.5f) * pixel};
-        float cover = std::clamp(0.5f - distance(p) / pixel, 0.0f, 1.0f);
-        if (cover > 0) Blend(rgba_[py * kPixels + px], c, cover);
-      }
+  void Fill(std::function<float(Vec2)> distance, Color c) {
+    fills_.push_back({std::move(distance), c});
   }
 
-  engine::PixelImage Image() const {
+  /// The fills painted on width × height pixels (the longer side spans -1 … 1).
+  engine::PixelImage Image(int width, int height) const {
+    std::vector<Color> rgba(static_cast<size_t>(width) * height, Color{0, 0, 0, 0});
+    const float pixel = 2.0f / static_cast<float>(std::max(width, height));
+    const float left = -pixel * static_cast<float>(width) / 2;
+    const float top = pixel * static_cast<float>(height) / 2;
+    for (const FillOp& f : fills_)
+      for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px) {
+          Vec2 p{left + (px + 0.5f) * pixel, top - (py + 0.5f) * pixel};
+          float cover = std::clamp(0.5f - f.distance(p) / pixel, 0.0f, 1.0f);
+          if (cover > 0) Blend(rgba[static_cast<size_t>(py) * width + px], f.color, cover);
+        }
     engine::PixelImage img;
-    img.width = img.height = kPixels;
-    img.pixels.resize(rgba_.size());
+    img.width = width;
+    img.height = height;
+    img.pixels.resize(rgba.size());
     auto byte = [](float v) {
       return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
     };
-    for (int y = 0; y < kPixels; ++y)
-      for (int x = 0; x < kPixels; ++x) {
-        const Color& c = rgba_[y * kPixels + x];
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const Color& c = rgba[static_cast<size_t>(y) * width + x];
         img.Set(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
       }
     return img;
@@ -58,7 +64,11 @@ class Canvas {
     auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / out; };
     dst = Color{mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), out};
   }
-  std::vector<Color> rgba_;
+  struct FillOp {
+    std::function<float(Vec2)> distance;
+    Color color;
+  };
+  std::vector<FillOp> fills_;
 };
 
 // Signed distances of the shapes.
@@ -116,15 +126,15 @@ void Beam(Canvas& c, float degrees, Color color) {
   }
 }
 
-engine::PixelImage Laser(std::vector<float> angles) {
+Canvas Laser(std::vector<float> angles) {
   const Color orange{1, 0.55f, 0.1f, 1};
   Canvas c = Badge(orange);
   for (float a : angles) Beam(c, a, orange);
   c.Fill(Disc({0, 0}, 0.14f), kWhite);
-  return c.Image();
+  return c;
 }
 
-engine::PixelImage Wormhole(Color color, bool in) {
+Canvas Wormhole(Color color, bool in) {
   Canvas c = Badge(color);
   // Three rings closing in (entrance) or opening out (exit).
   for (int i = 0; i < 3; ++i) {
@@ -134,11 +144,11 @@ engine::PixelImage Wormhole(Color color, bool in) {
     c.Fill(Ring({0, 0}, r, 0.05f), k);
   }
   c.Fill(Disc({0, 0}, 0.1f), in ? Color{0.05f, 0, 0.1f, 1} : kWhite);
-  return c.Image();
+  return c;
 }
 
 // A spring: a zig-zag coil under an arrow pointing where it throws.
-engine::PixelImage Spring(float degrees) {
+Canvas Spring(float degrees) {
   const Color green{0.3f, 1, 0.45f, 1};
   Canvas c = Badge(green);
   const float ys[] = {-0.62f, -0.5f, -0.38f, -0.26f, -0.14f};
@@ -151,20 +161,20 @@ engine::PixelImage Spring(float degrees) {
   c.Fill(Segment(from, tip - dir * 0.15f, 0.08f), green);
   Vec2 base = tip - dir * 0.26f;
   c.Fill(Polygon({tip, base + side * 0.2f, base - side * 0.2f}), green);
-  return c.Image();
+  return c;
 }
 
-engine::PixelImage Bomb() {
+Canvas Bomb() {
   Canvas c = Badge({1, 0.3f, 0.2f, 1});
   c.Fill(Disc({-0.06f, -0.1f}, 0.46f), {0.08f, 0.08f, 0.1f, 1});
   c.Fill(Disc({-0.22f, 0.06f}, 0.1f), {1, 1, 1, 0.35f});
   c.Fill(Segment({0.2f, 0.26f}, {0.42f, 0.5f}, 0.06f), {0.75f, 0.6f, 0.4f, 1});
   c.Fill(Disc({0.48f, 0.56f}, 0.12f), {1, 0.8f, 0.2f, 1});
-  return c.Image();
+  return c;
 }
 
 // Extra balls: one, two or three green balls and as many pips.
-engine::PixelImage Balls(int n) {
+Canvas Balls(int n) {
   const Color green{0.2f, 1, 0.35f, 1};
   Canvas c = Badge(green);
   for (int i = 0; i < n; ++i) {
@@ -175,17 +185,17 @@ engine::PixelImage Balls(int n) {
   // A plus sign under the balls: these join the next volley.
   c.Fill(Segment({-0.14f, -0.48f}, {0.14f, -0.48f}, 0.05f), kWhite);
   c.Fill(Segment({0, -0.62f}, {0, -0.34f}, 0.05f), kWhite);
-  return c.Image();
+  return c;
 }
 
-engine::PixelImage Coin() {
+Canvas Coin() {
   Canvas c;
   c.Fill(Disc({0, 0}, 0.94f), {0.85f, 0.6f, 0.05f, 1});
   c.Fill(Disc({0, 0}, 0.8f), {1, 0.84f, 0.2f, 1});
   c.Fill(Ring({0, 0}, 0.6f, 0.05f), {0.85f, 0.6f, 0.05f, 1});
   c.Fill(Segment({0, -0.34f}, {0, 0.34f}, 0.1f), {0.85f, 0.6f, 0.05f, 1});
   c.Fill(Disc({-0.36f, 0.4f}, 0.12f), {1, 1, 1, 0.5f});
-  return c.Image();
+  return c;
 }
 
 void Bolt(Canvas& c, Color color) {
@@ -193,30 +203,39 @@ void Bolt(Canvas& c, Color color) {
   c.Fill(Polygon({{-0.14f, 0.02f}, {0.4f, 0.02f}, {-0.22f, -0.78f}}), color);
 }
 
-engine::PixelImage Shock() {
+Canvas Shock() {
   const Color yellow{1, 0.92f, 0.02f, 1};
   Canvas c = Badge(yellow);
   Bolt(c, yellow);
-  return c.Image();
+  return c;
 }
 
 // A soft glow: full in the middle, fading to nothing at the rim.
-engine::PixelImage ShockCircle() {
+Canvas ShockCircle() {
   Canvas c;
   for (int i = 0; i < 8; ++i) c.Fill(Disc({0, 0}, 0.95f - 0.11f * i), {1, 1, 1, 0.18f});
-  return c.Image();
+  return c;
 }
 
-engine::PixelImage ShockTriangle() {
+Canvas ShockTriangle() {
   Canvas c;
   c.Fill(Polygon({Polar(0.9f, 90), Polar(0.9f, 210), Polar(0.9f, 330)}), kWhite);
-  return c.Image();
+  return c;
 }
 
 }  // namespace
 
+namespace {
+// Registers a sprite's canvas, painted at the size it is shown.
+struct SpriteLibrary {
+  static void Register(const char* name, const std::function<Canvas()>& make) {
+    engine::SpriteLibrary::RegisterSized(name, kPixels, kPixels,
+                                         [c = make()](int w, int h) { return c.Image(w, h); });
+  }
+};
+}  // namespace
+
 void RegisterItemSprites() {
-  using engine::SpriteLibrary;
   SpriteLibrary::Register("ITEM_LASER_H", [] { return Laser({0}); });
   SpriteLibrary::Register("ITEM_LASER_V", [] { return Laser({90}); });
   SpriteLibrary::Register("ITEM_LASER_VH", [] { return Laser({0, 90}); });

@@ -1,6 +1,7 @@
 // The menu's sprites painted by code: the stage button faces (plain, next to play, locked,
 // the event stage), the one to three stars of a cleared stage, the lock and the prize box,
-// the sound and push icons on and off, and the logo's ball.
+// the sound and push icons on and off, and the logo's ball; each painted at the size it is
+// shown, so that it is crisp in a window of any size.
 #include "content/MenuSprites.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ constexpr int kSamples = 3;
 // all inside a layer's shape (or all outside) takes it whole (or not at all); one on an edge
 // is smoothed by 3 × 3 samples. Every shape part is wider than a pixel, so none falls
 // between the corners.
-PixelImage Paint(int width, int height, const std::vector<Layer>& layers) {
+PixelImage PaintLayers(int width, int height, const std::vector<Layer>& layers) {
   PixelImage img;
   img.width = width;
   img.height = height;
@@ -87,6 +88,24 @@ PixelImage Paint(int width, int height, const std::vector<Layer>& layers) {
       img.Set(px, py, byte(r / a), byte(g / a), byte(b / a), byte(a));
     }
   return img;
+}
+
+// A sprite's art: its own size and its layers, painted at whatever size it is shown.
+struct Art {
+  int width = 0, height = 0;
+  std::vector<Layer> layers;
+};
+
+Art Paint(int width, int height, std::vector<Layer> layers) {
+  return Art{width, height, std::move(layers)};
+}
+
+// Registers a sprite's art, to be painted at the size it is shown.
+void Register(const char* name, const std::function<Art()>& make) {
+  Art art = make();
+  engine::SpriteLibrary::RegisterSized(
+      name, art.width, art.height,
+      [layers = std::move(art.layers)](int w, int h) { return PaintLayers(w, h, layers); });
 }
 
 Shape Circle(float cx, float cy, float r) {
@@ -147,7 +166,7 @@ Shape Capsule(Vec2 a, Vec2 b, float w) {
 }
 
 // A stage button face: a rounded tile with a lighter top and a dark rim.
-PixelImage Face(Color body, Color rim) {
+Art Face(Color body, Color rim) {
   return Paint(96, 96,
                {{RoundBox(0.96f, 0.96f, 0.3f), rim},
                 {RoundBox(0.86f, 0.86f, 0.24f), body},
@@ -155,7 +174,7 @@ PixelImage Face(Color body, Color rim) {
 }
 
 // One to three stars in a row.
-PixelImage Stars(int lit) {
+Art Stars(int lit) {
   const Color on{1, 0.84f, 0.2f, 1}, off{0.22f, 0.24f, 0.32f, 1}, rim{0.1f, 0.08f, 0.05f, 1};
   std::vector<Layer> layers;
   for (int i = 0; i < 3; ++i) {
@@ -166,7 +185,7 @@ PixelImage Stars(int lit) {
   return Paint(120, 44, layers);
 }
 
-PixelImage Lock() {
+Art Lock() {
   const Color metal{0.82f, 0.84f, 0.9f, 1}, dark{0.2f, 0.22f, 0.3f, 1};
   return Paint(48, 48,
                {{Minus(Ring(0, 0.2f, 0.34f, 0.52f), Box(-1, -1, 1, 0.2f)), metal},
@@ -177,7 +196,7 @@ PixelImage Lock() {
                 {Circle(0, -0.1f, 0.14f), dark}});
 }
 
-PixelImage PrizeBox(bool open) {
+Art PrizeBox(bool open) {
   const Color box{0.95f, 0.45f, 0.2f, 1}, ribbon{1, 0.86f, 0.25f, 1}, inside{0.45f, 0.15f, 0.1f, 1};
   std::vector<Layer> layers{{RoundBox(0.72f, 0.5f, 0.08f), box},
                             {Box(-0.12f, -0.55f, 0.12f, 0.5f), ribbon}};
@@ -190,7 +209,7 @@ PixelImage PrizeBox(bool open) {
 }
 
 // A speaker, with sound waves when on and a cross when off.
-PixelImage Speaker(bool on) {
+Art Speaker(bool on) {
   const Color ink{1, 1, 1, 1}, off{1, 0.35f, 0.3f, 1};
   std::vector<Layer> layers{
       {Any({Box(-0.8f, -0.25f, -0.45f, 0.25f),
@@ -207,7 +226,7 @@ PixelImage Speaker(bool on) {
 }
 
 // A bell, struck through when off.
-PixelImage Bell(bool on) {
+Art Bell(bool on) {
   const Color ink{1, 1, 1, 1}, off{1, 0.35f, 0.3f, 1};
   std::vector<Layer> layers{
       {Any({Poly({{-0.6f, -0.45f}, {0.6f, -0.45f}, {0.42f, 0.3f}, {-0.42f, 0.3f}}),
@@ -218,7 +237,7 @@ PixelImage Bell(bool on) {
   return Paint(64, 64, layers);
 }
 
-PixelImage Coin() {
+Art Coin() {
   return Paint(48, 48,
                {{Circle(0, 0, 0.95f), Color{0.75f, 0.5f, 0.08f, 1}},
                 {Circle(0, 0, 0.78f), Color{1, 0.8f, 0.2f, 1}},
@@ -232,29 +251,29 @@ void RegisterMenuSprites() {
   std::call_once(once, [] {
     using app::SpritePool;
     using engine::SpriteLibrary;
-    SpriteLibrary::Register(SpritePool::STAGE_0, [] {
+    Register(SpritePool::STAGE_0, [] {
       return Face({0.22f, 0.5f, 0.95f, 1}, {0.08f, 0.2f, 0.45f, 1});
     });
-    SpriteLibrary::Register(SpritePool::STAGE_NOW, [] {
+    Register(SpritePool::STAGE_NOW, [] {
       return Face({0.98f, 0.6f, 0.12f, 1}, {0.55f, 0.28f, 0.05f, 1});
     });
-    SpriteLibrary::Register(SpritePool::STAGE_OFF, [] {
+    Register(SpritePool::STAGE_OFF, [] {
       return Face({0.3f, 0.32f, 0.4f, 1}, {0.14f, 0.15f, 0.2f, 1});
     });
-    SpriteLibrary::Register(SpritePool::STAGE_BONUS, [] {
+    Register(SpritePool::STAGE_BONUS, [] {
       return Face({0.65f, 0.3f, 0.9f, 1}, {0.3f, 0.1f, 0.45f, 1});
     });
-    SpriteLibrary::Register(SpritePool::STAGE_1, [] { return Stars(1); });
-    SpriteLibrary::Register(SpritePool::STAGE_2, [] { return Stars(2); });
-    SpriteLibrary::Register(SpritePool::STAGE_3, [] { return Stars(3); });
-    SpriteLibrary::Register(kLockSprite, Lock);
-    SpriteLibrary::Register(SpritePool::BOX_CLOSE, [] { return PrizeBox(false); });
-    SpriteLibrary::Register(SpritePool::BOX_OPEN, [] { return PrizeBox(true); });
-    SpriteLibrary::Register(SpritePool::SOUND_ON, [] { return Speaker(true); });
-    SpriteLibrary::Register(SpritePool::SOUND_OFF, [] { return Speaker(false); });
-    SpriteLibrary::Register(SpritePool::PUSH_ON, [] { return Bell(true); });
-    SpriteLibrary::Register(SpritePool::PUSH_OFF, [] { return Bell(false); });
-    if (!SpriteLibrary::Has(SpritePool::COIN)) SpriteLibrary::Register(SpritePool::COIN, Coin);
+    Register(SpritePool::STAGE_1, [] { return Stars(1); });
+    Register(SpritePool::STAGE_2, [] { return Stars(2); });
+    Register(SpritePool::STAGE_3, [] { return Stars(3); });
+    Register(kLockSprite, Lock);
+    Register(SpritePool::BOX_CLOSE, [] { return PrizeBox(false); });
+    Register(SpritePool::BOX_OPEN, [] { return PrizeBox(true); });
+    Register(SpritePool::SOUND_ON, [] { return Speaker(true); });
+    Register(SpritePool::SOUND_OFF, [] { return Speaker(false); });
+    Register(SpritePool::PUSH_ON, [] { return Bell(true); });
+    Register(SpritePool::PUSH_OFF, [] { return Bell(false); });
+    if (!SpriteLibrary::Has(SpritePool::COIN)) Register(SpritePool::COIN, Coin);
   });
 }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/input/Input.h"
+
 namespace app {
 namespace {
 
@@ -98,6 +100,20 @@ std::string ParseStep(const std::string& line, bool window, ScenarioStep& step) 
     step.kind = Kind::Back;
     return count(0, "back");
   }
+  if (verb == "key") {
+    step.kind = Kind::Key;
+    if (args != 1 && args != 2) return "expected: key NAME [SECONDS]";
+    step.target = w[1];
+    if (!ScenarioKey(step.target, step.key, step.shift))
+      return "no key \"" + step.target +
+             "\" (left, right, a, d, up, down, space, enter, tab, shift+tab, escape)";
+    if (args == 2) {
+      if (engine::keys::HeldBit(step.key) == 0)
+        return "only a turning key (left, right, a, d) is held for a time";
+      if (!Seconds(w[2], step.seconds)) return "not a number of seconds (0 to 3600): " + w[2];
+    }
+    return {};
+  }
   if (verb == "expect") {
     step.kind = Kind::Expect;
     if (args < 2) return "expected: expect NODE_PATH text|active|interactable VALUE";
@@ -109,6 +125,12 @@ std::string ParseStep(const std::string& line, bool window, ScenarioStep& step) 
       return "expect checks text, active or interactable, not " + step.property;
     if (args != 3 || (step.value != "true" && step.value != "false"))
       return "expect " + step.property + " takes true or false";
+    return {};
+  }
+  if (verb == "expect-focus") {
+    step.kind = Kind::ExpectFocus;
+    if (auto e = count(1, "expect-focus OPERATION|none"); !e.empty()) return e;
+    step.target = w[1];
     return {};
   }
   if (verb == "expect-profile") {
@@ -129,6 +151,26 @@ std::string ParseStep(const std::string& line, bool window, ScenarioStep& step) 
 }
 
 }  // namespace
+
+bool ScenarioKey(const std::string& name, int& code, bool& shift) {
+  namespace k = engine::keys;
+  static constexpr struct {
+    const char* name;
+    int code;
+    bool shift;
+  } kKeys[] = {
+      {"left", k::kLeft, false},    {"right", k::kRight, false},  {"a", k::kA, false},
+      {"d", k::kD, false},          {"up", k::kUp, false},        {"down", k::kDown, false},
+      {"space", k::kSpace, false},  {"enter", k::kReturn, false}, {"tab", k::kTab, false},
+      {"shift+tab", k::kTab, true}, {"escape", k::kEscape, false}};
+  for (const auto& key : kKeys)
+    if (name == key.name) {
+      code = key.code;
+      shift = key.shift;
+      return true;
+    }
+  return false;
+}
 
 std::optional<Scenario> ParseScenario(std::string_view text, const std::string& name, bool window,
                                       std::string& error) {

@@ -10,7 +10,12 @@
 //   drag X1 Y1 X2 Y2 SECONDS      a touch from one screen point to another (720 × 1280, y
 //                                 down), moving over SECONDS of real time, then up
 //   back                          the device's back key
+//   key NAME [SECONDS]            a key of the keyboard (left, right, a, d, up, down, space,
+//                                 enter, tab, shift+tab, escape); a turning key (left, right,
+//                                 a, d) may be held for SECONDS of real time
 //   expect NODE_PATH text|active|interactable VALUE
+//   expect-focus OPERATION|none   the keyboard's focus is on the button bound to the operation
+//                                 (a button bound to none by its node's name), or on nothing
 //   expect-profile KEY VALUE      a stored value (or NowStage, MaxStage, NowPoint, MaxPoint);
 //                                 VALUE "absent" for none, "*" for any
 //   screenshot FILE               the frame as a PNG (in the window only)
@@ -41,7 +46,9 @@ struct ScenarioStep {
     Press,
     Drag,
     Back,
+    Key,
     Expect,
+    ExpectFocus,
     ExpectProfile,
     Screenshot
   };
@@ -51,7 +58,9 @@ struct ScenarioStep {
   std::string target;    ///< node path, operation, key or file
   std::string property;  ///< text, active, interactable (expect); active, inactive (until)
   std::string value;     ///< what expect wants
-  float seconds = 0;     ///< wait, drag; until's time-out
+  float seconds = 0;     ///< wait, drag, a key held; until's time-out
+  int key = 0;           ///< the key's code (engine::keys), with Shift when `shift`
+  bool shift = false;
   engine::Vec2 from{}, to{};
 };
 
@@ -60,6 +69,9 @@ struct Scenario {
   std::string name;  ///< the file it came from
   std::vector<ScenarioStep> steps;
 };
+
+/// The code of a key step's NAME (with Shift for shift+tab); false for a name it has not.
+bool ScenarioKey(const std::string& name, int& code, bool& shift);
 
 /// Reads a scenario's text; nothing (and the problem, with its line) when a line is not a
 /// step. A screenshot step is refused without a window.

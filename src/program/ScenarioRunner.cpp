@@ -7,9 +7,11 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/Text.h"
 #include "profile/GameData.h"
 
@@ -145,7 +147,8 @@ bool ScenarioRunner::Advance(engine::InputFrame& input) {
     ++next_;
     started_ = false;
     // A step that touched or pressed needs its frame: the next step waits for the next one.
-    if (input.touchDown || input.touchUp || input.backPressed || held_) return true;
+    if (input.touchDown || input.touchUp || input.backPressed || input.keyPressed || held_)
+      return true;
   }
   return !failure_ && false;
 }
@@ -225,6 +228,21 @@ bool ScenarioRunner::Step(const ScenarioStep& step, engine::InputFrame& input) {
     case Kind::Back:
       input.backPressed = true;
       return true;
+    case Kind::Key: {
+      // Pressed in the first frame; a turning key given a time stays held until it is past.
+      const unsigned bit = engine::keys::HeldBit(step.key);
+      if (phase_ == 0) {
+        input.keyPressed = step.key;
+        input.shiftHeld = step.shift;
+        input.keysHeld |= bit;
+        if (step.key == engine::keys::kEscape) input.backPressed = true;
+        phase_ = 1;
+        return step.seconds <= 0;
+      }
+      if (realElapsed + 1e-6 >= step.seconds) return true;  // let go
+      input.keysHeld |= bit;
+      return false;
+    }
     case Kind::Expect: {
       engine::Node* n = FindNode(world_, step.target);
       if (!n) return Fail(step, "no node " + Quote(step.target));
@@ -241,6 +259,17 @@ bool ScenarioRunner::Step(const ScenarioStep& step, engine::InputFrame& input) {
         found = b->interactable && b->IsActiveAndEnabled() ? "true" : "false";
       }
       if (found != step.value) return Fail(step, "found " + Quote(found));
+      return true;
+    }
+    case Kind::ExpectFocus: {
+      engine::Button* b = world_.Ext<engine::KeyFocus>().Focused();
+      const std::string found = !b                      ? "none"
+                                : !b->operation.empty() ? b->operation
+                                                        : b->GetNode()->Name();
+      if (found != step.target)
+        return Fail(step, "the focus is on " +
+                              (b ? Quote(Describe(b->GetNode())) + " (" + Quote(found) + ")"
+                                 : std::string("nothing")));
       return true;
     }
     case Kind::ExpectProfile: {

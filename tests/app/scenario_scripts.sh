@@ -3,7 +3,7 @@
 # a first run (logo, stage 1 behind a fade, won, its star in the menu), then a later run on
 # the same profile (the menu without a fade, the back key down to the exit popup), the start
 # bonus taken by video and by coins, and the rewards of the menu (the store, the stage bonus
-# track, the bonus stack). A step that fails names its line and what it found and exits 1; a
+# track, the bonus stack), and a first run with the keyboard alone. A step that fails names its line and what it found and exits 1; a
 # script with an unknown step is refused (exit 2) before anything runs.
 # Then, on a profile of its own past the tutorial and with the clock set (--clock), a run
 # across midnight (the day's gift and bonus, the bonus again after midnight, a play-time goal
@@ -74,6 +74,31 @@ run_on rewards rewards --set COIN=100 --set BONUS_STACK=37 \
 run_on reward_videos reward_videos --set COIN=100 --set BONUS_STACK=37 \
   --set 'SCORE1_STAGE={"items":[1,2,3,4,5,6,7,8,9,10]}' --set CLEAR_STAGE=10 \
   --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000
+
+# A first run with the keyboard alone: the arrows turn the aim to exactly 20 degrees (both
+# volleys, the second starting where the first went), Tab and Enter press buttons.
+run_on keys keys_only --log-file "$work/keys.log"
+if [ "$(grep -c 'Volley fired at 20.000000 degrees' "$work/keys.log")" = 2 ]; then
+  echo "ok: the keys aimed both volleys at 20 degrees"
+else
+  echo "FAIL: the keys' volleys:"
+  grep 'Volley fired' "$work/keys.log"
+  fail=1
+fi
+
+# A key step with a name it has not, and a held key that does not turn, are refused.
+for bad in 'key f13' 'key enter 2' 'key left -1'; do
+  printf '%s\n' "$bad" >"$work/badkey.txt"
+  timeout 60 "$VOLLEY" --headless --script "$work/badkey.txt" --data-dir "$work/never" \
+    >"$work/badkey.out" 2>&1
+  code=$?
+  if [ "$code" = 2 ] && grep -q "badkey.txt:1:" "$work/badkey.out"; then
+    echo "ok: \"$bad\" is refused"
+  else
+    echo "FAIL: \"$bad\" exited $code"
+    fail=1
+  fi
+done
 
 # A failing step: its file, line and step, what was found, and exit code 1.
 printf 'wait 0.1\nexpect-profile LAUNCH_COUNT 5\n' >"$work/bad.txt"

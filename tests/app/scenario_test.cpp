@@ -9,6 +9,7 @@
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/input/Input.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask.h"
@@ -38,10 +39,13 @@ TEST(ScenarioReadTest, EveryStepWithItsArguments) {
       "expect Text_Empty text\n"
       "expect Button_Next interactable false\n"
       "expect-profile SCORE1_STAGE {\"items\":[1, 2]}\n"
-      "screenshot out.png\n",
+      "screenshot out.png\n"
+      "key shift+tab\n"
+      "key left 0.5\n"
+      "expect-focus Scene_GoToMenu\n",
       "s.txt", true, error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->steps.size(), 13u);
+  ASSERT_EQ(s->steps.size(), 16u);
   const auto& st = s->steps;
   EXPECT_EQ(st[0].kind, Kind::Wait);
   EXPECT_EQ(st[0].seconds, 1.5f);
@@ -62,6 +66,13 @@ TEST(ScenarioReadTest, EveryStepWithItsArguments) {
   EXPECT_EQ(st[10].value, "false");
   EXPECT_EQ(st[11].value, "{\"items\":[1, 2]}");
   EXPECT_EQ(st[12].target, "out.png");
+  EXPECT_EQ(st[13].kind, Kind::Key);
+  EXPECT_EQ(st[13].key, engine::keys::kTab);
+  EXPECT_TRUE(st[13].shift);
+  EXPECT_EQ(st[14].key, engine::keys::kLeft);
+  EXPECT_EQ(st[14].seconds, 0.5f);
+  EXPECT_EQ(st[15].kind, Kind::ExpectFocus);
+  EXPECT_EQ(st[15].target, "Scene_GoToMenu");
 }
 
 TEST(ScenarioReadTest, LinesThatAreNotStepsAreRefusedWithTheirLine) {
@@ -87,6 +98,11 @@ TEST(ScenarioReadTest, LinesThatAreNotStepsAreRefusedWithTheirLine) {
       {"expect Logo", "expected: expect NODE_PATH"},
       {"expect-profile COIN", "expected: expect-profile KEY VALUE"},
       {"screenshot", "expected: screenshot FILE"},
+      {"key", "expected: key NAME [SECONDS]"},
+      {"key F13", "no key \"F13\""},
+      {"key tab 1", "only a turning key"},
+      {"key right soon", "not a number of seconds"},
+      {"expect-focus", "expected: expect-focus OPERATION|none"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -182,6 +198,17 @@ TEST(ScenarioPlayTest, ThePlayersOwnClickLandsWhileTheScriptWatches) {
   engine::RunLoop(a.world, runner, 600, 1.0 / 60);
   EXPECT_TRUE(runner.Done()) << runner.Failure().value_or("");
   EXPECT_EQ(clicks, 1);
+}
+
+TEST(ScenarioPlayTest, KeysGoThroughTheFocusAsAPlayersKeyboard) {
+  Played p("expect-focus none\nkey tab\nexpect-focus Go\nkey enter\nwait 0.1\n");
+  EXPECT_TRUE(p.runner->Done()) << p.runner->Failure().value_or("");
+  EXPECT_EQ(p.clicks, 1) << "Enter on the focused button taps it";
+  Played none("key tab\nexpect-focus none\n");
+  ASSERT_TRUE(none.runner->Failure());
+  EXPECT_NE(none.runner->Failure()->find("the focus is on \"Button_Go\" (\"Go\")"),
+            std::string::npos)
+      << *none.runner->Failure();
 }
 
 TEST(ScenarioPlayTest, FailuresNameTheLineAndWhatWasFound) {

@@ -127,6 +127,43 @@ TEST(SdlInputTest, KeysAndBack) {
   EXPECT_TRUE(frames[2].backPressed);
 }
 
+// The game's key codes are SDL's.
+static_assert(keys::kTab == SDLK_TAB && keys::kReturn == SDLK_RETURN && keys::kSpace == SDLK_SPACE);
+static_assert(keys::kEscape == SDLK_ESCAPE && keys::kKeypadEnter == SDLK_KP_ENTER);
+static_assert(keys::kLeft == SDLK_LEFT && keys::kRight == SDLK_RIGHT && keys::kUp == SDLK_UP &&
+              keys::kDown == SDLK_DOWN && keys::kA == SDLK_a && keys::kD == SDLK_d);
+
+TEST(SdlInputTest, ShiftTabAndTheTurningKeysHeldUntilTheyGoUp) {
+  SdlInput input;
+  Letterbox box = Letterbox::Fit({720, 1280}, {720, 1280});
+  auto frame = [&](std::vector<SDL_Event> events) {
+    input.BeginFrame({720, 1280}, box);
+    for (auto& e : events) EXPECT_TRUE(input.Feed(e));
+    return input.EndFrame();
+  };
+  SDL_Event shiftTab = Key(SDLK_TAB);
+  shiftTab.key.keysym.mod = KMOD_LSHIFT;
+  InputFrame tab = frame({shiftTab});
+  EXPECT_EQ(tab.keyPressed, SDLK_TAB);
+  EXPECT_TRUE(tab.shiftHeld);
+  EXPECT_EQ(tab.keysHeld, 0u);
+
+  InputFrame left = frame({Key(SDLK_LEFT)});
+  EXPECT_EQ(left.keysHeld, keys::kHeldLeft);
+  InputFrame both = frame({Key(SDLK_d, true), Key(SDLK_d)});  // a repeat changes nothing
+  EXPECT_EQ(both.keysHeld, keys::kHeldLeft | keys::kHeldRight);
+  SDL_Event up{};
+  up.type = SDL_KEYUP;
+  up.key.keysym.sym = SDLK_LEFT;
+  InputFrame right = frame({up});
+  EXPECT_EQ(right.keyPressed, 0);
+  EXPECT_EQ(right.keysHeld, keys::kHeldRight) << "held across frames until its key goes up";
+  SDL_Event away{};
+  away.type = SDL_WINDOWEVENT;
+  away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  EXPECT_EQ(frame({away}).keysHeld, 0u) << "a window put away hears no key go up";
+}
+
 TEST(SdlInputTest, WheelNotchesAddUpInAFrame) {
   auto wheel = [](float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
     SDL_Event e{};

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/seq/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/RectMask.h"
 
@@ -116,6 +117,7 @@ void World::RunFrame(double realDt, const InputFrame& input) {
   time_.unscaledTime += dt;
   ++time_.frameCount;
   input_ = input;
+  Ext<KeyFocus>().Apply(input_);  // Tab and Enter become focus moves and taps
 
   DispatchButtons();
 

@@ -1,6 +1,7 @@
 // The live tree and its frame loop. A world holds two roots: the persistent root (nodes kept
 // across scene changes) and the root of the active scene. One frame runs, in this order:
-//   1. time advances (real frame time × time scale), input for the frame is taken
+//   1. time advances (real frame time × time scale), input for the frame is taken, and the
+//      keyboard's focus takes its keys (Tab moves it, Enter or Space taps the focused button)
 //   2. buttons receive the touch (press, release, click)
 //   3. Start of components that have not started, then Update of every active component
 //      (persistent root first, then the scene, each in tree order); components created during

@@ -18,6 +18,11 @@ bool HeadlessBackend::BeginFrame(InputFrame& input) {
   }
   input.backPressed = back_;
   back_ = false;
+  input.keyPressed = key_;
+  input.shiftHeld = shift_;
+  input.keysHeld = keysHeld_;
+  key_ = 0;
+  shift_ = false;
   input.wheel = wheel_;
   wheel_ = 0;
   input.quit = quit_;

@@ -1,5 +1,5 @@
 // The headless backend: no window, a fixed frame time (1/60 s unless told otherwise) and
-// touches scripted by tests, tools and the simulator. Touch positions are logical screen
+// touches and keys scripted by tests, tools and the simulator. Touch positions are logical screen
 // pixels; TouchScene takes scene coordinates through the world's camera.
 #pragma once
 
@@ -28,6 +28,15 @@ class HeadlessBackend : public Backend {
   void Release();
   /// The back key is pressed on the next frame.
   void Back() { back_ = true; }
+  /// A key is pressed on the next frame (keys:: codes), with Shift down or not; a turning
+  /// key (an arrow, A, D) stays held until ReleaseKeys.
+  void Key(int code, bool shift = false) {
+    key_ = code;
+    shift_ = shift;
+    keysHeld_ |= keys::HeldBit(code);
+  }
+  /// The turning keys go up on the next frame.
+  void ReleaseKeys() { keysHeld_ = 0; }
   /// The mouse wheel turns this many notches on the next frame (positive: away from the user).
   void Wheel(float notches) { wheel_ += notches; }
   /// Closes the "window": the loop stops.
@@ -43,6 +52,9 @@ class HeadlessBackend : public Backend {
   bool back_ = false;
   bool quit_ = false;
   float wheel_ = 0;
+  int key_ = 0;
+  bool shift_ = false;
+  unsigned keysHeld_ = 0;
 };
 
 }  // namespace engine

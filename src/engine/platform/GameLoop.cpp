@@ -15,7 +15,11 @@ void Merge(InputFrame& pending, const InputFrame& in) {
   pending.backPressed |= in.backPressed;
   pending.quit |= in.quit;
   pending.paused |= in.paused;
-  if (in.keyPressed) pending.keyPressed = in.keyPressed;
+  if (in.keyPressed || !pending.keyPressed) {
+    if (in.keyPressed) pending.keyPressed = in.keyPressed;
+    pending.shiftHeld = in.shiftHeld;
+  }
+  pending.keysHeld = in.keysHeld;
   pending.wheel += in.wheel;
 }
 
@@ -44,6 +48,8 @@ uint64_t RunLoop(World& world, Backend& backend, uint64_t maxFrames, double fixe
         InputFrame held;
         held.touchHeld = pending.touchHeld;
         held.touchPosition = pending.touchPosition;
+        held.keysHeld = pending.keysHeld;
+        held.shiftHeld = pending.shiftHeld;
         pending = held;
         carried -= fixedStep;
         ++steps;

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -22,15 +24,27 @@ struct PixelImage {
   }
 };
 
-/// Registry of sprite painters and their painted images.
+/// Registry of sprite painters and their painted images. A sprite registered with a sized
+/// painter is painted at the size it is shown on screen (backends ask for it by PaintSized),
+/// so that it stays crisp in a window of any size; its own size is its aspect and the image
+/// Get gives.
 class SpriteLibrary {
  public:
   using Painter = std::function<PixelImage()>;
+  /// Paints the sprite at width × height pixels.
+  using SizedPainter = std::function<PixelImage(int width, int height)>;
 
   static void Register(const std::string& name, Painter painter);
+  /// A sprite painted at any size, width × height its own.
+  static void RegisterSized(const std::string& name, int width, int height, SizedPainter painter);
   static bool Has(const std::string& name);
-  /// The painted image, or nullptr for an unknown name.
+  /// The painted image (a sized sprite at its own size), or nullptr for an unknown name.
   static const PixelImage* Get(const std::string& name);
+  /// A sized sprite's own size in pixels; nothing for another sprite or an unknown name.
+  static std::optional<std::pair<int, int>> SizedBase(const std::string& name);
+  /// A sized sprite painted at width × height pixels (1 to 2048 each); nothing for another
+  /// sprite, an unknown name or a size out of range. Not kept: the caller keeps what it needs.
+  static std::optional<PixelImage> PaintSized(const std::string& name, int width, int height);
   /// Changes whenever a sprite is (re)registered: backends drop cached textures.
   static uint64_t Version();
 };

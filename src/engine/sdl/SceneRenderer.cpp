@@ -7,7 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/sdl/ShapeMesh.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
@@ -112,9 +114,64 @@ void SceneRenderer::Draw(const World& world) {
 }
 
 void SceneRenderer::Draw(const World& world, const Camera& camera) {
+  sprites_.BeginFrame();
   // What outlives the scenes (notices, the fader's cover) is drawn over every scene.
   DrawTree(world.SceneRoot(), camera);
   DrawTree(world.PersistentRoot(), camera);
+  if (KeyFocus* focus = world.FindExt<KeyFocus>())
+    if (Button* b = focus->Focused()) DrawFocusRing(*b, world, camera);
+}
+
+void SceneRenderer::DrawFocusRing(const Button& button, const World& world, const Camera& camera) {
+  // Target pixels per logical pixel, and the button's hit area on the target.
+  const float k = camera.screenSize.x / std::max(1.0f, world.GetCamera().screenSize.x);
+  const NodePlacement at = NodePlacement::Of(*button.GetNode());
+  const Vec2 half = button.HitSize() * 0.5f;
+  Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{half.x, half.y},
+                      Vec2{-half.x, half.y}}) {
+    const Vec2 p = camera.SceneToScreen(at.ToScene(corner));
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  const float gap = 5 * k;  // the ring stands a little off the button
+  lo = lo - Vec2{gap, gap};
+  hi = hi + Vec2{gap, gap};
+  // A band between two rounded rectangles: a dark edge for contrast, a bright line.
+  auto band = [&](float inset, float width, SDL_Color color) {
+    constexpr int kPerCorner = 8;
+    const float radius = std::min({14 * k, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
+    const Vec2 centres[4] = {{hi.x - radius, lo.y + radius},
+                             {lo.x + radius, lo.y + radius},
+                             {lo.x + radius, hi.y - radius},
+                             {hi.x - radius, hi.y - radius}};
+    std::vector<Vec2> outer, inner;
+    for (int c = 0; c < 4; ++c)
+      for (int i = 0; i <= kPerCorner; ++i) {
+        const float a = (c * 90.0f + 90.0f * float(i) / kPerCorner) * kDegToRad;
+        const Vec2 dir{std::cos(a), -std::sin(a)};
+        const float ro = std::max(0.0f, radius - inset),
+                    ri = std::max(0.0f, radius - inset - width);
+        outer.push_back(centres[c] + dir * ro);
+        inner.push_back(centres[c] + dir * ri);
+      }
+    vertices_.clear();
+    const size_t n = outer.size();
+    auto vertex = [&](Vec2 p) {
+      vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{0, 0}});
+    };
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (i + 1) % n;
+      vertex(outer[i]), vertex(outer[j]), vertex(inner[i]);
+      vertex(inner[i]), vertex(outer[j]), vertex(inner[j]);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       nullptr, 0);
+    vertices_.clear();
+  };
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  band(-1.5f * k, 7 * k, SDL_Color{20, 24, 40, Channel(0.7f)});
+  band(0, 4 * k, SDL_Color{255, 214, 70, 255});
 }
 
 void SceneRenderer::DrawTree(const Node& root, const Camera& camera) {
@@ -206,7 +263,12 @@ void SceneRenderer::Flush(SDL_Texture* texture) {
 
 void SceneRenderer::DrawImage(const Image& image, const NodePlacement& at) {
   if (image.color.a <= 0 || image.fillAmount <= 0) return;
-  SDL_Texture* texture = image.sprite.empty() ? nullptr : sprites_.Get(image.sprite);
+  // A sprite is painted at about the size it is shown (when the library can).
+  SDL_Texture* texture =
+      image.sprite.empty()
+          ? nullptr
+          : sprites_.Get(image.sprite, std::fabs(image.size.x * at.scale.x) / camera_.unitsPerPixel,
+                         std::fabs(image.size.y * at.scale.y) / camera_.unitsPerPixel);
   if (!texture && DrawPaintedShape(image, at)) return;
   if (texture)
     SDL_SetTextureBlendMode(texture, sprites_.IsOpaque(texture) && image.color.a >= 1

@@ -5,7 +5,8 @@
 // clips its descendants to its rectangle. Images are sprites from
 // the sprite library tinted by their colour, or shapes painted at their size on screen
 // (ShapePainter: smooth edges, and the depth of their style) and copied as one rectangle;
-// partial fills, dashes and turned shapes go through SDL_RenderGeometry.
+// partial fills, dashes and turned shapes go through SDL_RenderGeometry. Over everything, a
+// ring marks the button the keyboard's focus is on (engine/ui/KeyFocus.h).
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +26,7 @@ class Node;
 class Image;
 class Text;
 class ParticleSystem;
+class Button;
 
 /// A node's placement in the scene: its scene position, scale and rotation.
 struct NodePlacement {
@@ -74,6 +76,8 @@ class SceneRenderer {
   void DrawText(const Text& text, const NodePlacement& at);
   void DrawParticles(const ParticleSystem& system, const NodePlacement& at);
   void Flush(SDL_Texture* texture);
+  /// The keyboard focus: a bright ring round the focused button's hit area.
+  void DrawFocusRing(const Button& button, const World& world, const Camera& camera);
 
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;

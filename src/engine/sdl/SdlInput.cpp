@@ -18,8 +18,10 @@ bool SdlInput::Feed(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) frame_.quit = true;
       // Put away or left: the player may not come back soon.
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
-          e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         frame_.paused = true;
+        keysHeld_ = 0;  // their key-ups go to another window
+      }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       frame_.paused = true;
@@ -29,9 +31,14 @@ bool SdlInput::Feed(const SDL_Event& e) {
       if (frame_.keyPressed != 0) return false;
       SDL_Keycode key = e.key.keysym.sym;
       frame_.keyPressed = static_cast<int>(key);
+      frame_.shiftHeld = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+      keysHeld_ |= keys::HeldBit(static_cast<int>(key));
       if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) frame_.backPressed = true;
       break;
     }
+    case SDL_KEYUP:
+      keysHeld_ &= ~keys::HeldBit(static_cast<int>(e.key.keysym.sym));
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       return Press(Source::Mouse, 0, {float(e.button.x), float(e.button.y)});
@@ -97,6 +104,8 @@ void SdlInput::Move(Source source, SDL_FingerID finger, Vec2 window) {
 InputFrame SdlInput::EndFrame() {
   frame_.touchHeld = heldAtStart_ || frame_.touchDown;
   frame_.touchPosition = position_;
+  frame_.keysHeld = keysHeld_;
+  if (frame_.keyPressed == 0) frame_.shiftHeld = (SDL_GetModState() & KMOD_SHIFT) != 0;
   return frame_;
 }
 

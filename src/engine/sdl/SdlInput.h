@@ -5,6 +5,7 @@
 // dropped so a press counts once. Positions are converted to logical pixels through the
 // window's letterbox (fingers arrive normalised to the window).
 //
+// Keys: the key pressed (with Shift) and the turning keys held down (arrows, A and D).
 // A frame holds at most one press-release cycle and one key: a press after a release, or a
 // second key, ends the frame and waits for the next one, so a quick double tap is two taps.
 #pragma once
@@ -45,6 +46,7 @@ class SdlInput {
   Source owner_ = Source::None;
   SDL_FingerID finger_ = 0;
   Vec2 position_{};
+  unsigned keysHeld_ = 0;  // keys::kHeld… bits of the turning keys down
 };
 
 }  // namespace engine

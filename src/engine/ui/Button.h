@@ -23,6 +23,9 @@ class Button : public Cloneable<Button> {
   /// Adds a click handler; handlers run in the order added.
   void AddClick(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
   void ClearClicks() { onClick_.clear(); }
+  /// Whether a click does anything (a button without handlers only takes touches: a
+  /// popup's backdrop).
+  bool HasClicks() const { return !onClick_.empty(); }
   /// Binds the click to a named operation: sets `operation` and adds the handler.
   void Bind(std::string name, std::function<void()> handler) {
     operation = std::move(name);

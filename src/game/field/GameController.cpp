@@ -3,6 +3,7 @@
 #include "game/field/ClearScript.h"
 #include "game/field/FieldTouch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Indicator.h"
@@ -217,9 +218,50 @@ bool GameController::AimHeldBack() const {
   return overlay && overlay->IsShockItemParticleOn();
 }
 
+bool GameController::KeyAimStart() {
+  const engine::InputFrame& in = GetWorld()->Input();
+  const bool turn = engine::keys::HeldBit(in.keyPressed) != 0;
+  if (in.touchHeld || (!turn && !engine::keys::IsConfirm(in.keyPressed)) || AimHeldBack())
+    return false;
+  // The guide comes back where the last volley went (straight up before the first).
+  const float angle = lastGuideAngle >= 5 && lastGuideAngle <= 175 ? lastGuideAngle : 90;
+  lastGuideAngle = angle;
+  keyAim_ = true;
+  CurPhase = Phase::PrepareShoot;
+  if (GuideScript* g = guide.Get()) g->ActiveGuide(angle);
+  if (turn) TickKeyAim();
+  return true;
+}
+
+void GameController::TickKeyAim() {
+  engine::World* w = GetWorld();
+  const engine::InputFrame& in = w->Input();
+  if (AimHeldBack()) return;  // a popup over the field: the aim waits
+  if (engine::keys::IsConfirm(in.keyPressed)) {
+    Fire();
+    return;
+  }
+  const float fine = in.shiftHeld ? 0.25f : 1.0f;
+  float turn = 0;
+  if (unsigned bit = engine::keys::HeldBit(in.keyPressed)) {
+    turn = (bit == engine::keys::kHeldLeft ? 1.0f : -1.0f) * KEY_TURN_STEP * fine;
+  } else {
+    // Left turns towards 180 degrees, right towards 0.
+    const float held = ((in.keysHeld & engine::keys::kHeldLeft) ? 1.0f : 0.0f) -
+                       ((in.keysHeld & engine::keys::kHeldRight) ? 1.0f : 0.0f);
+    turn = held * KEY_TURN_SPEED * fine * w->UnscaledDeltaTime();
+  }
+  if (turn == 0) return;
+  const float angle = std::clamp(RoundAngle(lastGuideAngle + turn), 5.0f, 175.0f);
+  if (angle == lastGuideAngle) return;
+  lastGuideAngle = angle;
+  if (GuideScript* g = guide.Get()) g->ActiveGuide(angle);
+}
+
 void GameController::TickWaitForShoot() {
   engine::World* w = GetWorld();
   const engine::InputFrame& in = w->Input();
+  if (!in.touchDown && KeyAimStart()) return;
   if (!in.touchDown || AimHeldBack()) return;
   engine::Collider* c = ColliderUnderTouch(*w);
   if (!c || !IsFieldTag(c->tag)) return;
@@ -236,11 +278,20 @@ void GameController::TickWaitForShoot() {
   angle = ClampAngle(angle);
   lastGuideAngle = angle;
   if (GuideScript* g = guide.Get()) g->ActiveGuide(angle);
+  keyAim_ = false;
   CurPhase = Phase::PrepareShoot;
 }
 
 void GameController::TickPrepareShoot() {
   const engine::InputFrame& in = GetWorld()->Input();
+  if (keyAim_) {
+    // A touch takes the aim over from the keys; otherwise the keys keep it.
+    if (!in.touchDown) {
+      TickKeyAim();
+      return;
+    }
+    keyAim_ = false;
+  }
   if (in.touchUp) {
     Fire();
     return;
@@ -293,6 +344,7 @@ void GameController::TickPrepareShoot() {
 
 void GameController::Fire() {
   CurPhase = Phase::WaitForMove;
+  keyAim_ = false;
   engine::log::Info("Volley fired at " + std::to_string(lastGuideAngle) + " degrees");
   TurnHooks::RaiseVolleyFired(*GetWorld(), {GetWorld()->Time().frameCount, lastGuideAngle});
   SaveRewindField();

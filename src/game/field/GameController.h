@@ -1,7 +1,8 @@
 // The turn controller of the Game scene: builds the field from the stage file, turns touches
-// into an aim angle and fires volleys, closes each volley (counts, step-down, last-chance
-// offer), waits for the field to settle, offers a revive or ends the stage, and drives the
-// volley speed (automatic speed-up, faster, slower, focus time). Its node is the launcher.
+// (or the turning keys and Enter) into an aim angle and fires volleys, closes each volley (counts,
+// step-down, last-chance offer), waits for the field to settle, offers a revive or ends the stage,
+// and drives the volley speed (automatic speed-up, faster, slower, focus time). Its node is the
+// launcher.
 #pragma once
 
 #include <string>
@@ -79,6 +80,12 @@ class GameController : public engine::SceneInstance<GameController> {
 
   /// The aim angle of a screen touch: degrees, a multiple of 0.1, in -180..180.
   float AimAngle(engine::Vec2 screenPos) const;
+  /// Degrees a press of a turning key turns the aim, and degrees a second while one is held
+  /// (both a quarter with Shift, for fine aiming).
+  static constexpr float KEY_TURN_STEP = 1;
+  static constexpr float KEY_TURN_SPEED = 60;
+  /// The aim is being turned with the keys (not a touch): Enter or Space fires it.
+  bool KeyAiming() const { return keyAim_; }
   /// Clamps an aim angle to the firing range 5..175.
   static float ClampAngle(float c);
   /// The angle rounded to tenths of a degree, halves to even.
@@ -95,6 +102,10 @@ class GameController : public engine::SceneInstance<GameController> {
   void BuildField();
   void TickWaitForShoot();
   void TickPrepareShoot();
+  /// The keyboard's aim: a turning key or Enter/Space shows the guide (at the last angle),
+  /// turning keys turn it, Enter or Space fires. True when the keys took the frame.
+  bool KeyAimStart();
+  void TickKeyAim();
   void Fire();
   void TickWaitForGroup();
   void TickWaitForBlock();
@@ -103,6 +114,7 @@ class GameController : public engine::SceneInstance<GameController> {
   /// The counts of a volley that is home: returned and collected balls make the next one.
   static void SettleBallCounts(BallManager& bm);
   bool built_ = false;
+  bool keyAim_ = false;
 };
 
 }  // namespace game
