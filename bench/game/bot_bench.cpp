@@ -1,6 +1,7 @@
 // The bot as the balancing engine: one bot run (32 candidates before every volley) over the
-// shipped stages 1-7, on one core. Simulated seconds of the played stages per wall-clock
-// second: how fast stages can be measured, and so how fast content can be made again.
+// development stages 1-7 (tests/fixtures/stages), on one core. Simulated seconds of the played
+// stages per wall-clock second: how fast stages can be measured, and so how fast content can be
+// made again.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,10 +15,10 @@
 
 namespace {
 
-std::vector<std::string> ShippedStages() {
+std::vector<std::string> DevStages() {
   std::vector<std::string> stages;
   for (int n = 1; n <= 7; ++n) {
-    std::ifstream in(std::filesystem::path(VOLLEY_SOURCE_DIR) / "assets" / "Stages" /
+    std::ifstream in(std::filesystem::path(VOLLEY_SOURCE_DIR) / "tests" / "fixtures" / "stages" /
                      ("stage" + std::to_string(n) + ".json"));
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -27,7 +28,7 @@ std::vector<std::string> ShippedStages() {
 }
 
 void BM_BotRunStages1To7(benchmark::State& state) {
-  const std::vector<std::string> stages = ShippedStages();
+  const std::vector<std::string> stages = DevStages();
   double simSeconds = 0;
   int64_t won = 0, runs = 0;
   for (auto _ : state) {

@@ -4,6 +4,7 @@
 #include "content/BonusTemplates.h"
 #include "content/GameScene.h"
 #include "content/MenuTemplates.h"
+#include "content/SettingsTemplates.h"
 #include "content/scenes/MakerScene.h"
 #include "content/scenes/MenuLayout.h"
 #include "content/scenes/PlaceholderScenes.h"
@@ -27,6 +28,7 @@ void RegisterAll(engine::World& world) {
   RegisterItemTemplates();
   RegisterEffectTemplates();
   RegisterPopupTemplates();
+  RegisterSettingsTemplates();
   RegisterRewardTemplates();
   RegisterOfferTemplates();
   RegisterBonusTemplates();

@@ -12,6 +12,7 @@
 #include "content/Content.h"
 #include "content/HudLayout.h"
 #include "content/NodeKit.h"
+#include "content/SettingsTemplates.h"
 #include "content/scenes/MenuLayout.h"
 #include "engine/colliders/Collider.h"
 #include "engine/core/World.h"
@@ -121,6 +122,8 @@ void BuildGameScene(engine::World& world, Node& root) {
   // (which may open a popup as the stage starts).
   if (Node* hud = root.Find("HUD")) AddMenu(*hud, root);
   if (Node* field = root.Find("Field")) AddLauncher(*field);
+  // The tutorial of stages 1 to 7, once the launchers it opens its card with are set.
+  if (world.Ext<GameSceneOptions>().tutorial) AddTutorialOverlay(root);
 }
 
 void BuildPlayField(engine::World&, Node& root) {

@@ -15,6 +15,7 @@
 #include "menu/OfferOpeners.h"
 #include "menu/OptionButtonScript.h"
 #include "menu/PlainPopup.h"
+#include "menu/SettingsPopups.h"
 #include "profile/GameData.h"
 #include "profile/ResultPopup.h"
 #include "profile/rewards/BonusStackPopup.h"
@@ -33,6 +34,38 @@ namespace {
 using app::TemplatePool;
 using profile::GameData;
 using Popup = MenuScript::Popup;
+
+// A popup of its own class from its template; the plain stand-in when the template is one.
+template <class T>
+void OpenAs(Popup popup) {
+  const engine::Node* templ = TemplatePool::Instance().Get(MenuScript::TemplateOf(popup));
+  if (templ && templ->GetComponent<T>())
+    app::KestoPopup::Create<T>(templ, app::KestoPopup::PopupCanvas());
+  else
+    PlainPopup::Open(MenuScript::TemplateOf(popup));
+}
+
+// The menu's and settings' popups open as their own classes, the others as stand-ins.
+void OpenSettingsOrPlain(Popup popup) {
+  switch (popup) {
+    case Popup::Option:
+      return OpenAs<OptionPopup>(popup);
+    case Popup::Pause:
+      return OpenAs<PausePopup>(popup);
+    case Popup::Language:
+      return OpenAs<LanguagePopup>(popup);
+    case Popup::Help:
+      return OpenAs<HelpPopup>(popup);
+    case Popup::Exit:
+      return OpenAs<ExitPopup>(popup);
+    case Popup::Term:
+      return OpenAs<TermPopup>(popup);
+    case Popup::Tutorial:
+      return OpenAs<TutorialPopup>(popup);
+    default:
+      PlainPopup::Open(MenuScript::TemplateOf(popup));
+  }
+}
 
 }  // namespace
 
@@ -161,8 +194,8 @@ void MenuScript::Open(Popup popup, const PopupArgs& args) {
   }
   if (OpenOffer(popup, args)) return;
   if (OpenRewardPopup(popup, args)) return;
-  // The popups still to come open as their plain templates.
-  PlainPopup::Open(TemplateOf(popup));
+  // The menu's and the settings' popups as their own, the others still as plain templates.
+  OpenSettingsOrPlain(popup);
 }
 
 void MenuScript::Run(Operation op) {
@@ -269,9 +302,9 @@ void MenuScript::BackButtonPress() {
   }
   // The pause and exit popups open even while the menu is locked (no popup is open here).
   if (app::Indicator::SceneNameIs("Game"))
-    PlainPopup::Open(TemplatePool::POPUP_PAUSE);
+    OpenSettingsOrPlain(Popup::Pause);
   else if (app::Indicator::SceneNameIs("Menu"))
-    PlainPopup::Open(TemplatePool::POPUP_EXIT);
+    OpenSettingsOrPlain(Popup::Exit);
 }
 
 void MenuScript::Cheat_Gold() {

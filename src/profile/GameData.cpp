@@ -14,6 +14,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/ILocalization.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Services.h"
 #include "game/field/BlockManager.h"
@@ -475,6 +476,20 @@ bool GameData::IsTermAccept() const {
 }
 void GameData::SetIsTermAccept(bool on) {
   SetFlag(Define::KEY_TERM_ACCEPT, on);
+}
+std::string GameData::Language() const {
+  return Store().GetString(Define::KEY_LANGUAGE, "");
+}
+void GameData::SetLanguage(const std::string& language) {
+  Store().SetString(Define::KEY_LANGUAGE, language);
+}
+void GameData::ApplyLanguage() {
+  const std::string language = Language();
+  if (language.empty() || !GetWorld()) return;
+  engine::ILocalization* text = engine::Platform::Of(*GetWorld()).localization.get();
+  if (text && text->CurrentLanguage() != language && !text->SetCurrentLanguage(language))
+    engine::log::Info("Language " + language + " of the profile is not offered: kept " +
+                      text->CurrentLanguage());
 }
 
 // --- moments ----------------------------------------------------------------------------------

@@ -169,6 +169,13 @@ class GameData : public app::KestoSingleton<GameData> {
   void SetIsColorBlindOn(bool on);  ///< also repaints the blocks of a stage being played
   bool IsTermAccept() const;
   void SetIsTermAccept(bool on);
+  /// The language the player chose ("LANGUAGE"; "" until one is chosen or set at the first
+  /// start), and its setter.
+  std::string Language() const;
+  void SetLanguage(const std::string& language);
+  /// Makes the stored language the localization's current one, when it is one of its
+  /// languages (another, or none, leaves the localization as it is).
+  void ApplyLanguage();
 
   // Day moments (local): the first read of an absent key writes its default.
   Ticks DailyBonusDay();

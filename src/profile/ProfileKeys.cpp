@@ -70,6 +70,7 @@ const std::vector<KeyInfo>& KeyTable() {
       Key(Define::KEY_STRICT_RETENTION_DAY3, KeyType::Flag, "absent"),
       Key(Define::KEY_STRICT_RETENTION_DAY7, KeyType::Flag, "absent"),
       Key(Define::KEY_GAME_CENTER_FAIL, KeyType::Flag, "0"),
+      Key(Define::KEY_LANGUAGE, KeyType::Text, "absent (the device's language)"),
   };
   return table;
 }

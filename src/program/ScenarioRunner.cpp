@@ -113,6 +113,18 @@ bool ScenarioRunner::Advance(engine::InputFrame& input) {
     input.touchHeld = true;
     input.touchPosition = touchAt_;
   }
+  // A touch the script made goes to the game in a step of its own before the script goes on:
+  // the window may draw several frames for one step of the game, whose input would otherwise
+  // run together (a release and the next press in one step lose a click).
+  if (touchSent_) {
+    if (world_.Time().frameCount == touchFrame_) {
+      // Where the script's touch was, until the game took it (the player's own touch keeps
+      // its place).
+      if (!input.touchDown && !input.touchUp && !input.touchHeld) input.touchPosition = touchAt_;
+      return !failure_;
+    }
+    touchSent_ = false;
+  }
   while (!failure_ && next_ < scenario_.steps.size()) {
     const ScenarioStep& step = scenario_.steps[next_];
     if (!started_) {
@@ -123,8 +135,13 @@ bool ScenarioRunner::Advance(engine::InputFrame& input) {
       engine::log::Info("Scenario line " + std::to_string(step.line) + ": " + step.text);
     }
     if (screenshotDue_) return true;  // saved after this frame is drawn
+    const bool player = input.touchDown || input.touchUp || input.backPressed;
     const bool done = Step(step, input);
     if (failure_) return false;
+    if (!player && (input.touchDown || input.touchUp || input.backPressed)) {
+      touchSent_ = true;
+      touchFrame_ = world_.Time().frameCount;
+    }
     if (!done) return true;
     if (step.kind == Kind::Screenshot) return true;
     ++next_;

@@ -70,6 +70,8 @@ class ScenarioRunner : public engine::Backend {
   std::string screenshotPath_;
   // The script's touch.
   bool held_ = false;
+  bool touchSent_ = false;   ///< a touch or key of the script waits for the game's next step
+  uint64_t touchFrame_ = 0;  ///< the game's frame count when it was sent
 };
 
 }  // namespace app

@@ -96,6 +96,7 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
   engine::DesktopServiceConfig config;
   config.dataFolder = engine::DataFolder(options.dataDir);
   config.localizationFile = engine::Resources::Root() + "/Localization/terms.json";
+  config.rememberLanguage = false;  // the profile keeps the player's language
   config.applicationId = build_settings::kBundleId;
   config.applicationVersion = build_settings::kAppVersion;
   config.remoteConfigUrl = options.configUrl.value_or(build_settings::kConfigUrl);
@@ -113,6 +114,8 @@ bool PrepareWorld(engine::World& world, const AppOptions& options, const char* p
 #endif
   engine::Platform::Install(std::make_unique<engine::Services>(engine::MakeDesktopServices(config)),
                             world);
+  // The language the player chose (or was given at the first start), from the profile.
+  profile::GameData::Instance().ApplyLanguage();
   // The stages played here are recorded, so that F5 can save the one being played.
   ReplayRecorder::Of(world);
   world.PersistentRoot().CreateChild("ReplayKey")->AddComponent<ReplayKey>()->dataFolder =

@@ -72,6 +72,9 @@ engine::Sequence StartUpServices::Run() {
       engine::ILocalization& text = *services.localization;
       if (text.CurrentLanguage() != text.DeviceLanguage())
         text.SetCurrentLanguage(text.DeviceLanguage());
+      // The language the first start chose is the player's from now on (kept in the profile).
+      if (!text.CurrentLanguage().empty())
+        profile::GameData::Instance().SetLanguage(text.CurrentLanguage());
       const auto now = std::chrono::system_clock::now();
       store.SetString(game::Define::KEY_FIRST_OPEN, UtcTicksText(now));
       services.analytics->SetUserProperty("FirstOpenDate", UtcDateText(now));

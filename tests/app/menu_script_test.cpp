@@ -49,7 +49,7 @@ class MenuScriptTest : public ::testing::Test {
 };
 
 TEST_F(MenuScriptTest, TheBackKeyGoesToTheTopPopupElseOpensPauseOrExit) {
-  Open("Game");
+  Open("Game", 9);  // past the tutorial: no card opens with the stage
   ASSERT_EQ(KestoPopup::GetPopupCount(), 0);
   a.Back();
   a.Frames(1);
@@ -208,7 +208,10 @@ TEST_F(MenuScriptTest, AgreeingToTheTermsIsStored) {
   MenuScript::CallTermPopup();
   a.Frames(1);
   ASSERT_EQ(TopName(), "TermPopup");
-  a.Tap("Button_Agree");
+  a.Tap("Button_Agree1");
+  a.Frames(1);
+  EXPECT_EQ(TopName(), "TermPopup") << "one term of two agreed to";
+  a.Tap("Button_Agree2");
   a.Frames(1);
   EXPECT_EQ(a.store.GetInt("IS_TERM_ACCEPT"), 1);
   EXPECT_EQ(KestoPopup::GetPopupCount(), 0);

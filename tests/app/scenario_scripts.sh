@@ -76,8 +76,15 @@ run_on reward_videos reward_videos --set COIN=100 --set BONUS_STACK=37 \
   --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000
 
 # A first run with the keyboard alone: the arrows turn the aim to exactly 20 degrees (both
-# volleys, the second starting where the first went), Tab and Enter press buttons.
-run_on keys keys_only --log-file "$work/keys.log"
+# volleys, the second starting where the first went), Tab and Enter press buttons. It plays
+# the development stages (tests/fixtures/stages) in place of the tutorial's, whose stage 1
+# one volley wins.
+dev="$work/dev-assets"
+mkdir -p "$dev/Stages"
+cp -r "$SRC/assets/Localization" "$SRC/assets/assets.marker" "$dev/"
+cp "$SRC"/assets/Stages/stage*.json "$dev/Stages/"
+cp "$SRC"/tests/fixtures/stages/stage*.json "$dev/Stages/"
+run_on keys keys_only --log-file "$work/keys.log" --assets "$dev"
 if [ "$(grep -c 'Volley fired at 20.000000 degrees' "$work/keys.log")" = 2 ]; then
   echo "ok: the keys aimed both volleys at 20 degrees"
 else

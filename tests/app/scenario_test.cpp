@@ -143,6 +143,63 @@ TEST(ScenarioPlayTest, TapsAndPressesGoThroughTheInputPath) {
   EXPECT_NEAR(p.a.world.Time().time, 0.5 + 4.0 / 60, 2.0 / 60);
 }
 
+// The window draws faster than the game steps (1/60 s): several frames' input waits for one
+// step. A press whose release waits there keeps the release's place, though the pointer rests
+// elsewhere in the frames after it.
+TEST(ScenarioPlayTest, PressesLandWhenFramesComeFasterThanSteps) {
+  AppWorld a;
+  engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
+  n->SetLocalPosition(100, -200);
+  auto* b = n->AddComponent<engine::Button>();
+  b->size = {120, 80};
+  int clicks = 0;
+  b->Bind("Go", [&clicks] { ++clicks; });
+  a.runner.Backend().SetFrameSeconds(1.0 / 150);
+  std::string error;
+  auto s = ParseScenario("press Go\npress Go\nwait-real 0.1\npress Go\npress Go\n", "t.txt", false,
+                         error);
+  ASSERT_TRUE(s) << error;
+  ScenarioRunner runner(a.runner.Backend(), a.world, *s);
+  engine::RunLoop(a.world, runner, 600, 1.0 / 60);
+  EXPECT_TRUE(runner.Done()) << runner.Failure().value_or("");
+  EXPECT_EQ(clicks, 4);
+}
+
+// While a script only watches, the player's own click (a quick one, in frames faster than the
+// game's steps) lands where it was made.
+TEST(ScenarioPlayTest, ThePlayersOwnClickLandsWhileTheScriptWatches) {
+  AppWorld a;
+  engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
+  n->SetLocalPosition(100, -200);
+  auto* b = n->AddComponent<engine::Button>();
+  b->size = {120, 80};
+  int clicks = 0;
+  b->Bind("Go", [&clicks] { ++clicks; });
+  // The player: down on frame 20, up on the next.
+  struct Player : engine::Backend {
+    engine::HeadlessBackend& inner;
+    engine::Vec2 at;
+    int frame = 0;
+    Player(engine::HeadlessBackend& i, engine::Vec2 p) : inner(i), at(p) {}
+    bool BeginFrame(engine::InputFrame& input) override {
+      if (frame == 20) inner.Press(at);
+      if (frame == 21) inner.Release();
+      ++frame;
+      return inner.BeginFrame(input);
+    }
+    double FrameSeconds() override { return inner.FrameSeconds(); }
+    void Present(engine::World& w) override { inner.Present(w); }
+  } player(a.runner.Backend(), a.world.GetCamera().SceneToScreen({100, -200}));
+  a.runner.Backend().SetFrameSeconds(1.0 / 150);
+  std::string error;
+  auto s = ParseScenario("wait-real 0.5\nexpect Button_Go active true\n", "t.txt", false, error);
+  ASSERT_TRUE(s) << error;
+  ScenarioRunner runner(player, a.world, *s);
+  engine::RunLoop(a.world, runner, 600, 1.0 / 60);
+  EXPECT_TRUE(runner.Done()) << runner.Failure().value_or("");
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST(ScenarioPlayTest, KeysGoThroughTheFocusAsAPlayersKeyboard) {
   Played p("expect-focus none\nkey tab\nexpect-focus Go\nkey enter\nwait 0.1\n");
   EXPECT_TRUE(p.runner->Done()) << p.runner->Failure().value_or("");

@@ -34,16 +34,16 @@ PY
 within_walls='all(abs(l["launchX"]) <= 345.51 for l in lines)'
 scenario "red light on a ball at the right wall" \
   "len(lines) == 4 and $within_walls" \
-  --stages 6 --assets "$SRC/assets" --seed 118786 --aims 159.5,72,46.2,10.2
+  --stage-file "$SRC/tests/fixtures/stages/stage6.json" --stage-number 6 --seed 118786 --aims 159.5,72,46.2,10.2
 scenario "red light on a ball at the left wall" \
   "len(lines) == 3 and $within_walls" \
-  --stages 6 --assets "$SRC/assets" --seed 190057 --aims 159.5,72,30.8
+  --stage-file "$SRC/tests/fixtures/stages/stage6.json" --stage-number 6 --seed 190057 --aims 159.5,72,30.8
 
 # A ball item stepped onto the bottom line is collected there after the volley's counts were
 # settled: its balls join the very next volley (they used to wait one volley more).
 scenario "balls collected on the bottom line join the next volley" \
   'lines[0]["maxBall"] == 26 and lines[0]["curBall"] == 26 and lines[1]["maxBall"] >= 26' \
-  --stages 7 --assets "$SRC/assets" --seed 110867 --aims 15.3,90
+  --stage-file "$SRC/tests/fixtures/stages/stage7.json" --stage-number 7 --seed 110867 --aims 15.3,90
 
 # A bound pair made with unequal lives: the first volley breaks the right member (life 1) and
 # leaves the left one, a plain square from then on, on its own cell. A ball just right of its
@@ -75,7 +75,7 @@ scenario "the skills and a rewind" \
   'lines[0]["stock"] == [1, 2, 2, 2] and lines[3]["stock"] == [1, 1, 1, 2] \
    and [l["coins"] for l in lines if l["phase"] == "WaitForGroup"][:1] == [400] \
    and any(b["type"] == "Skill" for l in lines for b in l["blocks"])' \
-  --stages 7 --assets "$SRC/assets" --seed 4 \
+  --stage-file "$SRC/tests/fixtures/stages/stage7.json" --stage-number 7 --seed 4 \
   --aims skill1,90,skill2,skill3,skill4,60,faster@10,rewind@40,80,endmove@30,slower@31
 if grep -q "refused slower@31: the volley is already ending" "$work/err"; then
   echo "ok: a refused press is reported"
@@ -86,7 +86,7 @@ fi
 # skill are refused.
 scenario "a rewind for 100 of 150 coins, then none" \
   'lines[0]["coins"] == 50 and lines[-1]["coins"] == 50 and lines[-1]["stock"][0] == 0' \
-  --stages 7 --assets "$SRC/assets" --set COIN=150 --set SKILL1=0 \
+  --stage-file "$SRC/tests/fixtures/stages/stage7.json" --stage-number 7 --set COIN=150 --set SKILL1=0 \
   --aims skill1,90,rewind@20,90,rewind@20
 for refusal in "refused skill1: no stock left" "refused rewind@20: not enough coins: 50 for a rewind of 200"; do
   if grep -q "$refusal" "$work/err"; then
@@ -97,9 +97,9 @@ for refusal in "refused skill1: no stock left" "refused rewind@20: not enough co
 done
 scenario "the shock ball where the gauge shows full" \
   'lines[0]["ballType"] == "Shock" and lines[0]["gauge"] == 0 and lines[1]["ballType"] == "Normal"' \
-  --stages 3 --assets "$SRC/assets" --aims special,90
+  --stage-file "$SRC/tests/fixtures/stages/stage3.json" --stage-number 3 --aims special,90
 for bad in "rewind@5" "90,rewind@9,endmove@3" "skill5" "90,fly@3"; do
-  if "$SIM" --stages 7 --assets "$SRC/assets" --aims "$bad" >/dev/null 2>"$work/err"; then
+  if "$SIM" --stage-file "$SRC/tests/fixtures/stages/stage7.json" --stage-number 7 --aims "$bad" >/dev/null 2>"$work/err"; then
     echo "FAIL: --aims $bad was taken"; fail=1
   elif [ $? -ne 2 ]; then
     echo "FAIL: --aims $bad did not exit 2"; fail=1

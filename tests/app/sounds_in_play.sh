@@ -38,10 +38,15 @@ stage 1 4 1 1 2 3 4
 stage 2 1 1 2
 stage 3 1 100000 2
 
+# Stage 3 opens with the tutorial's card: it is read and closed first.
+sed 's/^until Button_Pause active 10$/&\nuntil TutorialPopup active 5\nwait-real 0.4\npress OnClickClose/' \
+  "$SRC/tests/scenarios/win_straight_up.txt" >"$work/win_after_card.txt"
+
 # play STAGE: wins the stage with the scenario; its log is $work/stageN.log.
 play() {
-  local stage="$1"
-  if timeout 120 "$VOLLEY" --headless --script "$SRC/tests/scenarios/win_straight_up.txt" \
+  local stage="$1" script="$SRC/tests/scenarios/win_straight_up.txt"
+  [ "$stage" -ge 3 ] && [ "$stage" -le 7 ] && script="$work/win_after_card.txt"
+  if timeout 120 "$VOLLEY" --headless --script "$script" \
     --stage "$stage" --assets "$work/assets" --data-dir "$work/data$stage" \
     --log-file "$work/stage$stage.log" \
     --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000 \

@@ -8,8 +8,11 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
@@ -336,6 +339,34 @@ TEST_F(SdlBackendTest, DrawsKoreanTextWithOutline) {
   EXPECT_GT(red, 200) << "outline";
   // Nothing is drawn far from the label.
   for (int x = 0; x < 720; x += 8) EXPECT_TRUE(Near(shot->At(x, 700), kClearRgb));
+}
+
+// Every Korean text of the term table can be drawn with the face the backend opens: no
+// character of it is missing from the font (a missing one shows as a box or nothing).
+TEST_F(SdlBackendTest, TheFontHasEveryCharacterOfTheKoreanTerms) {
+  if (!backend_->Texts().HasFont()) GTEST_SKIP() << "no font on this machine";
+  std::ifstream in(std::string(VOLLEY_SOURCE_DIR) + "/assets/Localization/terms.json");
+  ASSERT_TRUE(in);
+  const nlohmann::json table = nlohmann::json::parse(in);
+  int checked = 0;
+  for (const auto& [term, texts] : table["terms"].items()) {
+    if (!texts.contains("Korean")) continue;
+    const std::string text = texts["Korean"].get<std::string>();
+    // The UTF-8 text as code points.
+    for (size_t i = 0; i < text.size();) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      char32_t cp = length == 1 ? c : c & (0xFF >> (length + 1));
+      for (int k = 1; k < length && i + k < text.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      i += static_cast<size_t>(length);
+      if (cp == U'\n' || cp == U' ') continue;
+      ++checked;
+      EXPECT_TRUE(backend_->Texts().HasGlyph(cp))
+          << term << ": U+" << std::hex << static_cast<uint32_t>(cp) << " in \"" << text << "\"";
+    }
+  }
+  EXPECT_GT(checked, 100);
 }
 
 TEST_F(SdlBackendTest, SpritesAreTintedAndRepaintedWhenRegisteredAgain) {

@@ -54,3 +54,18 @@ drag_volley() {
   sleep 0.3
   xdotool mouseup 1
 }
+
+# dev_assets: an assets folder (printed) holding the game's assets with the development stages
+# of tests/fixtures/stages in place of stages 1 to 7 (every kind of block and item, as the
+# tests that play them expect), and the built sounds when there are any.
+dev_assets() {
+  local dir="$work/dev-assets" src="$HERE/../../assets" built
+  mkdir -p "$dir/Stages"
+  cp -r "$src/Localization" "$dir/"
+  cp "$src"/Stages/stage*.json "$dir/Stages/"
+  cp "$HERE"/../fixtures/stages/stage*.json "$dir/Stages/"
+  built="$(dirname "$VOLLEY")/../assets/Sounds"
+  [ -d "$built" ] && ln -s "$(cd "$built" && pwd)" "$dir/Sounds"
+  touch "$dir/assets.marker"
+  echo "$dir"
+}

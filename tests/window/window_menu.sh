@@ -52,7 +52,7 @@ until PausePopup inactive 5
 until PausePopup active 5
 until Stage_1 active 10
 until ExitPopup active 5
-wait-real 0.4
+wait-real 0.6
 screenshot $work/exit.png
 EOF
 
@@ -110,7 +110,7 @@ if find_window; then
   line 17 && sleep 1.5 && key Escape      # pause
   line 18 && sleep 0.5 && key Escape      # the pause closes
   line 19 && sleep 0.5 && key Escape      # pause again
-  line 20 && sleep 0.5 && click 360 675   # its menu button
+  line 20 && sleep 0.5 && click 495 425   # its menu button
   line 21 && sleep 1 && key Escape        # the exit popup
 fi
 wait "$pid"
@@ -133,8 +133,8 @@ for shot in menu resized; do
   python3 "$HERE/check_png.py" "$work/$shot.png" 100,245=57,129,242 250,245=250,154,32 \
     330,300=77,82,102 360,1226=250,153,31 || fail=1
 done
-# The exit popup's orange quit button over the menu, dimmed by its cover and the backdrop.
-python3 "$HERE/check_png.py" "$work/exit.png" 360,620=242,140,26 250,245=34,21,4 || fail=1
+# The exit popup's orange quit button (once it has opened) over the dimmed menu.
+python3 "$HERE/check_png.py" "$work/exit.png" 360,620=244,156,58 250,245=75,46,10 || fail=1
 grep -q "Stage select: stage 2" "$LOG" || { echo "FAIL: stage 2 was not played"; fail=1; }
 
 # 2. A later run: the menu at once; the exit popup's quit button ends the program well

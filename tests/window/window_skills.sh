@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A stage played in the real window on a virtual display from clicks alone: stage 7 opens
-# with every skill unlocked; the four skill buttons are clicked in turn (skill 3's blocks fly
+# A stage played in the real window on a virtual display from clicks alone: stage 7 (the
+# development stage of that number) opens with every skill unlocked once its tutorial card
+# is closed; the four skill buttons are clicked in turn (skill 3's blocks fly
 # to the bottom row), a volley is dragged and released, and the volley bar's rewind is
 # clicked while it flies: the balls come home and the field is put back as it was fired.
 # Stage 3, where the special gauge shows full, then arms the shock ball from its button. The
@@ -37,19 +38,26 @@ wait_log() {
   done
 }
 
-# The day's gift has been taken (a far-off day): no popup covers the stage when it opens.
+# The development stages (every kind of block and item) in place of the tutorial's.
+assets=$(dev_assets)
+
+# The day's gift has been taken (a far-off day): no popup of its own covers the stage when it
+# opens; the tutorial's card of stages 3 to 7 is read and closed with the back key.
 play() {  # stage frames screenshot log
   SDL_VIDEODRIVER=x11 timeout 120 "$VOLLEY" --stage "$1" --frames "$2" --screenshot "$3" \
     --log-file "$4" --data-dir "$work/data" --set DAILY_GIFT_DAY=3155378975999999999 \
-    >"$work/stdout" 2>&1 &
+    --assets "$assets" >"$work/stdout" 2>&1 &
   pid=$!
+}
+close_card() {  # log: the card has opened; the back key closes it
+  wait_log "$1" "Tutorial card of stage" 1 && sleep 0.5 && xdotool key --window "$WID" Escape
 }
 
 play 7 1800 "$work/stage7.png" "$work/stage7.log"
 log="$work/stage7.log"
 if ! find_window; then
   fail=1
-elif wait_log "$log" "the player's turn" 1; then
+elif close_card "$log" && wait_log "$log" "the player's turn" 1; then
   sleep 0.3
   for i in 0 1 2 3; do
     n=$((i + 1))
@@ -89,7 +97,7 @@ code=$?
 [ "$code" = 0 ] || { echo "FAIL: volley exited $code on stage 7"; cat "$work/stdout"; fail=1; }
 
 play 3 600 "$work/stage3.png" "$work/stage3.log"
-if find_window && wait_log "$work/stage3.log" "the player's turn" 1; then
+if find_window && close_card "$work/stage3.log" && wait_log "$work/stage3.log" "the player's turn" 1; then
   sleep 0.3
   click "$SPECIAL_X" "$SKILL_Y"
   echo "ok: clicked the special button"

@@ -6,6 +6,7 @@
 #include "app/MenuScript.h"
 #include "app/SpritePool.h"
 #include "app/TemplatePool.h"
+#include "app/TermText.h"
 #include "audio/ButtonClickSound.h"
 #include "content/BonusTemplates.h"
 #include "content/MenuTemplates.h"
@@ -92,15 +93,19 @@ void BuildMenuScene(engine::World& world, Node& root) {
                          {60, 10}, 36);
   coins->GetComponent<engine::Text>()->align = engine::TextAlign::Left;
   AddRewardButtons(*top, *coins);
-  AddMenuButton(*top, "Button_Option", "Options", {270, 10}, {150, 80}, Color{0.3f, 0.34f, 0.5f, 1},
-                "CallOptionPopup", [] { app::MenuScript::CallOptionPopup(); });
+  Node* option = AddMenuButton(*top, "Button_Option", "Options", {270, 10}, {150, 80},
+                               Color{0.3f, 0.34f, 0.5f, 1}, "CallOptionPopup",
+                               [] { app::MenuScript::CallOptionPopup(); });
+  // The menu's words follow the player's language.
+  option->Find("Text")->AddComponent<app::TermText>()->term = "Menu_Options";
 
   // The bottom bar: the stage to play, the event stage, the tutorial's hint.
   Node* bottom = AddPanel(*canvas, "Bottom", {0, -kHeight * 0.5f + kBottom * 0.5f},
                           {kWidth, kBottom}, Color{0.1f, 0.12f, 0.24f, 1});
   Node* recent = AddMenuButton(*bottom, "Button_RecentStage", "", {0, 0}, {300, 84},
                                Color{0.98f, 0.6f, 0.12f, 1}, "RecentStage", nullptr);
-  AddLabel(*recent, "Text_Play", "PLAY", {-50, 0}, 36);
+  AddLabel(*recent, "Text_Play", "PLAY", {-50, 0}, 36)->AddComponent<app::TermText>()->term =
+      "Menu_Play";
   Node* recentText = AddLabel(*recent, "Text_RecentStage", "", {60, 0}, 40);
   recent->SetActive(false);
   stages->btnRecentStage.Reset(recent->GetComponent<engine::Button>());
@@ -135,6 +140,7 @@ void BuildMenuScene(engine::World& world, Node& root) {
   Node* hint = AddLabel(*top, "Text_Tutorial", "Tutorial: clear stage 7", {-170, -55}, 26,
                         Color{0.75f, 0.8f, 1, 1});
   hint->AddComponent<menu::ContentLockScript>();
+  hint->AddComponent<app::TermText>()->term = "Menu_Tutorial";
   if (world.Ext<services::ServiceSettings>().development)
     AddMenuButton(*top, "Button_Cheat", "+200", {-34, 10}, {64, 40}, Color{0.5f, 0.3f, 0.6f, 1},
                   "Cheat_Gold", [] { app::MenuScript::Cheat_Gold(); })

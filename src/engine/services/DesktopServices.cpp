@@ -64,7 +64,9 @@ Services MakeDesktopServices(const DesktopServiceConfig& config) {
   s.native = std::make_unique<DesktopNativeBridge>(queue, std::move(device), launch);
   s.localization = std::make_unique<FileLocalization>(
       config.localizationFile, deviceLanguage,
-      OrDefault(config.languageChoiceFile, config.dataFolder, "language.txt"));
+      config.rememberLanguage
+          ? OrDefault(config.languageChoiceFile, config.dataFolder, "language.txt")
+          : std::filesystem::path());
   return s;
 }
 

@@ -18,14 +18,15 @@ namespace engine {
 
 /// Settings of the desktop services.
 struct DesktopServiceConfig {
-  std::filesystem::path dataFolder;               ///< where the files below default to
-  std::filesystem::path localizationFile;         ///< the localization tables
-  std::filesystem::path analyticsLog;             ///< default: dataFolder/analytics.jsonl
-  std::filesystem::path remoteConfigFile;         ///< default: dataFolder/remote_config.json
-  std::filesystem::path languageChoiceFile;       ///< default: dataFolder/language.txt
-  std::filesystem::path leaderboardFile;          ///< default: dataFolder/leaderboard.json
-  std::string remoteConfigUrl;                    ///< the configuration's address; empty: the file
-  double remoteConfigTimeoutSeconds = 3;          ///< a configuration fetch gives up after this
+  std::filesystem::path dataFolder;          ///< where the files below default to
+  std::filesystem::path localizationFile;    ///< the localization tables
+  std::filesystem::path analyticsLog;        ///< default: dataFolder/analytics.jsonl
+  std::filesystem::path remoteConfigFile;    ///< default: dataFolder/remote_config.json
+  std::filesystem::path languageChoiceFile;  ///< default: dataFolder/language.txt
+  bool rememberLanguage = true;              ///< the choice of language kept in languageChoiceFile
+  std::filesystem::path leaderboardFile;     ///< default: dataFolder/leaderboard.json
+  std::string remoteConfigUrl;               ///< the configuration's address; empty: the file
+  double remoteConfigTimeoutSeconds = 3;     ///< a configuration fetch gives up after this
   std::string applicationId = "com.volley.game";  ///< package name reported by the device
   std::string applicationVersion = "1.0.0";       ///< version reported by the device
   DesktopAdConfig ads;                            ///< timing of the simulated videos

@@ -79,6 +79,8 @@ struct Define {
   static constexpr const char* KEY_STRICT_RETENTION_DAY3 = "StrictRetentionDay3";
   static constexpr const char* KEY_STRICT_RETENTION_DAY7 = "StrictRetentionDay7";
   static constexpr const char* KEY_GAME_CENTER_FAIL = "GameCenterFail";
+  /// The language the player plays in ("English", "Korean"); absent: the device's.
+  static constexpr const char* KEY_LANGUAGE = "LANGUAGE";
 };
 
 }  // namespace game

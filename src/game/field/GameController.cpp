@@ -10,6 +10,7 @@
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
 #include "app/Notice.h"
+#include "app/TermText.h"
 #include "audio/SFXManager.h"
 #include "engine/colliders/Collider.h"
 #include "engine/colliders/PhysicsScene.h"
@@ -563,7 +564,11 @@ bool GameController::TutorialWarning(int stage) {
     default:
       break;
   }
-  if (text) util::StringHelper::Message(text);
+  if (!text) return true;
+  // Shown in the player's language; the table's term, or the game's own text without one.
+  const std::string term = "TutorialWarning_" + std::to_string(stage);
+  const std::string localized = app::Localized(term);
+  util::StringHelper::Message(localized == term ? std::string(text) : localized);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "app/Indicator.h"
 #include "app/MenuScript.h"
 #include "content/Content.h"
+#include "content/SettingsTemplates.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -35,6 +36,8 @@ PlaySession::PlaySession(uint64_t seed) : services_(engine::MakeFakeServices()) 
   profile::GameData::SetStore(world, &store_);
   engine::Platform::Install(&services_.services, world);
   content::RegisterAll(world);
+  // Nobody reads the tutorial's card here: its stages play as any other.
+  world.Ext<content::GameSceneOptions>().tutorial = false;
   // The long-lived overlay the game makes at start-up (the rewind flashes on it).
   engine::World::Scope scope(world);
   app::Indicator::Instance();

@@ -14,6 +14,7 @@
 #include "game/field/BlockManager.h"
 #include "game/field/GameController.h"
 #include "game/items/ItemManager.h"
+#include "game/tutorial/TutorialScript.h"
 #include "game/ui/UIManager.h"
 #include "profile/GameData.h"
 #include "profile/Moments.h"
@@ -152,6 +153,13 @@ void Simulation::Settle(bool dumpAfter) {
 std::optional<SimAction> Simulation::NextAction() {
   if (options_.bot) {
     if (result_.volleys >= options_.maxVolleys) return std::nullopt;
+    // In a tutorial stage the bot does what the tutorial's hand shows: the stage's power
+    // first, when its button can be pressed.
+    if (result_.volleys == 0 && !tutorialPowerTried_) {
+      tutorialPowerTried_ = true;
+      if (std::optional<SimAction> power = TutorialPower(*session_, options_.stageNumber))
+        return power;
+    }
     return SimAction(bot_->Choose(*session_).angle);
   }
   if (nextAim_ >= options_.aims.size()) return std::nullopt;
@@ -160,6 +168,21 @@ std::optional<SimAction> Simulation::NextAction() {
 
 void Simulation::Refuse(const SimAction& a, const std::string& why) {
   result_.refusals.push_back(a.Text() + ": " + why);
+}
+
+std::optional<SimAction> TutorialPower(PlaySession& session, int stage) {
+  const int power = game::TutorialScript::PowerButtonOf(stage);
+  if (power < 0) return std::nullopt;
+  engine::World::Scope scope(session.World());
+  game::UIManager* ui = game::UIManager::instance();
+  if (!ui) return std::nullopt;
+  if (power == 0) {
+    const engine::Button* b = ui->sSkill.btnSkill.Get();
+    if (!b || !b->interactable || !b->IsActiveAndEnabled()) return std::nullopt;
+    return SimAction(SimAction::Kind::Special, 0, 0);
+  }
+  if (!ui->SkillRefusal(power - 1).empty()) return std::nullopt;
+  return SimAction(SimAction::Kind::Skill, power, 0);
 }
 
 std::string PressAction(PlaySession& session, const SimAction& a) {

@@ -169,12 +169,17 @@ class Simulation {
   float pendingAim_ = 0;                  ///< the aim pressed, fired once the game takes it
   std::vector<SimAction> volleyPresses_;  ///< the volley bar's buttons for the volley in flight
   size_t nextPress_ = 0;
-  uint64_t firedAt_ = 0;       ///< frame of the last firing
-  uint64_t actingFrames_ = 0;  ///< left of the budget for a skill's effect
-  int storeOpened_ = 0;        ///< the store's tab the last press opened (0: none)
-  uint64_t checkFrames_ = 0;   ///< frames the checks ran after a stage ended: not play
-  bool storeOpen_ = false;     ///< an offer's press opened the store (coins were short)
+  uint64_t firedAt_ = 0;             ///< frame of the last firing
+  uint64_t actingFrames_ = 0;        ///< left of the budget for a skill's effect
+  int storeOpened_ = 0;              ///< the store's tab the last press opened (0: none)
+  uint64_t checkFrames_ = 0;         ///< frames the checks ran after a stage ended: not play
+  bool storeOpen_ = false;           ///< an offer's press opened the store (coins were short)
+  bool tutorialPowerTried_ = false;  ///< the bot looked for the tutorial stage's power
 };
+
+/// The press of a tutorial stage's power (the shock ball in stage 3, skills 1..4 in stages
+/// 4..7) when the game waits for the player and its button can be pressed; none otherwise.
+std::optional<SimAction> TutorialPower(PlaySession& session, int stage);
 
 /// Presses the button of a skill, the special ball or a volley-bar action as a tap does (its
 /// click): "" when the game took it, else why the game refused it (and nothing changed).

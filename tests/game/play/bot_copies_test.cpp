@@ -17,8 +17,8 @@
 namespace tools {
 namespace {
 
-std::string ShippedStage(int n) {
-  std::ifstream in(std::filesystem::path(VOLLEY_SOURCE_DIR) / "assets" / "Stages" /
+std::string DevStage(int n) {
+  std::ifstream in(std::filesystem::path(VOLLEY_SOURCE_DIR) / "tests" / "fixtures" / "stages" /
                    ("stage" + std::to_string(n) + ".json"));
   std::ostringstream ss;
   ss << in.rdbuf();
@@ -56,13 +56,13 @@ int PlayBothWays(const std::string& text, int number, uint64_t seed, int candida
 }
 
 TEST(BotCopiesTest, TheReusedCopyScoresEveryCandidateAsAFreshWorld) {
-  // The shipped stages hold lights, toggles, lasers, springs, wormholes, shock and ball items;
+  // The development stages hold lights, toggles, lasers, springs, wormholes, shock and ball items;
   // from stage number 8 on squares may turn into coin and shock blocks.
   int volleys = 0;
   for (int n = 1; n <= 7; ++n) {
     SCOPED_TRACE("stage " + std::to_string(n));
-    volleys += PlayBothWays(ShippedStage(n), n, 3, 12);
-    volleys += PlayBothWays(ShippedStage(n), n + 10, 17, 9);
+    volleys += PlayBothWays(DevStage(n), n, 3, 12);
+    volleys += PlayBothWays(DevStage(n), n + 10, 17, 9);
   }
   EXPECT_GT(volleys, 20);
 }

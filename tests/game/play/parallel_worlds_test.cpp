@@ -22,8 +22,8 @@
 namespace tools {
 namespace {
 
-std::string ShippedStage(int n) {
-  std::ifstream in(std::filesystem::path(VOLLEY_SOURCE_DIR) / "assets" / "Stages" /
+std::string DevStage(int n) {
+  std::ifstream in(std::filesystem::path(VOLLEY_SOURCE_DIR) / "tests" / "fixtures" / "stages" /
                        ("stage" + std::to_string(n) + ".json"),
                    std::ios::binary);
   std::ostringstream ss;
@@ -33,18 +33,18 @@ std::string ShippedStage(int n) {
 
 std::vector<SimOptions> Runs() {
   std::vector<SimOptions> runs(3);
-  runs[0].stageText = ShippedStage(6);  // every kind of block, a light among them
+  runs[0].stageText = DevStage(6);  // every kind of block, a light among them
   runs[0].stageNumber = 9;
   runs[0].seed = 5;
   ParseAims("95,40,140,65,115,25,155,85,50,130", runs[0].aims);
   runs[0].revive = "decline";
-  runs[1].stageText = ShippedStage(7);  // every kind of item
+  runs[1].stageText = DevStage(7);  // every kind of item
   runs[1].stageNumber = 12;
   runs[1].seed = 8;
   ParseAims("30,150,45,135,60,120,75,105,90", runs[1].aims);
   runs[1].revive = "accept";
-  runs[2].stageText = ShippedStage(4);
-  runs[2].stageNumber = 4;
+  runs[2].stageText = DevStage(4);
+  runs[2].stageNumber = 14;  // past the tutorial: the bot aims from its first volley
   runs[2].seed = 3;
   runs[2].bot = true;
   runs[2].candidates = Bot::EvenAngles(5);

@@ -1,9 +1,9 @@
 // The simulator's output for a few fixed runs, pinned byte for byte by files under
-// tests/golden/: shipped stages fired with lists of aims (played under several stage numbers
-// and seeds, so the random draws of coin blocks, lights and items count), a bot run, the
-// soak's log, a replay recorded from scripted play and that replay played back. A change of
-// the game's behaviour shows here as a changed byte. After an intended change, run the test
-// with VOLLEY_UPDATE_GOLDEN=1 to write the files again, and review their difference.
+// tests/golden/: the development stages (tests/fixtures/stages) fired with lists of aims (played
+// under several stage numbers and seeds, so the random draws of coin blocks, lights and items
+// count), a bot run, the soak's log, a replay recorded from scripted play and that replay played
+// back. A change of the game's behaviour shows here as a changed byte. After an intended change,
+// run the test with VOLLEY_UPDATE_GOLDEN=1 to write the files again, and review their difference.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,8 +39,9 @@ std::string ReadFile(const fs::path& p) {
   return ss.str();
 }
 
-std::string ShippedStage(int n) {
-  return ReadFile(SourceDir() / "assets" / "Stages" / ("stage" + std::to_string(n) + ".json"));
+std::string DevStage(int n) {
+  return ReadFile(SourceDir() / "tests" / "fixtures" / "stages" /
+                  ("stage" + std::to_string(n) + ".json"));
 }
 
 bool Updating() {
@@ -80,7 +81,7 @@ std::string Report(const std::string& stage, int run, uint64_t seed, const SimRe
 
 struct AimRun {
   const char* golden;
-  int file;    // shipped stage file
+  int file;    // development stage file (tests/fixtures/stages)
   int number;  // stage number it is played as (from 8 on, squares may become coin blocks)
   uint64_t seed;
   const char* aims;
@@ -105,7 +106,7 @@ TEST(PinnedOutputTest, StagesFiredWithAims) {
   for (const AimRun& run : kAimRuns) {
     SCOPED_TRACE(run.golden);
     SimOptions o;
-    o.stageText = ShippedStage(run.file);
+    o.stageText = DevStage(run.file);
     o.stageNumber = run.number;
     o.seed = run.seed;
     o.revive = run.revive;
@@ -123,7 +124,7 @@ TEST(PinnedOutputTest, BotRun) {
   std::ostringstream out;
   for (int file : {3, 6}) {
     SimOptions o;
-    o.stageText = ShippedStage(file);
+    o.stageText = DevStage(file);
     o.stageNumber = file + 6;
     o.bot = true;
     o.candidates = Bot::EvenAngles(8);
@@ -137,8 +138,7 @@ TEST(PinnedOutputTest, BotRun) {
 
 TEST(PinnedOutputTest, SoakLog) {
   std::vector<SoakStage> stages;
-  for (int n = 1; n <= 7; ++n)
-    stages.push_back({"stage" + std::to_string(n), ShippedStage(n), n, ""});
+  for (int n = 1; n <= 7; ++n) stages.push_back({"stage" + std::to_string(n), DevStage(n), n, ""});
   SoakOptions o;
   o.runs = 2;
   o.seed = 9;
@@ -157,7 +157,7 @@ std::string RecordReplay() {
   app::MenuScript::Overrides(s.World()).result = [](bool) {};
   app::MenuScript::Overrides(s.World()).lastChance = [](bool, bool) {};  // declined
   app::ReplayRecorder& recorder = app::ReplayRecorder::Of(s.World());
-  s.OpenStageText(ShippedStage(7), 10);
+  s.OpenStageText(DevStage(7), 10);
   int wait = 3;
   for (float a : {62.5f, 118.f, 41.f, 150.f, 90.f, 75.5f}) {
     s.RunUntilSettled();

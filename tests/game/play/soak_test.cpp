@@ -78,7 +78,7 @@ TEST(SoakTest, SoundStagesPassEveryCheck) {
 TEST(SoakTest, OnSeveralThreadsTheSoakTellsTheSame) {
   std::vector<SoakStage> stages;
   for (int n = 1; n <= 7; ++n) {
-    std::ifstream in(std::filesystem::path(VOLLEY_SOURCE_DIR) / "assets" / "Stages" /
+    std::ifstream in(std::filesystem::path(VOLLEY_SOURCE_DIR) / "tests" / "fixtures" / "stages" /
                      ("stage" + std::to_string(n) + ".json"));
     std::ostringstream text;
     text << in.rdbuf();
@@ -221,22 +221,16 @@ TEST(SoakTest, VolleyWatchCountsTheBallsFired) {
   EXPECT_TRUE(Has(problems, "error logged: a fault during the volley"));
 }
 
-// The game's stage files: in the source tree above the build folder.
-std::filesystem::path ShippedStages() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  for (std::filesystem::path dir = exe.parent_path(); !ec && !dir.empty() && dir != dir.root_path();
-       dir = dir.parent_path())
-    if (std::filesystem::exists(dir / "assets" / "Stages" / "stage1.json"))
-      return dir / "assets" / "Stages";
-  return {};
+// The development stages the tests play (tests/fixtures/stages of the source tree).
+std::filesystem::path DevStages() {
+  return std::filesystem::path(VOLLEY_SOURCE_DIR) / "tests" / "fixtures" / "stages";
 }
 
 // The soak plays every stage run in one world; each command line it prints must play the same
 // game in a fresh one, whatever ran in the soak's world before.
 TEST(SoakTest, PrintedCommandLinesReplayTheSameField) {
-  const std::filesystem::path root = ShippedStages();
-  ASSERT_FALSE(root.empty()) << "no assets/Stages above the test binary";
+  const std::filesystem::path root = DevStages();
+  ASSERT_TRUE(std::filesystem::exists(root / "stage1.json")) << root;
   std::vector<SoakStage> stages;
   for (int n : {2, 6}) {
     std::ifstream in(root / ("stage" + std::to_string(n) + ".json"));

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# A new player in the real window on a virtual display, with the game's own stages and term
+# table. xdotool plays the keys and the volley; a scenario script (volley --script) watches
+# each screen and presses the popups' buttons by their operations, once a popup's opening
+# motion is over (as a player's finger would).
+#  1. An English device: the first start goes into stage 1, whose aiming hint shows while the
+#     player is idle and goes with the first volley, which wins the stage off the right wall.
+#     In the menu the options lead to the language popup: Korean changes every text on screen
+#     at once, without a restart, and the back key goes back through the popups. In stage 2
+#     the pause key opens the pause popup, in Korean, with its stage.
+#  2. The next start keeps Korean (the profile holds it).
+#  3. A Korean device's first start: Korean from the start, and the terms popup, which closes
+#     once both terms are agreed to.
+# Usage: window_tutorial.sh path/to/volley      (exit 77: the tools it needs are missing)
+set -u
+VOLLEY="${1:?usage: window_tutorial.sh path/to/volley}"
+source "$(dirname "$0")/window_lib.sh"
+
+line() {  # line LOG N: waits until the watcher has begun its step N
+  for _ in $(seq 1 400); do
+    grep -q "Scenario line $2:" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "FAIL: the watcher never reached line $2"
+  tail -n 5 "$1"
+  fail=1
+  return 1
+}
+key() { xdotool key --window "$WID" "$1"; }
+tap() {  # logical X Y: down and up on one point
+  read -r x y < <(to_window "$1" "$2")
+  xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
+  sleep 0.15
+  xdotool mouseup 1
+}
+run() {  # NAME LANG DATA: plays $work/NAME.txt in the window, the device speaking LANG
+  # The pointer rests off the window: it moves nothing while the watcher presses.
+  xdotool mousemove 1270 1390 2>/dev/null
+  LANGUAGE= LC_ALL= LC_MESSAGES= LANG="$2" SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" \
+    --script "$work/$1.txt" --log-file "$work/$1.log" --data-dir "$3" >"$work/$1.out" 2>&1 &
+  pid=$!
+}
+finish() {  # NAME: the program's end and what its watcher said
+  wait "$pid"
+  local code=$?
+  if [ "$code" = 0 ]; then
+    echo "ok: $1: the watcher saw every screen"
+  else
+    echo "FAIL: $1: volley exited $code"
+    grep -v '\] \[' "$work/$1.out" | tail -n 5
+    fail=1
+  fi
+}
+
+# 1. A new player on an English device.
+cat >"$work/first.txt" <<EOF
+until Button_Pause active 20
+until Fade inactive 3
+until DailyGiftPopup active 3
+wait-real 0.4
+until DailyGiftPopup inactive 10
+until Tutorial/Tutorial_1/Image_Finger active 5
+expect Tutorial/Tutorial_1/Text_Aim text Drag to aim, let go to shoot
+screenshot $work/hint.png
+until Tutorial inactive 15
+until Popup_Win active 30
+wait-real 0.5
+press Scene_GoToMenu
+until Stage_1 active 10
+until Fade inactive 3
+until DailyGiftPopup active 3
+wait-real 0.4
+press OnClickClose
+wait-real 0.5
+expect Button_Option/Text text Options
+expect Text_Tutorial text Tutorial: clear stage 7
+press CallOptionPopup
+until OptionPopup active 3
+wait-real 0.4
+expect OptionPopup/Panel/Text_Title text Options
+press CallLanguagePopup
+until LanguagePopup active 3
+wait-real 0.4
+expect Button_English/Text text English
+press SetLanguage_Korean
+wait-real 0.2
+expect Button_Option/Text text 설정
+expect Text_Tutorial text 튜토리얼: 스테이지 7을 클리어하세요
+expect LanguagePopup/Panel/Text_Title text 언어
+expect LanguagePopup/Panel/Button_Close/Text text 닫기
+expect-profile LANGUAGE Korean
+screenshot $work/korean.png
+until LanguagePopup inactive 10
+expect OptionPopup/Panel/Text_Title text 설정
+expect OptionPopup/Panel/Button_Sound/Text text 소리
+wait-real 0.3
+until OptionPopup inactive 10
+wait-real 0.5
+press RecentStage
+until Button_Pause active 10
+until Fade inactive 3
+until DailyGiftPopup active 3
+wait-real 0.4
+press OnClickClose
+wait-real 0.3
+until PausePopup active 10
+wait-real 0.4
+expect PausePopup/Area_Pause/Text_Title text 일시 정지
+expect PausePopup/Area_Pause/Area_Stage/Text_Stage text 스테이지 2
+screenshot $work/pause.png
+press OnClickClose
+until PausePopup inactive 3
+EOF
+run first en_US.UTF-8 "$work/data"
+if find_window; then
+  line "$work/first.log" 5 && key Escape     # the day's gift
+  line "$work/first.log" 9 && sleep 1 && tap 641.908 1078.894  # a volley off the right wall
+  line "$work/first.log" 37 && key Escape    # the language popup
+  line "$work/first.log" 41 && key Escape    # the options
+  line "$work/first.log" 50 && key Escape    # the pause key
+fi
+finish first
+for shot in hint korean pause; do python3 "$HERE/check_png.py" "$work/$shot.png" || fail=1; done
+grep -q "Language: Korean" "$work/first.log" || { echo "FAIL: no switch of language logged"; fail=1; }
+
+# 2. The next start: still Korean.
+cat >"$work/next.txt" <<EOF
+until Stage_1 active 20
+until DailyGiftPopup active 3
+wait-real 0.4
+press OnClickClose
+wait-real 0.5
+expect Button_Option/Text text 설정
+expect Stage_1/Image_Clear active true
+press CallOptionPopup
+until OptionPopup active 3
+wait-real 0.4
+expect OptionPopup/Panel/Text_Title text 설정
+EOF
+run next en_US.UTF-8 "$work/data"
+find_window || fail=1
+finish next
+
+# 3. A Korean device's first start: its language, and the terms to agree to.
+cat >"$work/korean.txt" <<EOF
+until Button_Pause active 20
+until Fade inactive 3
+until TermPopup active 3
+wait-real 0.4
+expect TermPopup/Panel/Text_Title text 이용약관
+press OnClickCheck2
+wait-real 0.2
+expect TermPopup active true
+press OnClickCheck1
+until TermPopup inactive 2
+expect-profile IS_TERM_ACCEPT 1
+expect-profile LANGUAGE Korean
+until DailyGiftPopup active 3
+wait-real 0.4
+press OnClickClose
+until Tutorial/Tutorial_1/Image_Finger active 5
+expect Tutorial/Tutorial_1/Text_Aim text 드래그해 조준하고 손을 떼면 발사!
+EOF
+run korean ko_KR.UTF-8 "$work/korean-data"
+find_window || fail=1
+finish korean
+exit $fail
