@@ -27,22 +27,22 @@ AnimState State(const char* name, float duration, const char* next = "") {
   return s;
 }
 
-void Track(AnimState& s, const char* target, AnimProperty p, std::vector<engine::AnimKey> keys) {
+void Track(AnimState& s, const std::string& target, AnimProperty p,
+           std::vector<engine::AnimKey> keys) {
   s.tracks.push_back(AnimTrack{target, p, std::move(keys)});
 }
 
-// The states of PopupClip.
-std::vector<AnimState> PopupStates() {
+// The states of PopupClip, moving the popup's panel `panel`.
+std::vector<AnimState> PopupStates(const std::string& panel) {
   std::vector<AnimState> states;
   AnimState open = State("PopupOpen", kOpen);
-  Track(open, "Panel", AnimProperty::Scale,
-        {{0, 0.7f}, {0.18f, 1.05f}, {0.24f, 0.98f}, {kOpen, 1}});
+  Track(open, panel, AnimProperty::Scale, {{0, 0.7f}, {0.18f, 1.05f}, {0.24f, 0.98f}, {kOpen, 1}});
   Track(open, "", AnimProperty::GroupAlpha, {{0, 0}, {kOpenFade, 1}});
   Track(open, "", AnimProperty::GroupInteractable, {{0, 1}});
   states.push_back(std::move(open));
 
   AnimState openNow = State("PopupOpenImmediate", kOpenImmediate);
-  Track(openNow, "Panel", AnimProperty::Scale, {{0, 1}});
+  Track(openNow, panel, AnimProperty::Scale, {{0, 1}});
   Track(openNow, "", AnimProperty::GroupAlpha, {{0, 0}, {kOpenImmediate, 1}});
   Track(openNow, "", AnimProperty::GroupInteractable, {{0, 1}});
   states.push_back(std::move(openNow));
@@ -50,7 +50,7 @@ std::vector<AnimState> PopupStates() {
   // Named as the hook's state, but it only plays the motion: the popup closes as it ends.
   AnimState close = State("PopupClose", kClose, "PopupClosed");
   close.notifiesEnter = false;
-  Track(close, "Panel", AnimProperty::Scale, {{0, 1}, {0.05f, 1.03f}, {kClose, 0.75f}});
+  Track(close, panel, AnimProperty::Scale, {{0, 1}, {0.05f, 1.03f}, {kClose, 0.75f}});
   Track(close, "", AnimProperty::GroupAlpha, {{0, 1}, {kClose, 0}});
   Track(close, "", AnimProperty::GroupInteractable, {{0, 0}});
   states.push_back(std::move(close));
@@ -72,9 +72,10 @@ std::shared_ptr<const engine::AnimController> PopupClip() {
   return clip;
 }
 
-std::shared_ptr<const engine::AnimController> PopupClipWith(std::vector<AnimState> own) {
+std::shared_ptr<const engine::AnimController> PopupClipWith(std::vector<AnimState> own,
+                                                            const std::string& panel) {
   auto c = std::make_shared<engine::AnimController>();
-  for (AnimState& s : PopupStates()) c->Add(std::move(s));
+  for (AnimState& s : PopupStates(panel)) c->Add(std::move(s));
   for (AnimState& s : own) c->Add(std::move(s));  // replaces a shared state of its name
   return c;
 }

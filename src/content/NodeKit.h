@@ -87,8 +87,10 @@ inline constexpr float kPopupCloseImmediateSeconds = 0.1f;
 std::shared_ptr<const engine::AnimController> PopupClip();
 
 /// PopupClip's states with a popup's own (an own state of the same name replaces the
-/// shared one). Built anew by each call: keep the result for every copy of a template.
-std::shared_ptr<const engine::AnimController> PopupClipWith(std::vector<engine::AnimState> own);
+/// shared one), for a popup whose panel is the child `panel`. Built anew by each call: keep
+/// the result for every copy of a template.
+std::shared_ptr<const engine::AnimController> PopupClipWith(std::vector<engine::AnimState> own,
+                                                            const std::string& panel = "Panel");
 
 /// Gives a popup's root what its clip needs: the animator (running in real time, so that
 /// popups move while the game's time stands still), the group its fades drive and the

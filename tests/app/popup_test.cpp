@@ -14,6 +14,7 @@
 #include "app/TemplatePool.h"
 #include "audio/SFXManager.h"
 #include "content/Content.h"
+#include "content/NodeKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -244,6 +245,38 @@ TEST_F(PopupTest, APopupClosesWhenItsAnimationReachesPopupClosed) {
   Frames(5);
   EXPECT_FALSE(a) << "closed, and its node gone";
   EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
+}
+
+// A popup playing its closing when a newer popup opens above it is left to finish under it:
+// hidden, its animation would stop there and it would stay in the stack for good, holding
+// the game's time (a revive given up as the lose popup opens). One not closing is hidden.
+TEST_F(PopupTest, APopupClosingAsANewerOneOpensFinishesClosingUnderIt) {
+  auto closing = Template<TestPopup>(false, true);
+  content::AddPopupAnimator(*closing);
+  closing->CreateChild("Panel");
+  auto newer = Template<OtherPopup>(false, false);
+  engine::Handle<TestPopup> a(Open<TestPopup>(*closing));
+  auto* animator = a->GetNode()->GetComponent<engine::Animator>();
+  animator->Play("PopupOpen");
+  EXPECT_FALSE(a->IsClosing());
+  Frames(30);
+  EXPECT_EQ(world_.TimeScale(), 0);
+  animator->Play("PopupClose");
+  EXPECT_TRUE(a->IsClosing());
+  OtherPopup* b = Open<OtherPopup>(*newer);
+  EXPECT_TRUE(a->GetNode()->ActiveSelf()) << "left in view to finish";
+  EXPECT_FALSE(a->IsClosed()) << "its closing takes its time";
+  Frames(15);
+  EXPECT_FALSE(a) << "closed, and its node gone";
+  EXPECT_EQ(KestoPopup::GetPopupCount(), 1);
+  EXPECT_EQ(KestoPopup::Top(), b);
+  EXPECT_EQ(world_.TimeScale(), 1) << "the pause ended with it";
+  // Not closing, it is hidden under the newer one as ever.
+  b->Close();
+  TestPopup* c = Open<TestPopup>(*closing);
+  c->GetNode()->GetComponent<engine::Animator>()->Play("PopupOpen");
+  Open<OtherPopup>(*newer);
+  EXPECT_FALSE(c->GetNode()->ActiveSelf());
 }
 
 TEST_F(PopupTest, TheBackdropFadesInRealTimeUnlessTheTopPopupAsksNot) {

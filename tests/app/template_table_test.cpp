@@ -7,6 +7,7 @@
 
 #include "app/AppWorld.h"
 #include "app/TemplatePool.h"
+#include "content/MenuTemplates.h"
 #include "engine/anim/AnimController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
@@ -58,17 +59,137 @@ std::vector<TemplateRow> Rows() {
     rows.push_back(
         {result, {}, "Panel/Image_Star1", {"UIStarScore1", "UIStarScore2", "UIStarScore3"}});
   }
-  // The popups that open over a scene: each has its panel and, where it has one, its
-  // close button.
-  for (const char* popup :
-       {TemplatePool::POPUP_PAUSE, TemplatePool::POPUP_EXIT, TemplatePool::POPUP_OPTION,
-        TemplatePool::POPUP_REVIVE, TemplatePool::POPUP_HELP, TemplatePool::POPUP_LANGUAGE,
-        TemplatePool::POPUP_STORE, TemplatePool::POPUP_MISSION, TemplatePool::POPUP_DAILY_BONUS,
-        TemplatePool::POPUP_DAILY_GIFT, TemplatePool::POPUP_START_BONUS,
-        TemplatePool::POPUP_STAGE_BONUS, TemplatePool::POPUP_BONUS_STACK,
-        TemplatePool::POPUP_FREE_COIN, TemplatePool::POPUP_TERM, TemplatePool::POPUP_TUTORIAL,
-        TemplatePool::POPUP_LASTCHANCE, TemplatePool::POPUP_LASTCHANCE_BUTTON})
-    rows.push_back({popup, {}, "", {}});
+  // The popups that open over a scene: the parts their code looks up, and the states it
+  // plays (an opening, a closing, the state that closes the popup).
+  const std::vector<std::string> openClose = {"PopupOpen", "PopupClose", "PopupClosed"};
+  const std::vector<std::string> immediate = {"PopupOpenImmediate", "PopupCloseImmediate",
+                                              "PopupClosed"};
+  rows.push_back({TemplatePool::POPUP_STORE,
+                  {"Image_Black", "Panel/Button_Items", "Panel/Button_Purchase", "Panel/Area_Items",
+                   "Panel/Area_Items/Item_1/Button_Coin", "Panel/Area_Items/Item_4/Button_Ads",
+                   "Panel/Area_Coin", "Panel/Area_Coin/Button_FreeCoin", "Panel/Button_Close"},
+                  "",
+                  immediate});
+  rows.push_back({TemplatePool::POPUP_MISSION,
+                  {"Image_Black", "Panel/Button_Achievement", "Panel/Button_Mission",
+                   "Panel/Button_ConnectBonus", "Panel/Panel_Achievement", "Panel/Panel_Mission",
+                   "Panel/Panel_ConnectBonus", "Panel/Panel_Mission/Viewport/Content/Row_1",
+                   "Panel/Panel_Mission/Viewport/Content/Row_1/Button_Claim", "Panel/Button_Close"},
+                  "",
+                  immediate});
+  rows.push_back(
+      {TemplatePool::POPUP_STAGE_BONUS,
+       {"Panel/Area_Prize/Viewport", "Panel/Area_Prize/Viewport/Image_Unlock_1",
+        "Panel/Area_Prize/Viewport/Image_Unlock_2", "Panel/Area_Prize/Viewport/Content",
+        "Panel/Area_Prize/Viewport/Content/Ticket/Image_Stage",
+        "Panel/Area_Prize/Viewport/Content/Ticket/Image_Stage/Text_Stage",
+        "Panel/Area_Prize/Viewport/Content/Ticket/Area_Normal/Button_Claim",
+        "Panel/Area_Prize/Viewport/Content/Ticket/Area_Premium/Image_Check", "Panel/Button_Close"},
+       "",
+       immediate});
+  rows.push_back({TemplatePool::POPUP_STAGE_BONUS,
+                  {},
+                  "Panel/Area_Prize/Viewport/Content/Ticket/Image_Stage",
+                  {"StageBonusIdle", "StageBonusOn"}});
+  rows.push_back({TemplatePool::POPUP_BONUS_STACK,
+                  {"Panel/Image_Box", "Panel/Image_Box/Effect_Coin", "Panel/Button_Normal",
+                   "Panel/Button_Normal/Text_Normal", "Panel/Button_Ads",
+                   "Panel/Button_Ads/Image_Glow", "Panel/Text_PrizeCount", "Panel/Button_Close"},
+                  "",
+                  openClose});
+  rows.push_back({TemplatePool::POPUP_BONUS_STACK, {}, "Panel/Image_Box", {"BonusStackOpen"}});
+  rows.push_back({TemplatePool::POPUP_FREE_COIN,
+                  {"Panel/Button_Ads", "Panel/Button_Ads/Text_Time", "Panel/Button_Close"},
+                  "",
+                  openClose});
+  std::vector<std::string> days;
+  for (int d = 1; d <= 7; ++d)
+    for (const char* part : {"/Area_Day/Text_Day", "/Image_Type/Text_Count", "/Image_Check"})
+      days.push_back("Panel/Area_DailyBonus/Button_Day" + std::to_string(d) + part);
+  for (const char* b : {"Panel/Button_Normal", "Panel/Button_Ads", "Panel/Button_Close"})
+    days.push_back(b);
+  rows.push_back({TemplatePool::POPUP_DAILY_BONUS, days, "", openClose});
+  rows.push_back({TemplatePool::POPUP_DAILY_GIFT,
+                  {"Panel/Button_Claim", "Panel/Button_Close"},
+                  "",
+                  {"GiftBonusOn", "PopupClose", "PopupClosed"}});
+  rows.push_back({TemplatePool::POPUP_NOTICE,
+                  {"Text_Descript"},
+                  "",
+                  {"PopupNoticeOpen", "PopupNoticeClose", "PopupClosed"}});
+  rows.push_back({TemplatePool::POPUP_START_BONUS,
+                  {"Panel/Text_Stage", "Panel/Scroll_Preview", "Panel/Scroll_Preview/Content",
+                   "Panel/Offers/Area_ShockGauge", "Panel/Offers/Area_ShockGauge/Button_ShockGauge",
+                   "Panel/Offers/Area_ShockGauge/Particle_Shock", "Panel/Offers/Button_ExtraBalls",
+                   "Panel/Button_Menu", "Panel/Button_Close"},
+                  "",
+                  openClose});
+  rows.push_back({TemplatePool::POPUP_START_BONUS,
+                  {},
+                  "Panel/Offers/Area_ShockGauge/Particle_Shock",
+                  {"StartBonusShock"}});
+  rows.push_back(
+      {TemplatePool::POPUP_REVIVE,
+       {"Panel/Area_Revive", "Panel/Area_Revive/Button_Ads", "Panel/Area_Revive/Button_Coin",
+        "Panel/Area_Revive/Button_Coin/Text_Price", "Panel/Button_NoRevive"},
+       "",
+       openClose});
+  std::vector<std::string> bonus;
+  for (int i = 0; i < 5; ++i) bonus.push_back("Panel/Bonus/Bonus_" + std::to_string(i));
+  bonus.push_back("Panel/Button_Ads");
+  bonus.push_back("Panel/Button_Close");
+  rows.push_back({TemplatePool::POPUP_LASTCHANCE, bonus, "", openClose});
+  rows.push_back({TemplatePool::POPUP_LASTCHANCE_BUTTON,
+                  {"Frame_Gift", "Frame_Gift/Particle_Gift", "Frame_Gift/Button_Gift"},
+                  "",
+                  {"PopupOpenImmediate"}});
+  rows.push_back(
+      {TemplatePool::POPUP_LASTCHANCE_BUTTON, {}, "Frame_Gift/Button_Gift", {"UIGiftClose"}});
+  rows.push_back({TemplatePool::POPUP_GET_ITEM,
+                  {"Image_Black", "Image_Black/Inventory", "Image_Black/Inventory/Coin/Text_Count"},
+                  "",
+                  {"UIGetItemOpen", "UIGetItemClose", "UIGetItemCloseInventory", "PopupClosed"}});
+  // The settings popups.
+  rows.push_back(
+      {TemplatePool::POPUP_OPTION,
+       {"Panel/Button_Sound", "Panel/Button_Push", "Panel/Button_Language", "Panel/Button_Help",
+        "Panel/Button_Leaderboard", "Panel/Button_Exit", "Panel/Button_Close"},
+       "",
+       openClose});
+  rows.push_back(
+      {TemplatePool::POPUP_PAUSE,
+       {"Area_Pause/Area_Stage/Text_Stage", "Area_Pause/Button_Replay", "Area_Pause/Button_Menu",
+        "Area_Pause/Button_Sound", "Area_Pause/Button_Help", "Area_Pause/Button_Store",
+        "Area_Pause/Button_Mission", "Area_Pause/Button_DailyBonus", "Area_Pause/Button_Close"},
+       "",
+       openClose});
+  rows.push_back({TemplatePool::POPUP_LANGUAGE,
+                  {"Panel/Area_Language/Buttons", "Panel/Button_Close"},
+                  "",
+                  openClose});
+  rows.push_back(
+      {TemplatePool::POPUP_HELP,
+       {"Area_Help/Content", "Panel/Button_Prev", "Panel/Button_Next", "Panel/Button_Close"},
+       "",
+       openClose});
+  rows.push_back(
+      {TemplatePool::POPUP_EXIT, {"Panel/Button_Exit", "Panel/Button_Close"}, "", openClose});
+  rows.push_back({TemplatePool::POPUP_TERM,
+                  {"Panel/Button_Agree1", "Panel/Button_Agree1/Image_Check1", "Panel/Button_Agree2",
+                   "Panel/Button_Agree2/Image_Check2"},
+                  "",
+                  {}});
+  std::vector<std::string> cards = {"Panel/Button_Close"};
+  for (int stage = 3; stage <= 7; ++stage)
+    cards.push_back("Panel/Tutorial_" + std::to_string(stage));
+  rows.push_back({TemplatePool::POPUP_TUTORIAL, cards, "", immediate});
+  // The layer, and the pieces of the field and of the stage select built from templates.
+  rows.push_back({TemplatePool::POPUP_CANVAS, {}, "", {}});
+  rows.push_back({TemplatePool::PARTICLE_SHOCKITEM, {}, "", {}});
+  rows.push_back({content::kEventButton,
+                  {"Image_Button", "Image_Button/Image_Event", "Image_Button/Text_Stage"},
+                  "",
+                  {}});
   return rows;
 }
 

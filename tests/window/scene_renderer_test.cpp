@@ -1,11 +1,13 @@
 // The scene renderer on a software renderer over a plain surface (no window): a text's
 // smallest size on the window (it grows about its centre when a small window would show it
 // below its minimum, and only then), the keyboard focus's ring round the focused button, and
-// sprites painted at the size they are shown.
+// sprites painted at the size they are shown, and a group's alpha over all drawn below it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "engine/core/World.h"
@@ -14,6 +16,8 @@
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SpriteTextures.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/KeyFocus.h"
 #include "engine/ui/Text.h"
 
@@ -223,6 +227,76 @@ TEST(SizedSpriteTest, ASpriteIsPaintedAtTheSizeItIsShown) {
   sprites.BeginFrame();
   EXPECT_EQ(size(sprites.Get("test_sized_wrong", 40, 40)), std::make_pair(3, 3))
       << "its own image (painted at its own size by the same painter) stands in";
+}
+
+// A group fades everything drawn at and below its node, whatever it is (a flat rectangle, a
+// painted rounded shape, a text), groups inside groups multiply, and a group faded out or
+// one switched off leaves nothing drawn and nothing faded.
+TEST(CanvasGroupDrawTest, AGroupFadesEverythingDrawnBelowIt) {
+  Canvas canvas;
+  ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+  World w;
+  UseCanvasCamera(w);
+  Node* popup = w.SceneRoot().CreateChild("Popup");
+  auto* group = popup->AddComponent<CanvasGroup>();
+  Node* inner = popup->CreateChild("Inner");
+  Node* flat = inner->CreateChild("Flat");
+  flat->SetLocalPosition(-100, 0);
+  auto* rect = flat->AddComponent<Image>();
+  rect->size = {60, 60};
+  Node* round = inner->CreateChild("Round");
+  round->SetLocalPosition(0, 0);
+  auto* shape = round->AddComponent<Image>();
+  shape->size = {60, 60};
+  shape->shape = ImageShape::RoundedRect;
+  shape->style = ImageStyle::Panel;
+  const bool font = canvas.Scene().Texts().HasFont();
+  Node* label = inner->CreateChild("Label");
+  label->SetLocalPosition(100, 0);
+  auto* text = label->AddComponent<Text>();
+  text->text = "8";
+  text->fontSize = 60;
+  // The brightest green of a region around a point of the canvas (the scene's origin is its
+  // centre, y up).
+  auto level = [&](int cx, int cy) {
+    int best = 0;
+    for (int y = cy - 20; y <= cy + 20; ++y)
+      for (int x = cx - 20; x <= cx + 20; ++x)
+        best = std::max(best, int((canvas.At(x, y) >> 8) & 0xFF));
+    return best;
+  };
+  auto levels = [&] {
+    canvas.Draw(w);
+    return std::array<int, 3>{level(kW / 2 - 100, kH / 2), level(kW / 2, kH / 2),
+                              level(kW / 2 + 100, kH / 2)};
+  };
+  const std::array<int, 3> full = levels();
+  for (int v : full) ASSERT_GT(v, 150);
+
+  struct Case {
+    float outer, nested;
+    bool outerOn;
+    float fraction;  // of the full level
+    const char* why;
+  } cases[] = {
+      {1, 1, true, 1, "a group at full alpha changes nothing"},
+      {0.5f, 1, true, 0.5f, "half the group's alpha, half as bright"},
+      {0.5f, 0.5f, true, 0.25f, "a group inside a group: the alphas multiply"},
+      {0, 1, true, 0, "faded out: nothing below it is drawn"},
+      {0, 1, false, 1, "a group switched off fades nothing"},
+  };
+  auto* nested = inner->AddComponent<CanvasGroup>();
+  for (const Case& c : cases) {
+    group->alpha = c.outer;
+    group->SetEnabled(c.outerOn);
+    nested->alpha = c.nested;
+    const std::array<int, 3> got = levels();
+    for (int i = 0; i < 3; ++i) {
+      if (i == 2 && !font) continue;
+      EXPECT_NEAR(got[static_cast<size_t>(i)], full[static_cast<size_t>(i)] * c.fraction, 6)
+          << c.why << " (part " << i << ")";
+    }
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 # screenshot of every scene and popup and exits 0; each is a full frame that is not blank, and
 # a few show their scene or popup by a colour only it has there (the logo's green ring, stage
 # 1's red blocks, the menu's orange play button, the win popup's green Next button over its
-# panel, the pause popup's blue buttons on its panel).
+# panel, the pause popup's blue buttons on its panel). Then the popups' motion: the daily
+# bonus opened from the menu, shot on its way in, once open, on its way out and closed: on its
+# way in and out it shows unlike the popup open, fainter and smaller.
 # Usage: window_sheet.sh path/to/volley      (exit 77: the tools it needs are missing)
 set -u
 VOLLEY="${1:?usage: window_sheet.sh path/to/volley}"
@@ -42,4 +44,51 @@ if grep -q "Contact sheet: could not save" "$LOG"; then
   fail=1
 fi
 [ "$fail" = 0 ] && echo "ok: 25 screenshots, each its scene or popup"
+
+# The motion: a later start on the menu (the day's popups taken), a script pressing the daily
+# bonus's button and its close button and saving the frames on the way.
+cat >"$work/motion.txt" <<EOF
+until Stage_1 active 10
+until Fade inactive 3
+wait-real 0.5
+screenshot $work/menu.png
+press CallDailyBonusPopup
+until DailyBonusPopup active 2
+screenshot $work/opening.png
+wait-real 0.8
+screenshot $work/open.png
+press OnClickClose
+wait-real 0.08
+screenshot $work/closing.png
+until DailyBonusPopup inactive 2
+wait-real 0.5
+screenshot $work/after.png
+EOF
+SDL_VIDEODRIVER=x11 timeout 60 "$VOLLEY" --scene Menu --script "$work/motion.txt" \
+  --data-dir "$work/data2" --log-file "$work/motion.log" --log-url "" --config-url "" \
+  --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000 \
+  --set IS_TERM_ACCEPT=1 >"$work/motion.out" 2>&1 ||
+  { echo "FAIL: the motion script failed"; tail -n 5 "$work/motion.out"; fail=1; }
+panel=60,260,660,1020  # the daily bonus's panel on the screen
+apart() { python3 "$HERE/png_diff.py" "$work/$1.png" "$work/$2.png" $panel; }
+if [ -f "$work/after.png" ]; then
+  shown=$(apart menu open)
+  opening=$(apart menu opening)
+  inward=$(apart opening open)
+  outward=$(apart closing open)
+  gone=$(apart menu after)
+  echo "the panel's area: open $shown and opening $opening from the menu alone;" \
+    "opening $inward and closing $outward from open; $gone from the menu once closed"
+  # Open, the popup stands out; on its way in it is nearer the menu alone (the backdrop has
+  # only begun to dim it); on its way in and out it is far from how it shows open; closed,
+  # it is gone.
+  if python3 -c "import sys; s, o, i, c, g = map(float, sys.argv[1:])
+sys.exit(0 if s > 20 and o < 0.8 * s and i > 6 and c > 6 and g < 3 else 1)" \
+    "$shown" "$opening" "$inward" "$outward" "$gone"; then
+    echo "ok: the popup fades and grows in, and fades away as it closes"
+  else
+    echo "FAIL: the popup does not move as it opens and closes"
+    fail=1
+  fi
+fi
 exit $fail

@@ -1,6 +1,6 @@
-// Animator: state entry order (first frame, OnStateEnter, hooks, events at 0), chaining into
-// the next state, event timing and looping, property tracks, scaled and real time, and the
-// guards against missing targets and endless chains.
+// Animator: state entry order (first frame, OnStateEnter, hooks, events at 0), a state that
+// leaves the components' OnStateEnter out, chaining into the next state, event timing and looping,
+// property tracks, scaled and real time, and the guards against missing targets and endless chains.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -110,6 +111,47 @@ TEST(AnimatorTest, ChainsIntoNextAfterTheEndEvents) {
   EXPECT_TRUE(r.anim->IsFinished());
   EXPECT_FALSE(r.anim->IsPlaying("PopupClose"));
   EXPECT_EQ(r.anim->CurrentState(), "PopupClose");
+}
+
+// A state that only plays its motion leaves the components' OnStateEnter out (a popup's
+// "PopupClose" that shrinks it away before the state that closes it); the hooks registered
+// by name and its events still run.
+TEST(AnimatorTest, AStateThatLeavesTheComponentsOutPlaysWithoutTheirEntry) {
+  std::vector<std::string> log;
+  World w;
+  AnimState close{"PopupClose", 0.2f, false, "PopupClosed", {}, {{0.2f, "Shrunk"}}};
+  close.notifiesEnter = false;
+  AnimState closed{"PopupClosed", 0, false, "", {}, {}};
+  Rig r = MakeRig(w, {close, closed}, &log);
+  r.anim->AddEnterHook("PopupClose", [&] { log.push_back("hook:PopupClose"); });
+  r.anim->Play("PopupClose");
+  EXPECT_EQ(log, (std::vector<std::string>{"hook:PopupClose"}));
+  Frames(w, 12);  // 0.2 s
+  EXPECT_EQ(log, (std::vector<std::string>{"hook:PopupClose", "event:Shrunk@12",
+                                           "enter:PopupClosed@12"}));
+}
+
+// The group tracks: the alpha of a CanvasGroup, and whether its buttons act; a node without
+// a group is left alone.
+TEST(AnimatorTest, GroupTracksFadeAndSwitchTheGroup) {
+  World w;
+  AnimState fade{"Fade", 0.5f, false, "", {}, {}};
+  fade.tracks.push_back(Line(AnimProperty::GroupAlpha, 1, 0, 0.5f));
+  fade.tracks.push_back(AnimTrack{"", AnimProperty::GroupInteractable, {{0, 0}}});
+  fade.tracks.push_back(Line(AnimProperty::GroupAlpha, 1, 0, 0.5f, "Plain"));
+  Rig r = MakeRig(w, {fade}, nullptr);
+  auto* group = r.node->AddComponent<CanvasGroup>();
+  Node* plain = r.node->CreateChild("Plain");
+  r.anim->Play("Fade");
+  EXPECT_FALSE(group->interactable);
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  Frames(w, 15);
+  EXPECT_NEAR(group->alpha, 0.5f, 1e-4f);
+  Frames(w, 15);
+  EXPECT_FLOAT_EQ(group->alpha, 0);
+  EXPECT_EQ(plain->GetComponent<CanvasGroup>(), nullptr);
+  EXPECT_FLOAT_EQ(CanvasGroup::AlphaAt(*plain), 0) << "faded with the group above it";
+  EXPECT_FALSE(CanvasGroup::InteractableAt(*plain));
 }
 
 TEST(AnimatorTest, EventsFireOnceOnTheFirstFrameReachingThem) {

@@ -1,13 +1,15 @@
 // Touches on interface nodes: which button a touch presses (the topmost, not one hidden by a
-// mask or under a blocker), and the scroll view as on a phone: a press that moves becomes a
-// drag that no longer clicks, a release glides on and slows down, the wheel pushes, and the
-// content never leaves its range.
+// mask or under a blocker, none under a group switched off), and the scroll view as on a phone: a
+// press that moves becomes a drag that no longer clicks, a release glides on and slows down, the
+// wheel pushes, and the content never leaves its range.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 
@@ -69,6 +71,41 @@ TEST(TouchTargetTest, MasksHideAndBlockersCoverWhatIsBelowThem) {
   EXPECT_FALSE(w.CoveredAt(*list, {0, 0}));
   Tap(w, {0, 0});
   EXPECT_EQ(inside, 2);
+}
+
+// A group switched off (a popup on its way out) keeps its buttons from acting however they
+// are pressed (a touch, a key, code), and still takes the touch: the button below it is not
+// pressed through it. Switched on again, they act.
+TEST(TouchTargetTest, AGroupSwitchedOffKeepsItsButtonsFromActing) {
+  World w;
+  w.GetCamera().screenSize = {720, 1280};
+  int under = 0, closing = 0, nested = 0;
+  AddButton(w.SceneRoot(), "Under", {0, 0}, under);
+  Node* popup = w.SceneRoot().CreateChild("Popup");
+  auto* group = popup->AddComponent<CanvasGroup>();
+  Button* close = AddButton(*popup, "Close", {0, 0}, closing);
+  Node* area = popup->CreateChild("Area");
+  Button* deep = AddButton(*area, "Deep", {0, 300}, nested);
+  EXPECT_TRUE(close->Interactable());
+  group->interactable = false;
+  EXPECT_FALSE(close->Interactable());
+  EXPECT_FALSE(deep->Interactable()) << "any group above it counts";
+  EXPECT_TRUE(close->interactable) << "the button's own setting is left alone";
+  Tap(w, {0, 0});
+  Tap(w, {0, 300});
+  close->Click();
+  EXPECT_EQ(closing + nested, 0);
+  EXPECT_EQ(under, 0) << "the touch is not passed to the button below";
+  EXPECT_TRUE(w.Ext<KeyFocus>().Order().empty()) << "the focus skips them (and the covered one)";
+  group->SetEnabled(false);  // a group switched off as a component no longer holds them
+  EXPECT_TRUE(close->Interactable());
+  group->SetEnabled(true);
+  group->interactable = true;
+  Tap(w, {0, 0});
+  Tap(w, {0, 300});
+  EXPECT_EQ(closing, 1);
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(under, 0);
 }
 
 class ScrollViewTest : public ::testing::Test {
