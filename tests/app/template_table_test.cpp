@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppWorld.h"
@@ -210,6 +211,41 @@ TEST(TemplateTableTest, EveryTemplateHasTheChildrenAndStatesTheGameLooksFor) {
     ASSERT_NE(animator->Controller(), nullptr);
     for (const std::string& state : row.states)
       EXPECT_GE(animator->Controller()->Find(state), 0) << row.name << " has no state " << state;
+  }
+}
+
+// The stage's HUD: every animated part its code plays a state on has that state (the bars
+// opening and closing, the speed and rewind effects, the highlighted buttons, the shock
+// charge, skill 3's blocks, the score board's stars).
+TEST(TemplateTableTest, TheHudHasTheStatesItsCodePlays) {
+  AppWorld app;
+  app.gd().NowStage = 2;
+  app.Open("Game");
+  app.Frames(2);
+  const std::vector<std::string> bar = {"UIGameOpen", "UIGameClose"};
+  const std::vector<std::string> highlight = {"Normal", "Highlighted"};
+  const std::vector<std::pair<std::string, std::vector<std::string>>> parts = {
+      {"HUD/SkillUI", bar},
+      {"HUD/GameUI", bar},
+      {"HUD/SkillUI/Button_Special", highlight},
+      {"HUD/SkillUI/Button_Special/Particle_Shock", {"UIGameShock", "SetShockBall"}},
+      {"HUD/SkillUI/Button_Skill3/Image_Blocks",
+       {"UIGameSkill3R", "UIGameSkill3L", "Skill3EndR", "Skill3EndL"}},
+      {"HUD/GameUI/Button_EndMove", highlight},
+      {"HUD/GameUI/Effect_Speed", {"UIFaster_1", "UIFaster_2", "UISlower_1", "UISlower_2"}},
+      {"HUD/GameUI/Effect_Clock", {"UIRewind"}},
+      {"Image_Frame/Image_Guide_1", {"UIScoreOn", "UIScoreOff"}},
+      {"Image_Frame/Image_Guide_3", {"UIScoreOn", "UIScoreOff"}},
+  };
+  for (const auto& [path, states] : parts) {
+    SCOPED_TRACE(path);
+    engine::Node* n = app.Find(path);
+    ASSERT_NE(n, nullptr) << "no " << path;
+    const auto* animator = n->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr) << path << " has no animator";
+    ASSERT_NE(animator->Controller(), nullptr);
+    for (const std::string& state : states)
+      EXPECT_GE(animator->Controller()->Find(state), 0) << path << " has no state " << state;
   }
 }
 
