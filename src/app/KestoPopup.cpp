@@ -68,7 +68,8 @@ bool KestoPopup::IsBlackFade() {
 }
 
 void KestoPopup::BackButtonPressed() {
-  if (KestoPopup* top = Top()) top->OnBackButtonPressed();
+  // A popup already on its way out has nothing left to do with it.
+  if (KestoPopup* top = Top(); top && !top->IsClosing()) top->OnBackButtonPressed();
 }
 
 void KestoPopup::CheckPause() {

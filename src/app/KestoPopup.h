@@ -44,11 +44,12 @@ class KestoPopup : public engine::Behaviour {
 
   /// Builds a popup from a template under parent (keeping the template's placement) and
   /// returns its behaviour T, sending "ShowPopup_{T}". Nothing when a T is already the top
-  /// popup (that one is handed the back key instead), or without a template or a T on it.
+  /// popup (that one is handed the back key instead, unless it is closing), or without a
+  /// template or a T on it.
   template <class T>
   static T* Create(const engine::Node* templ, engine::Node* parent) {
     if (KestoPopup* top = Top(); top && top->GetNode()->template GetComponent<T>()) {
-      top->OnBackButtonPressed();
+      if (!top->IsClosing()) top->OnBackButtonPressed();
       return nullptr;
     }
     if (!templ || !parent) return nullptr;
@@ -72,7 +73,8 @@ class KestoPopup : public engine::Behaviour {
   static bool IsMenuLocked();
   /// The stack is not empty and its top popup dims the screen.
   static bool IsBlackFade();
-  /// The back key: the top popup's OnBackButtonPressed, nothing with no popup.
+  /// The back key: the top popup's OnBackButtonPressed; nothing with no popup, or while the
+  /// top popup plays its closing.
   static void BackButtonPressed();
   /// Stops the game's time if a pausing popup is in the stack (not while a scene fades).
   static void CheckPause();

@@ -12,7 +12,7 @@ PlainPopup* PlainPopup::Open(const char* templateField) {
   const PlainPopup* kind = templ ? templ->GetComponent<PlainPopup>() : nullptr;
   if (!kind) return nullptr;
   if (auto* top = dynamic_cast<PlainPopup*>(Top()); top && top->className == kind->className) {
-    top->OnBackButtonPressed();
+    if (!top->IsClosing()) top->OnBackButtonPressed();
     return nullptr;
   }
   engine::Node* node = engine::Instantiate(*templ, PopupCanvas());

@@ -279,6 +279,25 @@ TEST_F(PopupTest, APopupClosingAsANewerOneOpensFinishesClosingUnderIt) {
   EXPECT_FALSE(c->GetNode()->ActiveSelf());
 }
 
+// A popup playing its closing has nothing left to do with the back key or with its launcher
+// pressed again: its closing is not started over.
+TEST_F(PopupTest, AClosingPopupIgnoresTheBackKeyAndItsLauncher) {
+  auto templ = Template<TestPopup>(false, false);
+  content::AddPopupAnimator(*templ);
+  engine::Handle<TestPopup> a(Open<TestPopup>(*templ));
+  auto* animator = a->GetNode()->GetComponent<engine::Animator>();
+  animator->Play("PopupClose");
+  Frames(5);
+  const float time = animator->StateTime();
+  KestoPopup::BackButtonPressed();
+  EXPECT_EQ(KestoPopup::Create<TestPopup>(templ.get(), KestoPopup::PopupCanvas()), nullptr);
+  EXPECT_EQ(a->backs, 0);
+  EXPECT_EQ(animator->StateTime(), time) << "not started over";
+  Frames(10);
+  EXPECT_FALSE(a);
+  EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
+}
+
 TEST_F(PopupTest, TheBackdropFadesInRealTimeUnlessTheTopPopupAsksNot) {
   auto dims = Template<TestPopup>(true, true);
   auto bare = Template<OtherPopup>(true, false, /*noFade=*/true);
