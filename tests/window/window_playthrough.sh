@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# The whole game as a new player meets it, in the real window on a virtual display, with the
+# game's own stages and term table, once on an English device and once on a Korean one (a
+# fresh profile each time: a first start). xdotool is the player: the mouse and the Escape
+# key. A scenario script (volley --script) only watches: it waits for each screen, checks its
+# texts and saves it; each move of the player waits for the watcher's step in the log, never
+# for a fixed time.
+#   the logo → stage 1 with its aiming hint (on the Korean device the terms first: both are
+#   agreed to) → the aim dragged out (the guide shows) → the volley wins → the result popup →
+#   its menu button → the menu → the play button: stage 2 → Escape: the pause popup → its menu
+#   button → the options → the language popup → Escape: back to the options → Quit: the exit
+#   popup.
+# The day's gift opens with every scene of a first day: Escape closes it each time.
+# Every screenshot is checked: not blank, and a pixel of the scene's own colour.
+# Usage: window_playthrough.sh path/to/volley      (exit 77: the tools it needs are missing)
+set -u
+VOLLEY="${1:?usage: window_playthrough.sh path/to/volley}"
+source "$(dirname "$0")/window_lib.sh"
+
+# --- the watcher, written step by step; mark NAME records the number of the next step -------
+n=0
+step() {
+  n=$((n + 1))
+  echo "$*" >>"$watch"
+}
+mark() { printf -v "$1" '%s' $((n + 1)); }
+
+# --- the player -----------------------------------------------------------------------------
+at() {  # at N: waits until the watcher has begun its step N (on a slow machine, a while)
+  for _ in $(seq 1 1200); do
+    grep -q "Scenario line $1:" "$log" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "FAIL: $name: the watcher never reached line $1: $(sed -n "$1p" "$watch")"
+  grep -v '\] \[' "$work/$name.out" | tail -n 3
+  tail -n 3 "$log"
+  fail=1
+  return 1
+}
+key() { xdotool key --window "$WID" "$1"; }
+click() {  # logical X Y (720 × 1280, y down): down and up on one point
+  read -r x y < <(to_window "$1" "$2")
+  xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+}
+press_at() {  # logical X Y: the button goes down (and stays)
+  read -r x y < <(to_window "$1" "$2")
+  xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
+}
+move_to() {  # logical X Y, the button held
+  read -r x y < <(to_window "$1" "$2")
+  xdotool mousemove --window "$WID" "$x" "$y"
+}
+
+# The player's moves, each once the watcher has begun its step; the first step it never
+# reaches ends them.
+player() {
+  if [ "$1" = 1 ]; then
+    at "$TERMS" || return; click 360 835       # the second term's agree button
+    at "$TERMS_ONE" || return; click 360 575   # then the first's: both agreed, it closes
+  fi
+  at "$GIFT1" || return; key Escape            # the day's gift
+  # The aim dragged from over the field to the right wall's foot; the guide shows while the
+  # finger is down, and letting go fires the volley that wins the stage.
+  at "$AIM" || return
+  press_at 560 900
+  for p in "580 950" "600 1000" "620 1040" "641.908 1078.894"; do
+    sleep 0.05
+    move_to $p
+  done
+  at "$RELEASE" || return; xdotool mouseup 1
+  at "$WIN_MENU" || return; click 170 930      # the result popup's menu button
+  at "$GIFT2" || return; key Escape
+  at "$PLAY" || return; click 360 1226         # the menu's play button: stage 2
+  at "$GIFT3" || return; key Escape
+  at "$PAUSE" || return; key Escape            # pause
+  at "$PAUSE_MENU" || return; click 495 425    # the pause popup's menu button
+  at "$GIFT4" || return; key Escape
+  at "$OPTIONS" || return; click 630 80        # the menu's options button
+  at "$LANGUAGE" || return; click 360 640      # the options' language button
+  at "$BACK" || return; key Escape             # back to the options
+  at "$QUIT" || return; click 360 970          # the options' quit button: the exit popup
+}
+
+# playthrough NAME LANG: writes the watcher for a device speaking LANG, plays it, checks it.
+playthrough() {
+  name=$1
+  local lang=$2 korean=0
+  [ "${lang%%_*}" = ko ] && korean=1
+  # The texts the screens show in the device's language.
+  local aim options english stage2 pause
+  if [ "$korean" = 1 ]; then
+    aim="드래그해 조준하고 손을 떼면 발사!" options="설정" stage2="스테이지 2" pause="일시 정지"
+  else
+    aim="Drag to aim, let go to shoot" options="Options" stage2="Stage 2" pause="Pause"
+  fi
+  english=English
+  watch="$work/$name.txt" log="$work/$name.log" shots="$work/$name"
+  mkdir -p "$shots"
+  : >"$watch"
+  n=0
+
+  step "until Logo active 60"
+  step "screenshot $shots/1-logo.png"
+  step "until Button_Pause active 60"
+  step "until Fade inactive 20"
+  if [ "$korean" = 1 ]; then
+    step "until TermPopup active 20"
+    step "wait-real 0.4"
+    step "expect TermPopup/Panel/Text_Title text 이용약관"
+    step "screenshot $shots/2-terms.png"
+    mark TERMS
+    step "until TermPopup/Panel/Button_Agree2/Image_Check2 active 20"
+    step "expect TermPopup active true"
+    mark TERMS_ONE
+    step "until TermPopup inactive 20"
+    step "expect-profile IS_TERM_ACCEPT 1"
+    step "expect-profile LANGUAGE Korean"
+  fi
+  step "until DailyGiftPopup active 20"
+  step "wait-real 0.4"
+  mark GIFT1
+  step "until DailyGiftPopup inactive 20"
+  step "until Tutorial/Tutorial_1/Image_Finger active 30"
+  step "expect Tutorial/Tutorial_1/Text_Aim text $aim"
+  step "screenshot $shots/3-hint.png"
+  mark AIM
+  step "until Guide/GuideLine active 30"
+  step "wait-real 0.3"
+  step "screenshot $shots/4-aim.png"
+  mark RELEASE
+  step "until Tutorial inactive 30"
+  step "until Popup_Win active 60"
+  step "wait-real 0.5"
+  step "expect-profile SCORE3_STAGE *"
+  step "screenshot $shots/5-win.png"
+  mark WIN_MENU
+  step "until Stage_1 active 60"
+  step "until Fade inactive 20"
+  step "until DailyGiftPopup active 20"
+  step "wait-real 0.4"
+  mark GIFT2
+  step "until DailyGiftPopup inactive 20"
+  step "expect Stage_1/Image_Clear active true"
+  step "expect Button_RecentStage/Text_RecentStage text 2"
+  step "expect Button_Option/Text text $options"
+  step "screenshot $shots/6-menu.png"
+  mark PLAY
+  step "until Button_Pause active 60"
+  step "until Fade inactive 20"
+  step "until DailyGiftPopup active 20"
+  step "wait-real 0.4"
+  mark GIFT3
+  step "until DailyGiftPopup inactive 20"
+  step "expect-profile NowStage 2"
+  step "screenshot $shots/7-stage2.png"
+  mark PAUSE
+  step "until PausePopup active 20"
+  step "wait-real 0.4"
+  step "expect PausePopup/Area_Pause/Text_Title text $pause"
+  step "expect PausePopup/Area_Pause/Area_Stage/Text_Stage text $stage2"
+  step "screenshot $shots/8-pause.png"
+  mark PAUSE_MENU
+  step "until Stage_1 active 60"
+  step "until Fade inactive 20"
+  step "until DailyGiftPopup active 20"
+  step "wait-real 0.4"
+  mark GIFT4
+  step "until DailyGiftPopup inactive 20"
+  step "wait-real 0.3"
+  mark OPTIONS
+  step "until OptionPopup active 20"
+  step "wait-real 0.4"
+  step "expect OptionPopup/Panel/Text_Title text $options"
+  step "screenshot $shots/9-options.png"
+  mark LANGUAGE
+  step "until LanguagePopup active 20"
+  step "wait-real 0.4"
+  step "expect Button_$english/Text text English"
+  step "expect Button_Korean/Text text 한국어"
+  step "screenshot $shots/10-language.png"
+  mark BACK
+  step "until LanguagePopup inactive 20"
+  step "expect OptionPopup active true"
+  step "wait-real 0.3"
+  step "screenshot $shots/11-back.png"
+  mark QUIT
+  step "until ExitPopup active 20"
+  step "wait-real 0.6"
+  step "screenshot $shots/12-exit.png"
+
+  # The pointer rests off the window: it touches nothing while the watcher waits.
+  xdotool mousemove 1270 1390 2>/dev/null
+  LANGUAGE= LC_ALL= LC_MESSAGES= LANG="$lang" SDL_VIDEODRIVER=x11 timeout 280 "$VOLLEY" \
+    --script "$watch" --log-file "$log" --data-dir "$work/$name-data" >"$work/$name.out" 2>&1 &
+  pid=$!
+  if find_window; then
+    player "$korean"
+  else
+    fail=1
+  fi
+  wait "$pid"
+  local code=$?
+  if [ "$code" = 0 ]; then
+    echo "ok: $name: the watcher saw every screen"
+  else
+    echo "FAIL: $name: volley exited $code"
+    grep -v '\] \[' "$work/$name.out" | tail -n 5
+    fail=1
+  fi
+  grep -q "Stage select: stage 2" "$log" || { echo "FAIL: $name: stage 2 was not played"; fail=1; }
+}
+
+check() {  # check NAME SHOT [x,y=r,g,b]...: the screenshot is there, not blank, with its marks
+  local shot="$work/$1/$2.png"
+  shift 2
+  if [ ! -f "$shot" ]; then
+    echo "FAIL: no screenshot $shot"
+    fail=1
+  elif ! python3 "$HERE/check_png.py" "$shot" "$@"; then
+    echo "  in $shot"
+    fail=1
+  fi
+}
+
+for run in "english en_US.UTF-8" "korean ko_KR.UTF-8"; do
+  set -- $run
+  playthrough "$1" "$2"
+  check "$1" 1-logo
+  [ "$1" = korean ] && check "$1" 2-terms
+  for shot in 3-hint 4-aim 5-win 6-menu 7-stage2 8-pause 9-options 10-language 11-back 12-exit; do
+    check "$1" "$shot"
+  done
+done
+# VOLLEY_PLAYTHROUGH_SHOTS=DIR keeps the screenshots for a look.
+if [ -n "${VOLLEY_PLAYTHROUGH_SHOTS:-}" ]; then
+  mkdir -p "$VOLLEY_PLAYTHROUGH_SHOTS" && cp -r "$work/english" "$work/korean" "$VOLLEY_PLAYTHROUGH_SHOTS/"
+fi
+exit $fail
