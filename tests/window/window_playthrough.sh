@@ -3,8 +3,9 @@
 # game's own stages and term table, once on an English device and once on a Korean one (a
 # fresh profile each time: a first start). xdotool is the player: the mouse and the Escape
 # key. A scenario script (volley --script) only watches: it waits for each screen, checks its
-# texts and saves it; each move of the player waits for the watcher's step in the log, never
-# for a fixed time.
+# texts and saves it, and waits until the next button can be pressed (not covered by a
+# popup's fading dim), logging where it is; each move of the player waits for the watcher's
+# step in the log, never for a fixed time, and clicks where the log says.
 #   the logo → stage 1 with its aiming hint (on the Korean device the terms first: both are
 #   agreed to) → the aim dragged out (the guide shows) → the volley wins → the result popup →
 #   its menu button → the menu → the play button: stage 2 → Escape: the pause popup → its menu
@@ -45,6 +46,13 @@ click() {  # logical X Y (720 × 1280, y down): down and up on one point
   sleep 0.1
   xdotool mouseup 1
 }
+click_op() {  # OPERATION: where the watcher last said its button can be pressed
+  local at
+  at=$(grep -o "Scenario: $1 can be pressed at [0-9.]* [0-9.]*" "$log" | tail -n 1)
+  [ -n "$at" ] || { echo "FAIL: $name: no place logged for $1"; fail=1; return 1; }
+  set -- ${at##* at }
+  click "$1" "$2"
+}
 press_at() {  # logical X Y: the button goes down (and stays)
   read -r x y < <(to_window "$1" "$2")
   xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
@@ -58,8 +66,8 @@ move_to() {  # logical X Y, the button held
 # reaches ends them.
 player() {
   if [ "$1" = 1 ]; then
-    at "$TERMS" || return; click 360 835       # the second term's agree button
-    at "$TERMS_ONE" || return; click 360 575   # then the first's: both agreed, it closes
+    at "$TERMS" || return; click_op OnClickCheck2       # the second term's agree button
+    at "$TERMS_ONE" || return; click_op OnClickCheck1   # then the first's: both agreed
   fi
   at "$GIFT1" || return; key Escape            # the day's gift
   # The aim dragged from over the field to the right wall's foot; the guide shows while the
@@ -71,17 +79,17 @@ player() {
     move_to $p
   done
   at "$RELEASE" || return; xdotool mouseup 1
-  at "$WIN_MENU" || return; click 170 930      # the result popup's menu button
+  at "$WIN_MENU" || return; click_op Scene_GoToMenu    # the result popup's menu button
   at "$GIFT2" || return; key Escape
-  at "$PLAY" || return; click 360 1226         # the menu's play button: stage 2
+  at "$PLAY" || return; click_op RecentStage          # the menu's play button: stage 2
   at "$GIFT3" || return; key Escape
   at "$PAUSE" || return; key Escape            # pause
-  at "$PAUSE_MENU" || return; click 495 425    # the pause popup's menu button
+  at "$PAUSE_MENU" || return; click_op Scene_GoToMenu  # the pause popup's menu button
   at "$GIFT4" || return; key Escape
-  at "$OPTIONS" || return; click 630 80        # the menu's options button
-  at "$LANGUAGE" || return; click 360 640      # the options' language button
-  at "$BACK" || return; key Escape             # back to the options
-  at "$QUIT" || return; click 360 970          # the options' quit button: the exit popup
+  at "$OPTIONS" || return; click_op CallOptionPopup    # the menu's options button
+  at "$LANGUAGE" || return; click_op CallLanguagePopup # the options' language button
+  at "$BACK" || return; key Escape                     # back to the options
+  at "$QUIT" || return; click_op CallExitPopup         # the options' quit: the exit popup
 }
 
 # playthrough NAME LANG: writes the watcher for a device speaking LANG, plays it, checks it.
@@ -94,7 +102,7 @@ playthrough() {
   if [ "$korean" = 1 ]; then
     aim="드래그해 조준하고 손을 떼면 발사!" options="설정" stage2="스테이지 2" pause="일시 정지"
   else
-    aim="Drag to aim, let go to shoot" options="Options" stage2="Stage 2" pause="Pause"
+    aim="Drag to aim, let go to shoot" options="Options" stage2="Stage 2" pause="Paused"
   fi
   english=English
   watch="$work/$name.txt" log="$work/$name.log" shots="$work/$name"
@@ -111,9 +119,11 @@ playthrough() {
     step "wait-real 0.4"
     step "expect TermPopup/Panel/Text_Title text 이용약관"
     step "screenshot $shots/2-terms.png"
+    step "until-pressable OnClickCheck2 20"
     mark TERMS
     step "until TermPopup/Panel/Button_Agree2/Image_Check2 active 20"
     step "expect TermPopup active true"
+    step "until-pressable OnClickCheck1 20"
     mark TERMS_ONE
     step "until TermPopup inactive 20"
     step "expect-profile IS_TERM_ACCEPT 1"
@@ -136,6 +146,7 @@ playthrough() {
   step "wait-real 0.5"
   step "expect-profile SCORE3_STAGE *"
   step "screenshot $shots/5-win.png"
+  step "until-pressable Scene_GoToMenu 20"
   mark WIN_MENU
   step "until Stage_1 active 60"
   step "until Fade inactive 20"
@@ -146,6 +157,7 @@ playthrough() {
   step "expect Stage_1/Image_Clear active true"
   step "expect Button_RecentStage/Text_RecentStage text 2"
   step "expect Button_Option/Text text $options"
+  step "until-pressable RecentStage 20"
   step "screenshot $shots/6-menu.png"
   mark PLAY
   step "until Button_Pause active 60"
@@ -154,6 +166,7 @@ playthrough() {
   step "wait-real 0.4"
   mark GIFT3
   step "until DailyGiftPopup inactive 20"
+  step "wait-real 0.3"
   step "expect-profile NowStage 2"
   step "screenshot $shots/7-stage2.png"
   mark PAUSE
@@ -162,6 +175,7 @@ playthrough() {
   step "expect PausePopup/Area_Pause/Text_Title text $pause"
   step "expect PausePopup/Area_Pause/Area_Stage/Text_Stage text $stage2"
   step "screenshot $shots/8-pause.png"
+  step "until-pressable Scene_GoToMenu 20"
   mark PAUSE_MENU
   step "until Stage_1 active 60"
   step "until Fade inactive 20"
@@ -169,12 +183,13 @@ playthrough() {
   step "wait-real 0.4"
   mark GIFT4
   step "until DailyGiftPopup inactive 20"
-  step "wait-real 0.3"
+  step "until-pressable CallOptionPopup 20"
   mark OPTIONS
   step "until OptionPopup active 20"
   step "wait-real 0.4"
   step "expect OptionPopup/Panel/Text_Title text $options"
   step "screenshot $shots/9-options.png"
+  step "until-pressable CallLanguagePopup 20"
   mark LANGUAGE
   step "until LanguagePopup active 20"
   step "wait-real 0.4"
@@ -186,6 +201,7 @@ playthrough() {
   step "expect OptionPopup active true"
   step "wait-real 0.3"
   step "screenshot $shots/11-back.png"
+  step "until-pressable CallExitPopup 20"
   mark QUIT
   step "until ExitPopup active 20"
   step "wait-real 0.6"
