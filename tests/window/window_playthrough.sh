@@ -12,7 +12,7 @@
 #   button → the options → the language popup → Escape: back to the options → Quit: the exit
 #   popup.
 # The day's gift opens with every scene of a first day: Escape closes it each time.
-# Every screenshot is checked: not blank, and a pixel of the scene's own colour.
+# Every screenshot is checked: not blank, and pixels of the scene's own colours (below).
 # Usage: window_playthrough.sh path/to/volley      (exit 77: the tools it needs are missing)
 set -u
 VOLLEY="${1:?usage: window_playthrough.sh path/to/volley}"
@@ -241,14 +241,33 @@ check() {  # check NAME SHOT [x,y=r,g,b]...: the screenshot is there, not blank,
   fi
 }
 
+# The scenes by their colours: the logo's green ring round its white ball; the terms' green
+# agree buttons; stage 1 darkened round its hint (a red block and the launcher's ball dim),
+# then bright while the aim is dragged; the result's first star and its blue menu button; the
+# menu's stage 1 (blue), stage 2 to play (orange), a locked stage and the orange play
+# button; stage 2's green and red blocks and the ball; the pause popup's blue buttons; the
+# options' blue buttons, orange quit and grey close; the language popup's selected language
+# green, the other grey; the exit popup's orange quit over the dimmed options.
+options_marks="200,640=56,128,242 200,530=56,128,242 360,970=242,140,26 360,1080=102,107,128"
 for run in "english en_US.UTF-8" "korean ko_KR.UTF-8"; do
   set -- $run
   playthrough "$1" "$2"
-  check "$1" 1-logo
-  [ "$1" = korean ] && check "$1" 2-terms
-  for shot in 3-hint 4-aim 5-win 6-menu 7-stage2 8-pause 9-options 10-language 11-back 12-exit; do
-    check "$1" "$shot"
-  done
+  check "$1" 1-logo 475,480=51,217,89 360,420=244,247,255
+  [ "$1" = korean ] && check "$1" 2-terms 360,575=42,147,76 360,835=42,147,76
+  check "$1" 3-hint 100,380=56,19,20 360,1181=0,85,0
+  check "$1" 4-aim 100,380=167,56,59 165,510=254,144,47
+  check "$1" 5-win 220,460=255,217,51 170,930=45,114,216
+  check "$1" 6-menu 100,245=56,128,242 250,245=250,153,31 330,300=77,82,102 360,1226=250,153,31
+  check "$1" 7-stage2 100,300=112,203,63 165,300=207,43,47 360,1181=1,246,1
+  check "$1" 8-pause 495,425=56,128,242 225,425=56,128,242
+  check "$1" 9-options $options_marks
+  if [ "$1" = korean ]; then
+    check "$1" 10-language 200,560=102,107,128 200,680=51,184,89
+  else
+    check "$1" 10-language 200,560=51,184,89 200,680=102,107,128
+  fi
+  check "$1" 11-back $options_marks
+  check "$1" 12-exit 360,620=244,156,58 360,970=23,24,30
 done
 # VOLLEY_PLAYTHROUGH_SHOTS=DIR keeps the screenshots for a look.
 if [ -n "${VOLLEY_PLAYTHROUGH_SHOTS:-}" ]; then
