@@ -245,10 +245,11 @@ check() {  # check NAME SHOT [x,y=r,g,b]...: the screenshot is there, not blank,
 # agree buttons; stage 1 darkened round its hint (a red block and the launcher's ball dim),
 # then bright while the aim is dragged; the result's first star and its blue menu button; the
 # menu's stage 1 (blue), stage 2 to play (orange), a locked stage and the orange play
-# button; stage 2's green and red blocks and the ball; the pause popup's blue buttons; the
-# options' blue buttons, orange quit and grey close; the language popup's selected language
-# green, the other grey; the exit popup's orange quit over the dimmed options.
-options_marks="200,640=56,128,242 200,530=56,128,242 360,970=242,140,26 360,1080=102,107,128"
+# button; stage 2's green and red blocks and the ball; the pause popup's blue and green
+# buttons; the options' blue buttons, orange quit and grey close; the language popup's
+# selected language green, the other grey; the exit popup's orange quit over the dimmed
+# options. (Points off the buttons' labels, whose width changes with the language.)
+options_marks="200,640=56,128,242 200,530=56,128,242 200,970=242,140,26 200,1080=102,107,128"
 for run in "english en_US.UTF-8" "korean ko_KR.UTF-8"; do
   set -- $run
   playthrough "$1" "$2"
@@ -256,10 +257,10 @@ for run in "english en_US.UTF-8" "korean ko_KR.UTF-8"; do
   [ "$1" = korean ] && check "$1" 2-terms 360,575=42,147,76 360,835=42,147,76
   check "$1" 3-hint 100,380=56,19,20 360,1181=0,85,0
   check "$1" 4-aim 100,380=167,56,59 165,510=254,144,47
-  check "$1" 5-win 220,460=255,217,51 170,930=45,114,216
+  check "$1" 5-win 220,460=255,217,51 100,930=45,114,216
   check "$1" 6-menu 100,245=56,128,242 250,245=250,153,31 330,300=77,82,102 360,1226=250,153,31
   check "$1" 7-stage2 100,300=112,203,63 165,300=207,43,47 360,1181=1,246,1
-  check "$1" 8-pause 495,425=56,128,242 225,425=56,128,242
+  check "$1" 8-pause 120,400=72,139,243 600,400=72,139,243 180,880=57,186,94
   check "$1" 9-options $options_marks
   if [ "$1" = korean ]; then
     check "$1" 10-language 200,560=102,107,128 200,680=51,184,89
@@ -267,7 +268,7 @@ for run in "english en_US.UTF-8" "korean ko_KR.UTF-8"; do
     check "$1" 10-language 200,560=51,184,89 200,680=102,107,128
   fi
   check "$1" 11-back $options_marks
-  check "$1" 12-exit 360,620=244,156,58 360,970=23,24,30
+  check "$1" 12-exit 250,620=244,156,58 200,970=23,24,30
 done
 # VOLLEY_PLAYTHROUGH_SHOTS=DIR keeps the screenshots for a look.
 if [ -n "${VOLLEY_PLAYTHROUGH_SHOTS:-}" ]; then
