@@ -69,3 +69,26 @@ dev_assets() {
   touch "$dir/assets.marker"
   echo "$dir"
 }
+
+# line N [LOGFILE]: waits (up to 40 s) until the scenario script watching the game (its log in
+# LOGFILE, $LOG by default) has begun its step N.
+line() {
+  local log="${2:-$LOG}"
+  for _ in $(seq 1 400); do
+    grep -q "Scenario line $1:" "$log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "FAIL: the watcher never reached line $1"
+  tail -n 5 "$log"
+  fail=1
+  return 1
+}
+
+# click X Y: a click on a logical point of the screen (720 × 1280, y down).
+click() {
+  read -r x y < <(to_window "$1" "$2")
+  xdotool mousemove --window "$WID" "$x" "$y" click 1
+}
+
+# key NAME: a key press on the window.
+key() { xdotool key --window "$WID" "$1"; }

@@ -56,21 +56,6 @@ wait-real 0.6
 screenshot $work/exit.png
 EOF
 
-line() {  # line N: waits until the watcher has begun its step N
-  for _ in $(seq 1 300); do
-    grep -q "Scenario line $1:" "$LOG" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "FAIL: the watcher never reached line $1"
-  tail -n 5 "$LOG"
-  fail=1
-  return 1
-}
-click() {  # logical X Y
-  read -r x y < <(to_window "$1" "$2")
-  xdotool mousemove --window "$WID" "$x" "$y" click 1
-}
-key() { xdotool key --window "$WID" "$1"; }
 
 SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --script "$work/watch.txt" --log-file "$LOG" \
   --data-dir "$data" --assets "$assets" "${days[@]}" >"$work/stdout" 2>&1 &

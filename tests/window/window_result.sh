@@ -46,10 +46,6 @@ run() {
   fi
   eval "$(xdotool getwindowgeometry --shell "$WID")"
 }
-click() {  # logical X Y
-  read -r x y < <(to_window "$1" "$2")
-  xdotool mousemove --window "$WID" "$x" "$y" click 1
-}
 fire_up() {  # a volley straight up from the launcher
   read -r x y < <(to_window 360 800)
   xdotool mousemove --window "$WID" "$x" "$y" mousedown 1

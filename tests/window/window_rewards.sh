@@ -67,20 +67,6 @@ expect $ticket/Area_Normal/Button_Claim active false
 expect Text_Coin text 90
 EOF
 
-line() {  # line N: waits until the watcher has begun its step N
-  for _ in $(seq 1 300); do
-    grep -q "Scenario line $1:" "$LOG" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "FAIL: the watcher never reached line $1"
-  tail -n 5 "$LOG"
-  fail=1
-  return 1
-}
-click() {  # logical X Y
-  read -r x y < <(to_window "$1" "$2")
-  xdotool mousemove --window "$WID" "$x" "$y" click 1
-}
 
 SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --script "$work/watch.txt" --log-file "$LOG" \
   --data-dir "$data" --assets "$assets" "${profile[@]}" >"$work/stdout" 2>&1 &

@@ -16,17 +16,6 @@ set -u
 VOLLEY="${1:?usage: window_tutorial.sh path/to/volley}"
 source "$(dirname "$0")/window_lib.sh"
 
-line() {  # line LOG N: waits until the watcher has begun its step N
-  for _ in $(seq 1 400); do
-    grep -q "Scenario line $2:" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "FAIL: the watcher never reached line $2"
-  tail -n 5 "$1"
-  fail=1
-  return 1
-}
-key() { xdotool key --window "$WID" "$1"; }
 tap() {  # logical X Y: down and up on one point
   read -r x y < <(to_window "$1" "$2")
   xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
@@ -113,11 +102,11 @@ until PausePopup inactive 3
 EOF
 run first en_US.UTF-8 "$work/data"
 if find_window; then
-  line "$work/first.log" 5 && key Escape     # the day's gift
-  line "$work/first.log" 9 && sleep 1 && tap 641.908 1078.894  # a volley off the right wall
-  line "$work/first.log" 37 && key Escape    # the language popup
-  line "$work/first.log" 41 && key Escape    # the options
-  line "$work/first.log" 50 && key Escape    # the pause key
+  line 5 "$work/first.log" && key Escape     # the day's gift
+  line 9 "$work/first.log" && sleep 1 && tap 641.908 1078.894  # a volley off the right wall
+  line 37 "$work/first.log" && key Escape    # the language popup
+  line 41 "$work/first.log" && key Escape    # the options
+  line 50 "$work/first.log" && key Escape    # the pause key
 fi
 finish first
 for shot in hint korean pause; do python3 "$HERE/check_png.py" "$work/$shot.png" || fail=1; done
