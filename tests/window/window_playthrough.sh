@@ -39,13 +39,6 @@ at() {  # at N: waits until the watcher has begun its step N (on a slow machine,
   fail=1
   return 1
 }
-key() { xdotool key --window "$WID" "$1"; }
-click() {  # logical X Y (720 × 1280, y down): down and up on one point
-  read -r x y < <(to_window "$1" "$2")
-  xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
-}
 click_op() {  # OPERATION: where the watcher last said its button can be pressed
   local at
   at=$(grep -o "Scenario: $1 can be pressed at [0-9.]* [0-9.]*" "$log" | tail -n 1)
