@@ -216,6 +216,9 @@ void MenuScript::Option_VolumeToggle() {
 void MenuScript::Option_PushToggle() {
   Run(Operation::PushToggle);
 }
+void MenuScript::Option_ColorBlindToggle() {
+  Run(Operation::ColorBlindToggle);
+}
 void MenuScript::BackButtonPress() {
   Run(Operation::BackButton);
 }

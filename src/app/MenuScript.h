@@ -53,6 +53,7 @@ class MenuScript {
     ShowGameCenter,
     VolumeToggle,
     PushToggle,
+    ColorBlindToggle,
     BackButton,
     CheatGold,
   };
@@ -92,6 +93,8 @@ class MenuScript {
   static void Menu_ShowGameCenter();
   static void Option_VolumeToggle();
   static void Option_PushToggle();
+  /// The colour-blind-safe life palette on or off.
+  static void Option_ColorBlindToggle();
   /// The device's back key.
   static void BackButtonPress();
   static void Cheat_Gold();

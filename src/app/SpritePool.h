@@ -26,6 +26,8 @@ class SpritePool : public KestoSingleton<SpritePool> {
   static constexpr const char* SOUND_OFF = "SOUND_OFF";
   static constexpr const char* PUSH_ON = "PUSH_ON";
   static constexpr const char* PUSH_OFF = "PUSH_OFF";
+  static constexpr const char* COLORBLIND_ON = "COLORBLIND_ON";
+  static constexpr const char* COLORBLIND_OFF = "COLORBLIND_OFF";
   static constexpr const char* BUTTON_BLUE = "BUTTON_BLUE";
   static constexpr const char* BUTTON_GREEN = "BUTTON_GREEN";
   static constexpr const char* BUTTON_ORANGE = "BUTTON_ORANGE";

@@ -1,7 +1,7 @@
 // The menu's sprites painted by code: the stage button faces (plain, next to play, locked,
 // the event stage), the one to three stars of a cleared stage, the lock and the prize box,
-// the sound and push icons on and off, and the logo's ball; each painted at the size it is
-// shown, so that it is crisp in a window of any size.
+// the sound, push and colour-blind palette icons on and off, and the logo's ball; each painted at
+// the size it is shown, so that it is crisp in a window of any size.
 #include "content/MenuSprites.h"
 
 #include <algorithm>
@@ -237,6 +237,19 @@ Art Bell(bool on) {
   return Paint(64, 64, layers);
 }
 
+// A block showing its life step as a row of pips (the colour-blind palette's cue), struck
+// through when off.
+Art StepPips(bool on) {
+  const Color ink{1, 1, 1, 1}, off{1, 0.35f, 0.3f, 1};
+  std::vector<Layer> layers{
+      {Minus(RoundBox(0.72f, 0.72f, 0.2f), RoundBox(0.56f, 0.56f, 0.12f)), ink},
+      {Box(-0.3f, 0.08f, 0.3f, 0.3f), ink},
+      {Any({Circle(-0.3f, -0.26f, 0.12f), Circle(0, -0.26f, 0.12f), Circle(0.3f, -0.26f, 0.12f)}),
+       ink}};
+  if (!on) layers.push_back({Capsule({-0.85f, -0.85f}, {0.85f, 0.85f}, 0.09f), off});
+  return Paint(64, 64, layers);
+}
+
 Art Coin() {
   return Paint(48, 48,
                {{Circle(0, 0, 0.95f), Color{0.75f, 0.5f, 0.08f, 1}},
@@ -273,6 +286,8 @@ void RegisterMenuSprites() {
     Register(SpritePool::SOUND_OFF, [] { return Speaker(false); });
     Register(SpritePool::PUSH_ON, [] { return Bell(true); });
     Register(SpritePool::PUSH_OFF, [] { return Bell(false); });
+    Register(SpritePool::COLORBLIND_ON, [] { return StepPips(true); });
+    Register(SpritePool::COLORBLIND_OFF, [] { return StepPips(false); });
     if (!SpriteLibrary::Has(SpritePool::COIN)) Register(SpritePool::COIN, Coin);
   });
 }

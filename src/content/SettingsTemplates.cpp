@@ -136,16 +136,22 @@ Node* StartPopup(Node& root, const std::string& panelName, Vec2 size) {
 
 std::unique_ptr<Node> MakeOption() {
   auto root = std::make_unique<Node>(menu::OptionPopup::kClassName);
-  Node* panel = StartPopup(*root, "Panel", {560, 900});
-  AddTerm(*panel, "Text_Title", "Option_Title", {0, 380}, 46);
+  Node* panel = StartPopup(*root, "Panel", {560, 1010});
+  AddTerm(*panel, "Text_Title", "Option_Title", {0, 440}, 46);
   using Type = menu::OptionButtonScript::OptionType;
-  AddToggle(*panel, "Button_Sound", "Option_Sound", {0, 270}, Type::Sound);
-  AddToggle(*panel, "Button_Push", "Option_Push", {0, 160}, Type::Push);
-  AddButton(*panel, "Button_Language", "Option_Language", {0, 50}, {420, 90}, kBlue);
-  AddButton(*panel, "Button_Help", "Option_Help", {0, -60}, {420, 90}, kBlue);
-  AddButton(*panel, "Button_Leaderboard", "Option_Leaderboard", {0, -170}, {420, 90}, kBlue);
-  AddButton(*panel, "Button_Exit", "Option_Exit", {0, -280}, {420, 90}, kOrange);
-  AddButton(*panel, "Button_Close", "Popup_Close", {0, -390}, {420, 90}, kGrey);
+  AddToggle(*panel, "Button_Sound", "Option_Sound", {0, 330}, Type::Sound);
+  AddToggle(*panel, "Button_Push", "Option_Push", {0, 220}, Type::Push);
+  // The colour-blind palette: its label says whether it is on.
+  Node* palette =
+      AddToggle(*panel, "Button_ColorBlind", "Option_ColorBlindOff", {0, 110}, Type::ColorBlind);
+  auto* paletteScript = palette->GetComponent<menu::OptionButtonScript>();
+  paletteScript->termOn = "Option_ColorBlindOn";
+  paletteScript->termOff = "Option_ColorBlindOff";
+  AddButton(*panel, "Button_Language", "Option_Language", {0, 0}, {420, 90}, kBlue);
+  AddButton(*panel, "Button_Help", "Option_Help", {0, -110}, {420, 90}, kBlue);
+  AddButton(*panel, "Button_Leaderboard", "Option_Leaderboard", {0, -220}, {420, 90}, kBlue);
+  AddButton(*panel, "Button_Exit", "Option_Exit", {0, -330}, {420, 90}, kOrange);
+  AddButton(*panel, "Button_Close", "Popup_Close", {0, -440}, {420, 90}, kGrey);
   root->AddComponent<menu::OptionPopup>();
   return root;
 }

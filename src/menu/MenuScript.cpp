@@ -214,6 +214,8 @@ void MenuScript::Run(Operation op) {
       return Option_VolumeToggle();
     case Operation::PushToggle:
       return Option_PushToggle();
+    case Operation::ColorBlindToggle:
+      return Option_ColorBlindToggle();
     case Operation::BackButton:
       return BackButtonPress();
     case Operation::CheatGold:
@@ -293,6 +295,11 @@ void MenuScript::Option_PushToggle() {
   gd.SetIsNotificationOn(on);
   services::NotificationManager::Instance().SetNotification(
       on, [] { OptionButtonScript::CheckIcon(); });
+}
+
+void MenuScript::Option_ColorBlindToggle() {
+  GameData& gd = GameData::Instance();
+  gd.SetIsColorBlindOn(!gd.IsColorBlindOn());  // the setter repaints and refreshes the icons
 }
 
 void MenuScript::BackButtonPress() {

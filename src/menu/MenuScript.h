@@ -35,6 +35,8 @@ class MenuScript : public engine::SceneInstance<MenuScript> {
   /// Music and effects together: music turns over, effects follow it.
   void Option_VolumeToggle();
   void Option_PushToggle();
+  /// The colour-blind-safe life palette turns over (a stage being played repaints at once).
+  void Option_ColorBlindToggle();
   void BackButtonPress();
   void Cheat_Gold();
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/SpritePool.h"
+#include "app/TermText.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
@@ -37,15 +38,29 @@ size_t OptionButtonScript::Count(engine::World& world) {
 }
 
 void OptionButtonScript::Refresh() {
-  engine::Image* icon = iconImage.Get();
-  if (!icon) return;
   auto& gd = profile::GameData::Instance();
-  if (optionType == OptionType::Sound)
-    icon->sprite = app::SpritePool::Get(gd.IsSoundFxOn() ? app::SpritePool::SOUND_ON
-                                                         : app::SpritePool::SOUND_OFF);
-  else
-    icon->sprite = app::SpritePool::Get(gd.IsNotificationOn() ? app::SpritePool::PUSH_ON
-                                                              : app::SpritePool::PUSH_OFF);
+  using app::SpritePool;
+  bool on = false;
+  const char *spriteOn = nullptr, *spriteOff = nullptr;
+  switch (optionType) {
+    case OptionType::Sound:
+      on = gd.IsSoundFxOn(), spriteOn = SpritePool::SOUND_ON, spriteOff = SpritePool::SOUND_OFF;
+      break;
+    case OptionType::Push:
+      on = gd.IsNotificationOn(), spriteOn = SpritePool::PUSH_ON, spriteOff = SpritePool::PUSH_OFF;
+      break;
+    case OptionType::ColorBlind:
+      on = gd.IsColorBlindOn(), spriteOn = SpritePool::COLORBLIND_ON,
+      spriteOff = SpritePool::COLORBLIND_OFF;
+      break;
+  }
+  if (engine::Image* icon = iconImage.Get())
+    icon->sprite = SpritePool::Get(on ? spriteOn : spriteOff);
+  const std::string& term = on ? termOn : termOff;
+  if (term.empty()) return;
+  if (engine::Node* text = GetNode()->Find("Text"))
+    if (auto* label = text->GetComponent<app::TermText>())
+      if (label->term != term) label->Set(term);
 }
 
 void OptionButtonScript::OnCreate() {

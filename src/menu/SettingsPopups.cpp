@@ -94,6 +94,9 @@ void OptionPopup::Option_VolumeToggle() {
 void OptionPopup::Option_PushToggle() {
   MenuScript::Option_PushToggle();
 }
+void OptionPopup::Option_ColorBlindToggle() {
+  MenuScript::Option_ColorBlindToggle();
+}
 
 void OptionPopup::OnCreate() {
   PlayState("PopupOpen");
@@ -108,6 +111,8 @@ void OptionPopup::OnCreate() {
                        [](OptionPopup& p) { p.Option_VolumeToggle(); });
   BindOwn<OptionPopup>("Button_Push", "Option_PushToggle",
                        [](OptionPopup& p) { p.Option_PushToggle(); });
+  BindOwn<OptionPopup>("Button_ColorBlind", "Option_ColorBlindToggle",
+                       [](OptionPopup& p) { p.Option_ColorBlindToggle(); });
 }
 
 // --- pause ----------------------------------------------------------------------------------

@@ -43,7 +43,8 @@ class SettingsPopup : public app::KestoPopup {
   std::string closeState = "PopupClose";
 };
 
-/// The options: sound and push toggles, leaderboard, language, help, exit.
+/// The options: sound, push and colour-blind palette toggles, leaderboard, language, help,
+/// exit.
 class OptionPopup : public SettingsPopup {
  public:
   static constexpr const char* kClassName = "OptionPopup";
@@ -53,6 +54,7 @@ class OptionPopup : public SettingsPopup {
   void Menu_ShowGameCenter();
   void Option_VolumeToggle();
   void Option_PushToggle();
+  void Option_ColorBlindToggle();
 
   void OnCreate() override;
   const char* TypeName() const override { return kClassName; }

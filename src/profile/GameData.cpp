@@ -463,6 +463,7 @@ bool GameData::IsColorBlindOn() const {
 void GameData::SetIsColorBlindOn(bool on) {
   SetFlag(Define::KEY_COLOR_BLIND_ON, on);
   if (game::BlockManager* blocks = game::BlockManager::instance()) blocks->SetColourBlind(on);
+  if (auto& refresh = Hooks(WorldOf(*this)).refreshOptionIcons) refresh();
 }
 bool GameData::IsNotificationOn() const {
   return Flag(Define::KEY_NOTIFICATION_ON, 0);

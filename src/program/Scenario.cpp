@@ -77,6 +77,15 @@ std::string ParseStep(const std::string& line, bool window, ScenarioStep& step) 
       return "not a time-out in seconds (0 to 3600): " + w[3];
     return {};
   }
+  if (verb == "until-pressable") {
+    step.kind = Kind::UntilPressable;
+    if (args != 1 && args != 2) return "expected: until-pressable OPERATION [TIMEOUT]";
+    step.target = w[1];
+    step.seconds = 10;
+    if (args == 2 && !Seconds(w[2], step.seconds))
+      return "not a time-out in seconds (0 to 3600): " + w[2];
+    return {};
+  }
   if (verb == "tap" || verb == "press") {
     step.kind = verb == "tap" ? Kind::Tap : Kind::Press;
     if (auto e = count(1, verb == "tap" ? "tap NODE_PATH" : "press OPERATION"); !e.empty())

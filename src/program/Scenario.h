@@ -5,6 +5,8 @@
 //   wait SECONDS                  game time (stops while the game's time stands still)
 //   wait-real SECONDS             real time
 //   until NODE_PATH active|inactive [TIMEOUT]   each frame, up to TIMEOUT real seconds (10)
+//   until-pressable OPERATION [TIMEOUT]   until a button bound to the operation could be
+//                                 pressed (as press finds one); logs where it is on the screen
 //   tap NODE_PATH                 a touch on the node's centre: down, then up a frame later
 //   press OPERATION               tap the visible, interactable button bound to the operation
 //   drag X1 Y1 X2 Y2 SECONDS      a touch from one screen point to another (720 × 1280, y
@@ -42,6 +44,7 @@ struct ScenarioStep {
     Wait,
     WaitReal,
     Until,
+    UntilPressable,
     Tap,
     Press,
     Drag,

@@ -174,6 +174,20 @@ bool ScenarioRunner::Step(const ScenarioStep& step, engine::InputFrame& input) {
                               " is " + (n ? (active ? "active" : "inactive") : "not there"));
       return false;
     }
+    case Kind::UntilPressable: {
+      std::string why;
+      if (engine::Button* b = ButtonFor(step.target, why)) {
+        // Where a finger (or a tool driving the window) would press it.
+        const engine::Vec2 at =
+            world_.GetCamera().SceneToScreen(b->GetNode()->ScenePosition().xy());
+        engine::log::Info("Scenario: " + step.target + " can be pressed at " + FormatFloat(at.x) +
+                          " " + FormatFloat(at.y));
+        return true;
+      }
+      if (realElapsed + 1e-6 >= step.seconds)
+        return Fail(step, "after " + FormatFloat(step.seconds) + " s " + why);
+      return false;
+    }
     case Kind::Tap:
     case Kind::Press: {
       if (phase_ == 0) {

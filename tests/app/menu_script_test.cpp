@@ -139,7 +139,7 @@ TEST_F(MenuScriptTest, TheSoundToggleTurnsMusicOverAndEffectsFollowWithTheirIcon
   engine::Image* push = a.Find("Button_Push/Image_Icon")->GetComponent<engine::Image>();
   EXPECT_EQ(sound->sprite, SpritePool::SOUND_ON);
   EXPECT_EQ(push->sprite, SpritePool::PUSH_OFF);
-  EXPECT_EQ(menu::OptionButtonScript::Count(a.world), 2u);
+  EXPECT_EQ(menu::OptionButtonScript::Count(a.world), 3u);  // sound, push, colour-blind
   // Music on, effects turned off elsewhere: both end off.
   a.gd().SetIsSoundFxOn(false);
   MenuScript::Option_VolumeToggle();

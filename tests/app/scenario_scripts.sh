@@ -3,7 +3,8 @@
 # a first run (logo, stage 1 behind a fade, won, its star in the menu), then a later run on
 # the same profile (the menu without a fade, the back key down to the exit popup), the start
 # bonus taken by video and by coins, and the rewards of the menu (the store, the stage bonus
-# track, the bonus stack), and a first run with the keyboard alone. A step that fails names its line and what it found and exits 1; a
+# track, the bonus stack), the colour-blind palette from the options, and a first run with
+# the keyboard alone. A step that fails names its line and what it found and exits 1; a
 # script with an unknown step is refused (exit 2) before anything runs.
 # Then, on a profile of its own past the tutorial and with the clock set (--clock), a run
 # across midnight (the day's gift and bonus, the bonus again after midnight, a play-time goal
@@ -64,6 +65,10 @@ run_on() {  # run_on FOLDER NAME [volley options...]: plays NAME on a profile in
 }
 run_on offers1 start_bonus_video "${offers[@]}"
 run_on offers2 start_bonus_no_video "${offers[@]}" --ads display-fail
+
+# The colour-blind palette turned on and off from the options, on a profile of its own.
+run_on colour colour_blind --scene Menu \
+  --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000
 
 # The rewards from the menu on a profile of their own: 100 coins, stages 1 to 10 with a star,
 # 37 stars on the bonus stack, the day's popups taken.

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "AppWorld.h"
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
+#include "engine/log/Log.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask.h"
@@ -42,10 +44,11 @@ TEST(ScenarioReadTest, EveryStepWithItsArguments) {
       "screenshot out.png\n"
       "key shift+tab\n"
       "key left 0.5\n"
-      "expect-focus Scene_GoToMenu\n",
+      "expect-focus Scene_GoToMenu\n"
+      "until-pressable RecentStage 20\n",
       "s.txt", true, error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->steps.size(), 16u);
+  ASSERT_EQ(s->steps.size(), 17u);
   const auto& st = s->steps;
   EXPECT_EQ(st[0].kind, Kind::Wait);
   EXPECT_EQ(st[0].seconds, 1.5f);
@@ -73,6 +76,9 @@ TEST(ScenarioReadTest, EveryStepWithItsArguments) {
   EXPECT_EQ(st[14].seconds, 0.5f);
   EXPECT_EQ(st[15].kind, Kind::ExpectFocus);
   EXPECT_EQ(st[15].target, "Scene_GoToMenu");
+  EXPECT_EQ(st[16].kind, Kind::UntilPressable);
+  EXPECT_EQ(st[16].target, "RecentStage");
+  EXPECT_EQ(st[16].seconds, 20);
 }
 
 TEST(ScenarioReadTest, LinesThatAreNotStepsAreRefusedWithTheirLine) {
@@ -103,6 +109,8 @@ TEST(ScenarioReadTest, LinesThatAreNotStepsAreRefusedWithTheirLine) {
       {"key tab 1", "only a turning key"},
       {"key right soon", "not a number of seconds"},
       {"expect-focus", "expected: expect-focus OPERATION|none"},
+      {"until-pressable", "expected: until-pressable OPERATION [TIMEOUT]"},
+      {"until-pressable Go never", "not a time-out"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -262,6 +270,48 @@ TEST(ScenarioPlayTest, APressReportsAButtonItCannotReach) {
     ASSERT_TRUE(runner.Failure());
     EXPECT_NE(runner.Failure()->find("is not interactable"), std::string::npos);
   }
+}
+
+TEST(ScenarioPlayTest, UntilPressableWaitsForTheButtonAndSaysWhereItIs) {
+  AppWorld a;
+  engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
+  n->SetLocalPosition(100, -200);
+  auto* b = n->AddComponent<engine::Button>();
+  b->size = {120, 80};
+  int clicks = 0;
+  b->Bind("Go", [&] { ++clicks; });
+  engine::Node* dim = a.world.SceneRoot().CreateChild("Dim");  // a popup's dim over it
+  dim->AddComponent<engine::InputBlocker>();
+  std::vector<std::string> lines;
+  const int sink = engine::log::AddSink(
+      [&](engine::log::Level, std::string_view line) { lines.emplace_back(line); });
+  std::string error;
+  ScenarioRunner runner(a.runner.Backend(), a.world,
+                        *ParseScenario("until-pressable Go 5\npress Go\n", "t", false, error));
+  engine::RunLoop(a.world, runner, 30);
+  EXPECT_FALSE(runner.Failure());
+  EXPECT_FALSE(runner.Done()) << "covered: it waits";
+  dim->SetActive(false);
+  engine::RunLoop(a.world, runner, 30);
+  engine::log::RemoveSink(sink);
+  EXPECT_FALSE(runner.Failure()) << *runner.Failure();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(clicks, 1);
+  bool said = false;
+  for (const std::string& l : lines)
+    said |= l.find("Scenario: Go can be pressed at 460 840") != std::string::npos;
+  EXPECT_TRUE(said) << "the screen point (720 x 1280, y down) where a finger would press it";
+
+  // Still covered when its time is up: the failure says why.
+  dim->SetActive(true);
+  ScenarioRunner late(a.runner.Backend(), a.world,
+                      *ParseScenario("until-pressable Go 0.2\n", "t", false, error));
+  engine::RunLoop(a.world, late, 60);
+  ASSERT_TRUE(late.Failure());
+  EXPECT_NE(late.Failure()->find(
+                "after 0.2 s no button of \"Go\" can be pressed: \"Button_Go\" is covered"),
+            std::string::npos)
+      << *late.Failure();
 }
 
 TEST(ScenarioPlayTest, NodePathsPreferTheActiveNodeOfAName) {

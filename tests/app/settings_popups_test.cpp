@@ -4,11 +4,13 @@
 // closing only once both are agreed to, in either order, the pause popup showing its stage
 // and stopping the game's time (and giving back the speed it had), the language popup
 // switching every text on screen at once and the profile keeping the choice, and the
-// stored language taken up at start.
+// stored language taken up at start, and the colour-blind palette's toggle: the profile key,
+// its icon and label, and a stage's field repainted at once.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,15 @@
 #include "AppWorld.h"
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
+#include "app/SpritePool.h"
 #include "app/TermText.h"
 #include "engine/anim/Animator.h"
 #include "engine/services/FakeLocalization.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/field/BlockManager.h"
+#include "game/field/BlockScript.h"
 #include "menu/SettingsPopups.h"
 
 namespace app {
@@ -237,6 +243,70 @@ TEST_F(SettingsPopupsTest, TheLanguageChangesEveryTextOnScreenAtOnceAndIsKept) {
   a.Frames(2);
   EXPECT_EQ(Text("Button_Option/Text"), "설정");
   EXPECT_EQ(Text("Button_RecentStage/Text_Play"), "플레이");
+}
+
+TEST_F(SettingsPopupsTest, TheColourBlindToggleTurnsThePaletteOverWithItsIconAndLabel) {
+  Open("Game", 9);  // past the tutorial: the stage opens with no card
+  ASSERT_TRUE(a.RunUntil([&] { return a.Find("Button_Pause") != nullptr; }, 120));
+  a.Frames(60);
+  auto* blocks = game::BlockManager::instance();
+  ASSERT_NE(blocks, nullptr);
+  auto colour = [](game::BlockScript* b) { return b->blockImage.Get()->color; };
+  auto inPalette = [](engine::Color c, const std::map<game::BlockColorIndex, engine::Color>& p) {
+    for (const auto& [step, each] : p)
+      if (each == c) return true;
+    return false;
+  };
+  // The blocks painted by their life, each with its step's pips (hidden while off).
+  std::vector<game::BlockScript*> painted;
+  for (int i = 0; i < blocks->ChildCount(); ++i)
+    if (game::BlockScript* b = blocks->GetChildScript(i))
+      if (game::IsLifeColouredType(b->blockType) && b->blockImage.Get() &&
+          b->GetNode()->Find(game::kStepNode)) {
+        EXPECT_TRUE(inPalette(colour(b), game::BlockManager::BlockColors()));
+        painted.push_back(b);
+      }
+  ASSERT_FALSE(painted.empty());
+  auto pips = [&] {
+    int shown = 0;
+    for (game::BlockScript* b : painted) shown += b->GetNode()->Find(game::kStepNode)->ActiveSelf();
+    return shown;
+  };
+  EXPECT_EQ(pips(), 0);
+
+  MenuScript::CallOptionPopup();
+  a.Frames(20);
+  ASSERT_NE(Top<menu::OptionPopup>(), nullptr);
+  auto* icon = a.Find("Button_ColorBlind/Image_Icon")->GetComponent<engine::Image>();
+  EXPECT_EQ(icon->sprite, SpritePool::COLORBLIND_OFF);
+  EXPECT_EQ(Text("Button_ColorBlind/Text"), "Colour-blind: off");
+  EXPECT_FALSE(blocks->colourBlind);
+
+  struct Step {
+    bool on;
+    const char* sprite;
+    const char* label;
+  };
+  for (const Step& step : {Step{true, SpritePool::COLORBLIND_ON, "Colour-blind: on"},
+                           Step{false, SpritePool::COLORBLIND_OFF, "Colour-blind: off"}}) {
+    a.Tap("Button_ColorBlind");
+    EXPECT_EQ(a.store.GetInt("IsColorBlindOn", -1), step.on ? 1 : 0);
+    EXPECT_EQ(blocks->colourBlind, step.on);
+    EXPECT_EQ(icon->sprite, step.sprite);
+    EXPECT_EQ(Text("Button_ColorBlind/Text"), step.label);
+    EXPECT_EQ(pips(), step.on ? static_cast<int>(painted.size()) : 0) << "repainted at once";
+    for (game::BlockScript* b : painted)
+      EXPECT_TRUE(inPalette(colour(b), step.on ? game::BlockManager::ColourBlindColors()
+                                               : game::BlockManager::BlockColors()));
+    a.Frames(20);
+  }
+
+  // The label follows the language too, and the setting set elsewhere.
+  a.gd().SetIsColorBlindOn(true);
+  EXPECT_EQ(icon->sprite, SpritePool::COLORBLIND_ON);
+  a.fakes.localization->SetCurrentLanguage("Korean");
+  a.Frames(2);
+  EXPECT_EQ(Text("Button_ColorBlind/Text"), "색약 모드: 켬");
 }
 
 }  // namespace
