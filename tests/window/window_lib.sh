@@ -92,3 +92,19 @@ click() {
 
 # key NAME: a key press on the window.
 key() { xdotool key --window "$WID" "$1"; }
+
+# wave_speakers: OpenAL Soft's configuration (in $work/alsoft.conf) that records what the
+# speakers would play into $wav (mono, 16-bit, 44.1 kHz); run the game with
+# ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave.
+wave_speakers() {
+  wav="$work/speakers.wav"
+  cat >"$work/alsoft.conf" <<CONF
+[general]
+drivers = wave
+frequency = 44100
+channels = mono
+sample-type = int16
+[wave]
+file = $wav
+CONF
+}

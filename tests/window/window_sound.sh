@@ -10,16 +10,7 @@ set -u
 VOLLEY="${1:?usage: window_sound.sh path/to/volley}"
 source "$(dirname "$0")/window_lib.sh"
 
-wav="$work/speakers.wav"
-cat >"$work/alsoft.conf" <<CONF
-[general]
-drivers = wave
-frequency = 44100
-channels = mono
-sample-type = int16
-[wave]
-file = $wav
-CONF
+wave_speakers
 
 ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave SDL_VIDEODRIVER=x11 timeout 120 \
   "$VOLLEY" --stage 1 --frames 720 --log-file "$LOG" --data-dir "$work/data" \

@@ -9,16 +9,7 @@ set -u
 VOLLEY="${1:?usage: window_sound_switch.sh path/to/volley}"
 source "$(dirname "$0")/window_lib.sh"
 
-wav="$work/speakers.wav"
-cat >"$work/alsoft.conf" <<CONF
-[general]
-drivers = wave
-frequency = 44100
-channels = mono
-sample-type = int16
-[wave]
-file = $wav
-CONF
+wave_speakers
 cat >"$work/switch.txt" <<'SCRIPT'
 until Button_Pause active 10
 until Fade inactive 10
