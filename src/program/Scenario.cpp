@@ -86,6 +86,14 @@ std::string ParseStep(const std::string& line, bool window, ScenarioStep& step) 
       return "not a time-out in seconds (0 to 3600): " + w[2];
     return {};
   }
+  if (verb == "until-still") {
+    step.kind = Kind::UntilStill;
+    if (args > 1) return "expected: until-still [TIMEOUT]";
+    step.seconds = 10;
+    if (args == 1 && !Seconds(w[1], step.seconds))
+      return "not a time-out in seconds (0 to 3600): " + w[1];
+    return {};
+  }
   if (verb == "tap" || verb == "press") {
     step.kind = verb == "tap" ? Kind::Tap : Kind::Press;
     if (auto e = count(1, verb == "tap" ? "tap NODE_PATH" : "press OPERATION"); !e.empty())

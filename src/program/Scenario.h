@@ -45,6 +45,7 @@ struct ScenarioStep {
     WaitReal,
     Until,
     UntilPressable,
+    UntilStill,
     Tap,
     Press,
     Drag,

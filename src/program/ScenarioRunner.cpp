@@ -5,12 +5,16 @@
 #include <sstream>
 #include <variant>
 
+#include "app/KestoPopup.h"
+#include "app/PopupCanvasScript.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/KeyFocus.h"
 #include "engine/ui/Text.h"
 #include "profile/GameData.h"
@@ -188,6 +192,13 @@ bool ScenarioRunner::Step(const ScenarioStep& step, engine::InputFrame& input) {
         return Fail(step, "after " + FormatFloat(step.seconds) + " s " + why);
       return false;
     }
+    case Kind::UntilStill: {
+      const std::string moving = PopupsMoving();
+      if (moving.empty()) return true;
+      if (realElapsed + 1e-6 >= step.seconds)
+        return Fail(step, "after " + FormatFloat(step.seconds) + " s " + moving);
+      return false;
+    }
     case Kind::Tap:
     case Kind::Press: {
       if (phase_ == 0) {
@@ -303,6 +314,27 @@ bool ScenarioRunner::Step(const ScenarioStep& step, engine::InputFrame& input) {
       return true;
   }
   return true;
+}
+
+std::string ScenarioRunner::PopupsMoving() {
+  std::vector<engine::Node*> layers;
+  Named(world_.PersistentRoot(), "Canvas_Popup", layers);
+  Named(world_.SceneRoot(), "Canvas_Popup", layers);
+  for (engine::Node* layer : layers) {
+    if (!layer->ActiveInHierarchy()) continue;
+    std::vector<engine::Animator*> animators;
+    layer->GetComponentsInChildren<engine::Animator>(animators);
+    for (const engine::Animator* a : animators)
+      if (a->IsActiveAndEnabled() && !a->Settled())
+        return Quote(Describe(a->GetNode())) + " plays " + Quote(a->CurrentState());
+    const auto* canvas = layer->GetComponent<PopupCanvasScript>();
+    if (const engine::Image* dim = canvas ? canvas->image.Get() : nullptr) {
+      engine::World::Scope scope(world_);
+      const float target = KestoPopup::IsBlackFade() ? PopupCanvasScript::BLACK_ALPHA : 0.0f;
+      if (std::fabs(dim->color.a - target) > 1e-4f) return "the popups' dim is fading";
+    }
+  }
+  return {};
 }
 
 engine::Button* ScenarioRunner::ButtonFor(const std::string& operation, std::string& why) {

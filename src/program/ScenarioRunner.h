@@ -54,6 +54,9 @@ class ScenarioRunner : public engine::Backend {
   bool Fail(const ScenarioStep& step, const std::string& found);
   /// The visible, interactable button of an operation, or nullptr with why not in `why`.
   engine::Button* ButtonFor(const std::string& operation, std::string& why);
+  /// What of the popups still moves (an opening or closing motion, the dim fading), "" when
+  /// nothing does.
+  std::string PopupsMoving();
   std::string ProfileValue(const std::string& key, bool& present);
 
   engine::Backend& inner_;

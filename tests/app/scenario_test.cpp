@@ -9,11 +9,14 @@
 #include "AppWorld.h"
 #include "app/KestoPopup.h"
 #include "app/MenuScript.h"
+#include "app/PopupCanvasScript.h"
+#include "engine/anim/Animator.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "program/Scenario.h"
 #include "program/ScenarioRunner.h"
@@ -111,6 +114,8 @@ TEST(ScenarioReadTest, LinesThatAreNotStepsAreRefusedWithTheirLine) {
       {"expect-focus", "expected: expect-focus OPERATION|none"},
       {"until-pressable", "expected: until-pressable OPERATION [TIMEOUT]"},
       {"until-pressable Go never", "not a time-out"},
+      {"until-still now", "not a time-out"},
+      {"until-still 1 2", "expected: until-still [TIMEOUT]"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -312,6 +317,55 @@ TEST(ScenarioPlayTest, UntilPressableWaitsForTheButtonAndSaysWhereItIs) {
                 "after 0.2 s no button of \"Go\" can be pressed: \"Button_Go\" is covered"),
             std::string::npos)
       << *late.Failure();
+}
+
+TEST(ScenarioPlayTest, UntilStillWaitsForThePopupsOpeningAndClosingAndTheirDim) {
+  AppWorld a;
+  a.store.SetString("DAILY_BONUS_DAY", "9000000000000000000");  // no day's gift or bonus due
+  a.store.SetString("DAILY_GIFT_DAY", "9000000000000000000");
+  a.Open("Menu");
+  a.SettleFade();
+  auto dim = [&] {
+    engine::Node* layer = a.Find("Canvas_Popup");
+    return layer ? layer->GetComponent<engine::Image>()->color.a : -1.0f;
+  };
+  std::string error;
+  // The options open: the step ends once the opening is over and the dim is fully up.
+  MenuScript::CallOptionPopup();
+  ScenarioRunner opened(a.runner.Backend(), a.world,
+                        *ParseScenario("until-still 5", "t", false, error));
+  int frames = 0;
+  while (!opened.Done() && !opened.Failure() && frames < 600) {
+    engine::RunLoop(a.world, opened, 1);
+    ++frames;
+  }
+  ASSERT_TRUE(opened.Done()) << opened.Failure().value_or("");
+  EXPECT_GE(frames, 10) << "the opening takes a while";
+  EXPECT_FLOAT_EQ(dim(), PopupCanvasScript::BLACK_ALPHA);
+  engine::Animator* motion = a.Find("OptionPopup")->GetComponent<engine::Animator>();
+  ASSERT_TRUE(motion);
+  EXPECT_TRUE(motion->Settled());
+
+  // Closed: it waits for the closing and the dim gone, not only for the popup to go.
+  a.Back();
+  ScenarioRunner closed(a.runner.Backend(), a.world,
+                        *ParseScenario("until-still 5", "t", false, error));
+  engine::RunLoop(a.world, closed, 600);
+  ASSERT_TRUE(closed.Done()) << closed.Failure().value_or("");
+  EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
+  EXPECT_FLOAT_EQ(dim(), 0);
+
+  // A popup that never stops moving: the failure says what moves.
+  MenuScript::CallOptionPopup();
+  motion = a.Find("OptionPopup")->GetComponent<engine::Animator>();
+  motion->SetSpeed(0);
+  ScenarioRunner stuck(a.runner.Backend(), a.world,
+                       *ParseScenario("until-still 0.2", "t", false, error));
+  engine::RunLoop(a.world, stuck, 60);
+  ASSERT_TRUE(stuck.Failure());
+  EXPECT_NE(stuck.Failure()->find("after 0.2 s \"Canvas_Popup/OptionPopup\" plays \"PopupOpen\""),
+            std::string::npos)
+      << *stuck.Failure();
 }
 
 TEST(ScenarioPlayTest, NodePathsPreferTheActiveNodeOfAName) {

@@ -15,7 +15,7 @@ source "$(dirname "$0")/window_lib.sh"
 data="$work/data"
 cat >"$work/watch.txt" <<EOF
 until DailyGiftPopup active 15
-wait-real 0.6
+until-still 20
 screenshot $work/gift.png
 until Popup_GetItem active 10
 expect-profile COIN 600
@@ -24,14 +24,14 @@ wait-real 0.4
 screenshot $work/arriving.png
 until DailyGiftPopup inactive 10
 until DailyBonusPopup active 3
-wait-real 0.6
+until-still 20
 screenshot $work/bonus.png
 until DailyBonusPopup inactive 10
 expect-profile DAILY_BONUS_COUNT 1
 expect-profile COIN 650
 until Popup_GetItem inactive 10
 until MissionPopup active 10
-wait-real 0.3
+until-still 20
 expect Panel_Mission active true
 screenshot $work/missions.png
 until Panel_Achievement active 10
@@ -42,7 +42,7 @@ until Popup_GetItem active 10
 expect-profile COIN 670
 until Popup_GetItem inactive 10
 until Panel_ConnectBonus active 10
-wait-real 0.3
+until-still 20
 screenshot $work/playtime.png
 until MissionPopup inactive 10
 EOF

@@ -35,7 +35,7 @@ until Button_Pause active 10
 until Fade inactive 3
 screenshot $work/stage1.png
 until Popup_Win active 20
-wait-real 0.5
+until-still 20
 screenshot $work/win.png
 until Stage_1 active 10
 until Fade inactive 3
@@ -52,7 +52,7 @@ until PausePopup inactive 5
 until PausePopup active 5
 until Stage_1 active 10
 until ExitPopup active 5
-wait-real 0.6
+until-still 20
 screenshot $work/exit.png
 EOF
 

@@ -35,7 +35,7 @@ cat >"$work/watch.txt" <<EOF
 until Button_Pause active 10
 wait-real 1
 until Popup_Revive active 20
-wait-real 0.5
+until-still 20
 expect Popup_Revive/Panel/Area_Revive/Button_Coin/Text_Price text 100
 screenshot $work/revive.png
 until Canvas_Ad active 5

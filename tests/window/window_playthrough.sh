@@ -109,7 +109,7 @@ playthrough() {
   step "until Fade inactive 20"
   if [ "$korean" = 1 ]; then
     step "until TermPopup active 20"
-    step "wait-real 0.4"
+    step "until-still 20"
     step "expect TermPopup/Panel/Text_Title text 이용약관"
     step "screenshot $shots/2-terms.png"
     step "until-pressable OnClickCheck2 20"
@@ -123,11 +123,12 @@ playthrough() {
     step "expect-profile LANGUAGE Korean"
   fi
   step "until DailyGiftPopup active 20"
-  step "wait-real 0.4"
+  step "until-still 20"
   mark GIFT1
   step "until DailyGiftPopup inactive 20"
   step "until Tutorial/Tutorial_1/Image_Finger active 30"
   step "expect Tutorial/Tutorial_1/Text_Aim text $aim"
+  step "until-pressable CallPausePopup 20"
   step "screenshot $shots/3-hint.png"
   mark AIM
   step "until Guide/GuideLine active 30"
@@ -136,7 +137,7 @@ playthrough() {
   mark RELEASE
   step "until Tutorial inactive 30"
   step "until Popup_Win active 60"
-  step "wait-real 0.5"
+  step "until-still 20"
   step "expect-profile SCORE3_STAGE *"
   step "screenshot $shots/5-win.png"
   step "until-pressable Scene_GoToMenu 20"
@@ -144,7 +145,7 @@ playthrough() {
   step "until Stage_1 active 60"
   step "until Fade inactive 20"
   step "until DailyGiftPopup active 20"
-  step "wait-real 0.4"
+  step "until-still 20"
   mark GIFT2
   step "until DailyGiftPopup inactive 20"
   step "expect Stage_1/Image_Clear active true"
@@ -156,15 +157,15 @@ playthrough() {
   step "until Button_Pause active 60"
   step "until Fade inactive 20"
   step "until DailyGiftPopup active 20"
-  step "wait-real 0.4"
+  step "until-still 20"
   mark GIFT3
   step "until DailyGiftPopup inactive 20"
-  step "wait-real 0.3"
+  step "until-still 20"
   step "expect-profile NowStage 2"
   step "screenshot $shots/7-stage2.png"
   mark PAUSE
   step "until PausePopup active 20"
-  step "wait-real 0.4"
+  step "until-still 20"
   step "expect PausePopup/Area_Pause/Text_Title text $pause"
   step "expect PausePopup/Area_Pause/Area_Stage/Text_Stage text $stage2"
   step "screenshot $shots/8-pause.png"
@@ -173,31 +174,31 @@ playthrough() {
   step "until Stage_1 active 60"
   step "until Fade inactive 20"
   step "until DailyGiftPopup active 20"
-  step "wait-real 0.4"
+  step "until-still 20"
   mark GIFT4
   step "until DailyGiftPopup inactive 20"
   step "until-pressable CallOptionPopup 20"
   mark OPTIONS
   step "until OptionPopup active 20"
-  step "wait-real 0.4"
+  step "until-still 20"
   step "expect OptionPopup/Panel/Text_Title text $options"
   step "screenshot $shots/9-options.png"
   step "until-pressable CallLanguagePopup 20"
   mark LANGUAGE
   step "until LanguagePopup active 20"
-  step "wait-real 0.4"
+  step "until-still 20"
   step "expect Button_$english/Text text English"
   step "expect Button_Korean/Text text 한국어"
   step "screenshot $shots/10-language.png"
   mark BACK
   step "until LanguagePopup inactive 20"
   step "expect OptionPopup active true"
-  step "wait-real 0.3"
+  step "until-still 20"
   step "screenshot $shots/11-back.png"
   step "until-pressable CallExitPopup 20"
   mark QUIT
   step "until ExitPopup active 20"
-  step "wait-real 0.6"
+  step "until-still 20"
   step "screenshot $shots/12-exit.png"
 
   # The pointer rests off the window: it touches nothing while the watcher waits.
@@ -235,8 +236,8 @@ check() {  # check NAME SHOT [x,y=r,g,b]...: the screenshot is there, not blank,
 }
 
 # The scenes by their colours: the logo's green ring round its white ball; the terms' green
-# agree buttons; stage 1 darkened round its hint (a red block and the launcher's ball dim),
-# then bright while the aim is dragged; the result's first star and its blue menu button; the
+# agree buttons; stage 1 with its hint once the gift's dim has faded (a red block and the
+# launcher's ball), then its guide while the aim is dragged; the result's first star and its blue menu button; the
 # menu's stage 1 (blue), stage 2 to play (orange), a locked stage and the orange play
 # button; stage 2's green and red blocks and the ball; the pause popup's blue and green
 # buttons; the options' blue buttons, orange quit and grey close; the language popup's
@@ -248,7 +249,7 @@ for run in "english en_US.UTF-8" "korean ko_KR.UTF-8"; do
   playthrough "$1" "$2"
   check "$1" 1-logo 475,480=51,217,89 360,420=244,247,255
   [ "$1" = korean ] && check "$1" 2-terms 360,575=42,147,76 360,835=42,147,76
-  check "$1" 3-hint 100,380=56,19,20 360,1181=0,85,0
+  check "$1" 3-hint 100,380=167,56,59 360,1181=1,246,1
   check "$1" 4-aim 100,380=167,56,59 165,510=254,144,47
   check "$1" 5-win 220,460=255,217,51 100,930=45,114,216
   check "$1" 6-menu 100,245=56,128,242 250,245=250,153,31 330,300=77,82,102 360,1226=250,153,31

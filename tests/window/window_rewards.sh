@@ -36,7 +36,7 @@ until Stage_1 active 10
 until Fade inactive 3
 expect Text_Coin text 100
 until StorePopup active 10
-wait-real 0.5
+until-still 20
 expect $items active true
 screenshot $work/store.png
 until Popup_GetItem active 10
@@ -48,11 +48,11 @@ expect $counters/Skill3/Text_Count text 3
 screenshot $work/skill.png
 until Popup_GetItem inactive 5
 until FreeCoinPopup active 10
-wait-real 0.5
+until-still 20
 until FreeCoinPopup inactive 10
 wait-real 0.5
 until StageBonusPopup active 10
-wait-real 0.5
+until-still 20
 screenshot $work/track.png
 until Popup_GetItem active 10
 expect-profile COIN 90

@@ -16,7 +16,7 @@ until Fade inactive 10
 wait 1.5
 press CallPausePopup
 until PausePopup active 10
-wait-real 0.5
+until-still 20
 press Option_VolumeToggle
 wait-real 0.2
 expect-profile IsMusicOn 0

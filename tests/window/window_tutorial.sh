@@ -46,30 +46,30 @@ cat >"$work/first.txt" <<EOF
 until Button_Pause active 20
 until Fade inactive 3
 until DailyGiftPopup active 3
-wait-real 0.4
+until-still 20
 until DailyGiftPopup inactive 10
 until Tutorial/Tutorial_1/Image_Finger active 5
 expect Tutorial/Tutorial_1/Text_Aim text Drag to aim, let go to shoot
 screenshot $work/hint.png
 until Tutorial inactive 15
 until Popup_Win active 30
-wait-real 0.5
+until-still 20
 press Scene_GoToMenu
 until Stage_1 active 10
 until Fade inactive 3
 until DailyGiftPopup active 3
-wait-real 0.4
+until-still 20
 press OnClickClose
 wait-real 0.5
 expect Button_Option/Text text Options
 expect Text_Tutorial text Tutorial: clear stage 7
 press CallOptionPopup
 until OptionPopup active 3
-wait-real 0.4
+until-still 20
 expect OptionPopup/Panel/Text_Title text Options
 press CallLanguagePopup
 until LanguagePopup active 3
-wait-real 0.4
+until-still 20
 expect Button_English/Text text English
 press SetLanguage_Korean
 wait-real 0.2
@@ -89,11 +89,11 @@ press RecentStage
 until Button_Pause active 10
 until Fade inactive 3
 until DailyGiftPopup active 3
-wait-real 0.4
+until-still 20
 press OnClickClose
 wait-real 0.3
 until PausePopup active 10
-wait-real 0.4
+until-still 20
 expect PausePopup/Area_Pause/Text_Title text 일시 정지
 expect PausePopup/Area_Pause/Area_Stage/Text_Stage text 스테이지 2
 screenshot $work/pause.png
@@ -116,14 +116,14 @@ grep -q "Language: Korean" "$work/first.log" || { echo "FAIL: no switch of langu
 cat >"$work/next.txt" <<EOF
 until Stage_1 active 20
 until DailyGiftPopup active 3
-wait-real 0.4
+until-still 20
 press OnClickClose
 wait-real 0.5
 expect Button_Option/Text text 설정
 expect Stage_1/Image_Clear active true
 press CallOptionPopup
 until OptionPopup active 3
-wait-real 0.4
+until-still 20
 expect OptionPopup/Panel/Text_Title text 설정
 EOF
 run next en_US.UTF-8 "$work/data"
@@ -135,7 +135,7 @@ cat >"$work/korean.txt" <<EOF
 until Button_Pause active 20
 until Fade inactive 3
 until TermPopup active 3
-wait-real 0.4
+until-still 20
 expect TermPopup/Panel/Text_Title text 이용약관
 press OnClickCheck2
 wait-real 0.2
@@ -145,7 +145,7 @@ until TermPopup inactive 2
 expect-profile IS_TERM_ACCEPT 1
 expect-profile LANGUAGE Korean
 until DailyGiftPopup active 3
-wait-real 0.4
+until-still 20
 press OnClickClose
 until Tutorial/Tutorial_1/Image_Finger active 5
 expect Tutorial/Tutorial_1/Text_Aim text 드래그해 조준하고 손을 떼면 발사!

@@ -59,6 +59,10 @@ bool Animator::IsPlaying(std::string_view name) const {
   return state_ >= 0 && !finished_ && controller_->State(state_).name == name;
 }
 
+bool Animator::Settled() const {
+  return state_ < 0 || finished_ || controller_->State(state_).loop;
+}
+
 float Animator::NormalizedTime() const {
   if (state_ < 0) return 0;
   double d = controller_->State(state_).duration;

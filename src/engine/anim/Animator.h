@@ -62,6 +62,8 @@ class Animator : public Cloneable<Animator> {
   bool IsPlaying(std::string_view name) const;
   /// The current state reached its end and holds its last frame.
   bool IsFinished() const { return finished_; }
+  /// Nothing more will change by itself: no state yet, the state finished, or it loops.
+  bool Settled() const;
   /// Time within the current pass over the duration, 0..1 (1 for a zero-length state).
   float NormalizedTime() const;
   /// Seconds into the current pass.
