@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/input/Input.h"
 #include "engine/resources/SpriteLibrary.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -227,6 +228,33 @@ TEST(SizedSpriteTest, ASpriteIsPaintedAtTheSizeItIsShown) {
   sprites.BeginFrame();
   EXPECT_EQ(size(sprites.Get("test_sized_wrong", 40, 40)), std::make_pair(3, 3))
       << "its own image (painted at its own size by the same painter) stands in";
+}
+
+// A particle system with a sprite draws it painted at the size of its largest particle on the
+// window, not the sprite's own small image scaled up.
+TEST(SizedSpriteTest, ParticlesAreDrawnFromTheSpritePaintedAtTheirSize) {
+  Canvas canvas;
+  ASSERT_TRUE(canvas.Ok()) << SDL_GetError();
+  SpriteLibrary::RegisterSized("test_particle_disc", 8, 8, Disc);
+  World w;
+  UseCanvasCamera(w);
+  w.GetCamera().unitsPerPixel = 0.5f;  // a window twice the scene's size
+  Node* fx = w.SceneRoot().CreateChild("Sparks");
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->sprite = "test_particle_disc";
+  ps->startSize = {40, 40};
+  ps->startSpeed = {0, 0};
+  ps->burst = 3;
+  ps->lifetime = 10;
+  ps->Play();
+  const int before = g_paints;
+  canvas.Draw(w);
+  EXPECT_EQ(g_paints, before + 1) << "one size painted for the whole system";
+  EXPECT_EQ(canvas.Scene().Sprites().SizedCount(), 1u);
+  // The disc covers its 80 window pixels, edge to edge.
+  const Ink ink = canvas.InkOf();
+  EXPECT_NEAR(ink.right - ink.left + 1, 80, 2);
+  EXPECT_NEAR(ink.Height(), 80, 2);
 }
 
 // A group fades everything drawn at and below its node, whatever it is (a flat rectangle, a

@@ -479,7 +479,15 @@ void SceneRenderer::DrawText(const Text& text, const NodePlacement& at) {
 void SceneRenderer::DrawParticles(const ParticleSystem& system, const NodePlacement& at) {
   const auto& particles = system.Particles();
   if (particles.empty()) return;
-  SDL_Texture* texture = system.sprite.empty() ? nullptr : sprites_.Get(system.sprite);
+  // A sprite is painted once, at the size of the system's largest particle on screen.
+  SDL_Texture* texture = nullptr;
+  if (!system.sprite.empty()) {
+    float largest = 0;
+    for (const Particle& p : particles) largest = std::max(largest, p.size);
+    const float px =
+        largest * std::max(std::fabs(at.scale.x), std::fabs(at.scale.y)) / camera_.unitsPerPixel;
+    texture = sprites_.Get(system.sprite, px, px);
+  }
   if (!texture) {
     // Round sparks: each a painted disc of its size, copied unturned.
     const float k = std::max(std::fabs(at.scale.x), std::fabs(at.scale.y)) / camera_.unitsPerPixel;
