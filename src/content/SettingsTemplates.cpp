@@ -61,22 +61,6 @@ void Track(AnimState& s, std::string target, AnimProperty p, std::vector<AnimKey
   s.tracks.push_back(AnimTrack{std::move(target), p, std::move(keys)});
 }
 
-// The states of a popup whose panel is the child `panel`: opening with or without motion,
-// closing likewise (ending in "PopupClosed", where the animation hook closes it).
-std::shared_ptr<const AnimController> PopupClip(const std::string& panel) {
-  auto c = std::make_shared<AnimController>();
-  AnimState open = State("PopupOpen", 0.2f);
-  Track(open, panel, AnimProperty::Scale, {{0, 0.8f}, {0.14f, 1.04f}, {0.2f, 1}});
-  c->Add(open);
-  AnimState openNow = State("PopupOpenImmediate", 0);
-  Track(openNow, panel, AnimProperty::Scale, {{0, 1}});
-  c->Add(openNow);
-  c->Add(State("PopupClose", 0, "PopupClosed"));
-  c->Add(State("PopupCloseImmediate", 0, "PopupClosed"));
-  c->Add(State("PopupClosed", 0));
-  return c;
-}
-
 // The looks of a language button: unselected, and selected (green, a little larger).
 std::shared_ptr<const AnimController> LanguageLook(bool selected) {
   auto c = std::make_shared<AnimController>();
@@ -127,8 +111,7 @@ Node* AddToggle(Node& parent, const std::string& name, const std::string& term, 
 // A popup's root: the touches stop here, its animator and hook, and its panel.
 Node* StartPopup(Node& root, const std::string& panelName, Vec2 size) {
   root.AddComponent<engine::InputBlocker>();
-  root.AddComponent<engine::Animator>(PopupClip(panelName))->useUnscaledTime = true;
-  root.AddComponent<ui::AnimationControl>();
+  AddPopupAnimator(root, panelName == "Panel" ? PopupClip() : PopupClipWith({}, panelName));
   Node* panel = AddPanel(root, panelName, {0, 0}, size, kPanel, engine::ImageShape::RoundedRect);
   panel->GetComponent<engine::Image>()->cornerRadius = 28;
   return panel;

@@ -45,7 +45,7 @@ std::vector<ClipRow> Rows() {
       {T::POPUP_LASTCHANCE, "Game", "PopupOpen", "PopupClose", true},
       {T::POPUP_LASTCHANCE_BUTTON, "Game", "PopupOpenImmediate", "PopupCloseImmediate", true},
       {T::POPUP_MESSAGE, "Game", "MessageOpen", "MessageClose", false},
-      {T::POPUP_PAUSE, "Game", "PopupOpen", "PopupClose", false},
+      {T::POPUP_PAUSE, "Game", "PopupOpen", "PopupClose", true},
       {T::POPUP_STORE, "Menu", "PopupOpenImmediate", "PopupCloseImmediate", true, 1},
       {T::POPUP_MISSION, "Menu", "PopupOpenImmediate", "PopupCloseImmediate", true},
       {T::POPUP_STAGE_BONUS, "Menu", "PopupOpenImmediate", "PopupCloseImmediate", true},
@@ -54,10 +54,10 @@ std::vector<ClipRow> Rows() {
       {T::POPUP_DAILY_BONUS, "Menu", "PopupOpen", "PopupClose", true},
       {T::POPUP_DAILY_GIFT, "Menu", "GiftBonusOn", "PopupClose", true},
       {T::POPUP_NOTICE, "Menu", "PopupNoticeOpen", "PopupNoticeClose", true, 0, true},
-      {T::POPUP_OPTION, "Menu", "PopupOpen", "PopupClose", false},
-      {T::POPUP_EXIT, "Menu", "PopupOpen", "PopupClose", false},
-      {T::POPUP_LANGUAGE, "Menu", "PopupOpen", "PopupClose", false},
-      {T::POPUP_HELP, "Menu", "PopupOpen", "PopupClose", false},
+      {T::POPUP_OPTION, "Menu", "PopupOpen", "PopupClose", true},
+      {T::POPUP_EXIT, "Menu", "PopupOpen", "PopupClose", true},
+      {T::POPUP_LANGUAGE, "Menu", "PopupOpen", "PopupClose", true},
+      {T::POPUP_HELP, "Menu", "PopupOpen", "PopupClose", true},
   };
 }
 

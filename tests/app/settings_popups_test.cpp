@@ -187,7 +187,7 @@ TEST_F(SettingsPopupsTest, ThePauseShowsItsStageStopsTimeAndGivesBackTheSpeed) {
   a.Frames(60);
   EXPECT_EQ(a.world.TimeScale(), 0) << "the game's time stands still under it";
   a.Tap("PausePopup/Area_Pause/Button_Close");
-  a.Frames(1);
+  a.PopupFrames();
   EXPECT_EQ(KestoPopup::GetPopupCount(), 0);
   EXPECT_EQ(a.world.TimeScale(), 2) << "the speed it had";
   EXPECT_EQ(KestoPopup::LastTimeScale(), 1);
@@ -227,7 +227,7 @@ TEST_F(SettingsPopupsTest, TheLanguageChangesEveryTextOnScreenAtOnceAndIsKept) {
   for (TermText* t : terms) EXPECT_EQ(t->Language(), "Korean") << t->term;
   // The popup below shows the new language once it is shown again.
   popup->OnClickClose();
-  a.Frames(2);
+  a.PopupFrames();
   EXPECT_EQ(Text("OptionPopup/Panel/Text_Title"), "설정");
   EXPECT_EQ(Text("OptionPopup/Panel/Button_Language/Text"), "언어");
 

@@ -69,7 +69,8 @@ class TutorialTest : public ::testing::Test {
     engine::Node* close = card->GetNode()->FindPath("Panel/Button_Close");
     ASSERT_NE(close, nullptr);
     session.Runner().TapScene(close->ScenePosition().xy());
-    session.Runner().Frames(2);
+    // Its closing motion plays out in a few frames.
+    session.Runner().RunUntil([&] { return Card() == nullptr; }, 60);
   }
   bool Settle() {
     return session.Runner().RunUntil(
