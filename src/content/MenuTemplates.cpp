@@ -1,14 +1,11 @@
 // Templates of the application frame and the menu: the overlay of the scene fader (cover,
 // flash, busy and network indicators, message), the popup layer, the stage button with its
-// stars, lock and prize box, and the plain popups that stand in for popups whose own
-// behaviour comes later: each a dimmed screen with a panel, its title and the buttons bound
-// to the menu's operations.
+// stars, lock and prize box, and the event button.
 #include "content/MenuTemplates.h"
 
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "app/Indicator.h"
 #include "app/MenuScript.h"
@@ -18,17 +15,12 @@
 #include "content/MenuSprites.h"
 #include "content/NodeKit.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/World.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "menu/MenuScript.h"
-#include "menu/OptionButtonScript.h"
-#include "menu/PlainPopup.h"
 #include "menu/stages/EventScript.h"
-#include "profile/GameData.h"
 #include "ui/effects/AnimationControl.h"
 
 namespace content {
@@ -108,176 +100,10 @@ std::unique_ptr<Node> MakeIndicator() {
   return root;
 }
 
-// --- the popup layer and the plain popups ---------------------------------------------------
+// --- the popup layer -------------------------------------------------------------------------
 
 std::unique_ptr<Node> MakePopupCanvas() {
   return std::make_unique<Node>("Canvas_Popup");
-}
-
-// A button of a panel: a rounded face, its label, bound to a named operation.
-Node* AddButton(Node& parent, const std::string& name, const std::string& label, Vec2 at, Vec2 size,
-                Color color, const std::string& operation, std::function<void()> action) {
-  Node* n = AddPanel(parent, name, at, size, color, engine::ImageShape::RoundedRect);
-  n->GetComponent<engine::Image>()->cornerRadius = 18;
-  AddLabel(*n, "Text", label, {0, 0}, 34);
-  auto* b = n->AddComponent<engine::Button>();
-  if (action) b->Bind(operation, std::move(action));
-  n->AddComponent<audio::ButtonClickSound>();
-  return n;
-}
-
-// A settings toggle: its icon (kept in step by OptionButtonScript) and label.
-Node* AddToggle(Node& parent, const std::string& name, const std::string& label, Vec2 at,
-                menu::OptionButtonScript::OptionType type, const std::string& operation,
-                std::function<void()> action) {
-  Node* n = AddPanel(parent, name, at, {420, 90}, kBlue, engine::ImageShape::RoundedRect);
-  n->GetComponent<engine::Image>()->cornerRadius = 18;
-  Node* icon = AddPanel(*n, "Image_Icon", {-150, 0}, {64, 64}, Color{1, 1, 1, 1});
-  (void)icon;
-  AddLabel(*n, "Text", label, {30, 0}, 34);
-  n->AddComponent<engine::Button>()->Bind(operation, std::move(action));
-  n->AddComponent<audio::ButtonClickSound>();
-  n->AddComponent<menu::OptionButtonScript>()->optionType = type;
-  return n;
-}
-
-struct PlainButton {
-  PlainButton(std::string n, std::string l, std::string op, std::function<void()> a,
-              Color c = kBlue)
-      : name(std::move(n)),
-        label(std::move(l)),
-        operation(std::move(op)),
-        action(std::move(a)),
-        color(c) {}
-  std::string name, label, operation;
-  std::function<void()> action;  ///< empty for what the popup binds itself (closing, ...)
-  Color color = kBlue;
-};
-
-struct PlainSpec {
-  PlainSpec(const char* f, const char* t, std::vector<PlainButton> b = {})
-      : field(f), title(t), buttons(std::move(b)) {}
-  const char* field;
-  const char* title;
-  std::vector<PlainButton> buttons;
-  bool pause = false, lock = false, ignoreBack = false;
-  std::function<void(menu::PlainPopup&)> onBack;
-  bool sound = false, push = false;  ///< the settings toggles on the panel
-  std::vector<menu::PlainPopup::OwnButton> own;
-};
-
-PlainButton Close(const char* label = "Close") {
-  return {"Button_Close", label, "OnClickClose", nullptr, kGrey};
-}
-
-std::unique_ptr<Node> MakePlain(const PlainSpec& plain) {
-  const std::string className = MenuScript::ClassName(PopupOf(plain.field));
-  auto root = std::make_unique<Node>(className);
-  root->AddComponent<engine::InputBlocker>();  // the screen below is not pressed
-  AddPopupAnimator(*root);                     // pops in, and shrinks away as it closes
-  AddCover(*root, "Image_Black", Color{0, 0, 0, 0.55f});
-  const int rows =
-      static_cast<int>(plain.buttons.size()) + (plain.sound ? 1 : 0) + (plain.push ? 1 : 0);
-  const float height = 160 + 110 * static_cast<float>(rows);
-  Node* panel =
-      AddPanel(*root, "Panel", {0, 0}, {560, height}, kPanel, engine::ImageShape::RoundedRect);
-  panel->GetComponent<engine::Image>()->cornerRadius = 28;
-  AddLabel(*panel, "Text_Title", plain.title, {0, height * 0.5f - 70}, 46);
-  float y = height * 0.5f - 170;
-  if (plain.sound) {
-    AddToggle(*panel, "Button_Sound", "Sound", {0, y}, menu::OptionButtonScript::OptionType::Sound,
-              "Option_VolumeToggle", [] { MenuScript::Option_VolumeToggle(); });
-    y -= 110;
-  }
-  if (plain.push) {
-    AddToggle(*panel, "Button_Push", "Notifications", {0, y},
-              menu::OptionButtonScript::OptionType::Push, "Option_PushToggle",
-              [] { MenuScript::Option_PushToggle(); });
-    y -= 110;
-  }
-  for (const PlainButton& b : plain.buttons) {
-    AddButton(*panel, b.name, b.label, {0, y}, {420, 90}, b.color, b.operation, b.action);
-    y -= 110;
-  }
-  auto* popup = root->AddComponent<menu::PlainPopup>();
-  popup->className = className;
-  popup->IsPauseGame = plain.pause;
-  popup->IsLockMenu = plain.lock;
-  popup->ignoreBack = plain.ignoreBack;
-  popup->onBack = plain.onBack;
-  popup->ownButtons = plain.own;
-  return root;
-}
-
-std::vector<PlainSpec> PlainPopups() {
-  std::vector<PlainSpec> specs;
-  PlainSpec pause{TemplatePool::POPUP_PAUSE, "Pause"};
-  pause.buttons = {{"Button_Replay", "Replay", "Scene_Replay", [] { MenuScript::Scene_Replay(); }},
-                   {"Button_Menu", "Menu", "Scene_GoToMenu", [] { MenuScript::Scene_GoToMenu(); }},
-                   {"Button_Help", "Help", "CallHelpPopup", [] { MenuScript::CallHelpPopup(); }},
-                   Close("Resume")};
-  pause.buttons.back().color = kGreen;
-  pause.pause = true;
-  pause.sound = true;
-  specs.push_back(pause);
-
-  PlainSpec exit{TemplatePool::POPUP_EXIT, "Quit the game?"};
-  exit.buttons = {
-      {"Button_Exit", "Quit", "Scene_ExitGame", [] { MenuScript::Scene_ExitGame(); }, kOrange},
-      Close("Keep playing")};
-  exit.lock = true;
-  specs.push_back(exit);
-
-  PlainSpec option{TemplatePool::POPUP_OPTION, "Options"};
-  option.buttons = {
-      {"Button_Leaderboard", "Leaderboard", "Menu_ShowGameCenter",
-       [] { MenuScript::Menu_ShowGameCenter(); }},
-      {"Button_Language", "Language", "CallLanguagePopup", [] { MenuScript::CallLanguagePopup(); }},
-      {"Button_Help", "Help", "CallHelpPopup", [] { MenuScript::CallHelpPopup(); }},
-      {"Button_Exit", "Quit", "CallExitPopup", [] { MenuScript::CallExitPopup(); }, kOrange},
-      Close()};
-  option.sound = true;
-  option.push = true;
-  specs.push_back(option);
-
-  PlainSpec win{TemplatePool::POPUP_WIN, "Stage clear!"};
-  win.buttons = {
-      {"Button_Next", "Next stage", "Scene_GoToNext", [] { MenuScript::Scene_GoToNext(); }, kGreen},
-      {"Button_Replay", "Replay", "Scene_Replay", [] { MenuScript::Scene_Replay(); }},
-      {"Button_Menu", "Menu", "Scene_GoToMenu", [] { MenuScript::Scene_GoToMenu(); }}};
-  win.ignoreBack = true;  // the result leads on only through its buttons
-  specs.push_back(win);
-
-  PlainSpec lose{TemplatePool::POPUP_LOSE, "Stage failed"};
-  lose.buttons = {
-      {"Button_Replay", "Replay", "Scene_Replay", [] { MenuScript::Scene_Replay(); }, kGreen},
-      {"Button_Menu", "Menu", "Scene_GoToMenu", [] { MenuScript::Scene_GoToMenu(); }}};
-  lose.ignoreBack = true;
-  specs.push_back(lose);
-
-  PlainSpec term{TemplatePool::POPUP_TERM, "Terms of service"};
-  term.buttons = {{"Button_Agree", "Agree", "Term_Agree", nullptr, kGreen}};
-  term.ignoreBack = true;  // left only by agreeing
-  term.own = {{"Button_Agree", "Term_Agree", [](menu::PlainPopup& p) {
-                 profile::GameData::Instance().Store().SetInt("IS_TERM_ACCEPT", 1);
-                 p.Close();
-               }}};
-  specs.push_back(term);
-
-  const std::pair<const char*, const char*> closeOnly[] = {
-      {TemplatePool::POPUP_DAILY_BONUS, "Daily bonus"},
-      {TemplatePool::POPUP_DAILY_GIFT, "Daily gift"},
-      {TemplatePool::POPUP_MISSION, "Missions"},
-      {TemplatePool::POPUP_STORE, "Store"},
-      {TemplatePool::POPUP_HELP, "Help"},
-      {TemplatePool::POPUP_TUTORIAL, "How to play"},
-      {TemplatePool::POPUP_STAGE_BONUS, "Stage bonus"},
-      {TemplatePool::POPUP_FREE_COIN, "Free coins"},
-      {TemplatePool::POPUP_BONUS_STACK, "Bonus stack"},
-      {TemplatePool::POPUP_LANGUAGE, "Language"},
-  };
-  for (const auto& [field, title] : closeOnly) specs.push_back(PlainSpec(field, title, {Close()}));
-  return specs;
 }
 
 // --- the stage button -----------------------------------------------------------------------
@@ -365,10 +191,6 @@ void RegisterMenuTemplates() {
       TemplatePool::Register(TemplatePool::POPUP_CANVAS, MakePopupCanvas);
     TemplatePool::Register(TemplatePool::STAGE_BUTTON, MakeStageButton);
     TemplatePool::Register(kEventButton, MakeEventButton);
-    for (PlainSpec& plain : PlainPopups()) {
-      if (TemplatePool::Known(plain.field)) continue;  // the popup's own template
-      TemplatePool::Register(plain.field, [plain] { return MakePlain(plain); });
-    }
   });
 }
 

@@ -14,7 +14,6 @@
 #include "game/field/GameController.h"
 #include "menu/OfferOpeners.h"
 #include "menu/OptionButtonScript.h"
-#include "menu/PlainPopup.h"
 #include "menu/SettingsPopups.h"
 #include "profile/GameData.h"
 #include "profile/ResultPopup.h"
@@ -35,18 +34,17 @@ using app::TemplatePool;
 using profile::GameData;
 using Popup = MenuScript::Popup;
 
-// A popup of its own class from its template; the plain stand-in when the template is one.
+// A popup of its own class from its template.
 template <class T>
 void OpenAs(Popup popup) {
   const engine::Node* templ = TemplatePool::Instance().Get(MenuScript::TemplateOf(popup));
+  // A template missing (or not this popup's) opens nothing.
   if (templ && templ->GetComponent<T>())
     app::KestoPopup::Create<T>(templ, app::KestoPopup::PopupCanvas());
-  else
-    PlainPopup::Open(MenuScript::TemplateOf(popup));
 }
 
-// The menu's and settings' popups open as their own classes, the others as stand-ins.
-void OpenSettingsOrPlain(Popup popup) {
+// The menu's and settings' popups, each as its own class.
+void OpenSettings(Popup popup) {
   switch (popup) {
     case Popup::Option:
       return OpenAs<OptionPopup>(popup);
@@ -63,7 +61,7 @@ void OpenSettingsOrPlain(Popup popup) {
     case Popup::Tutorial:
       return OpenAs<TutorialPopup>(popup);
     default:
-      PlainPopup::Open(MenuScript::TemplateOf(popup));
+      break;  // the others open above, as the offers and reward programmes' popups
   }
 }
 
@@ -194,8 +192,8 @@ void MenuScript::Open(Popup popup, const PopupArgs& args) {
   }
   if (OpenOffer(popup, args)) return;
   if (OpenRewardPopup(popup, args)) return;
-  // The menu's and the settings' popups as their own, the others still as plain templates.
-  OpenSettingsOrPlain(popup);
+  // The menu's and the settings' popups.
+  OpenSettings(popup);
 }
 
 void MenuScript::Run(Operation op) {
@@ -309,9 +307,9 @@ void MenuScript::BackButtonPress() {
   }
   // The pause and exit popups open even while the menu is locked (no popup is open here).
   if (app::Indicator::SceneNameIs("Game"))
-    OpenSettingsOrPlain(Popup::Pause);
+    OpenSettings(Popup::Pause);
   else if (app::Indicator::SceneNameIs("Menu"))
-    OpenSettingsOrPlain(Popup::Exit);
+    OpenSettings(Popup::Exit);
 }
 
 void MenuScript::Cheat_Gold() {

@@ -17,7 +17,6 @@
 #include "game/field/GameController.h"
 #include "menu/MenuScript.h"
 #include "menu/OptionButtonScript.h"
-#include "menu/PlainPopup.h"
 #include "profile/rewards/RevivePopup.h"
 #include "services/ServiceSettings.h"
 

@@ -49,6 +49,17 @@ play() {  # stage frames screenshot log
     --assets "$assets" >"$work/stdout" 2>&1 &
   pid=$!
 }
+# first_click X Y LOG PATTERN: the first click after the card, which may come while the card's
+# dim still fades out (it takes no touch): as a player would, clicked again (up to three
+# times) while the log does not show it landed.
+first_click() {
+  for _ in 1 2 3; do
+    click "$1" "$2"
+    wait_log "$3" "$4" 1 3 >/dev/null && return 0
+  done
+  echo "FAIL: clicked at $1 $2 three times and the log never said \"$4\""
+  return 1
+}
 close_card() {  # log: the card has opened; the back key closes it
   wait_log "$1" "Tutorial card of stage" 1 && sleep 0.5 && xdotool key --window "$WID" Escape
 }
@@ -61,8 +72,12 @@ elif close_card "$log" && wait_log "$log" "the player's turn" 1; then
   sleep 0.3
   for i in 0 1 2 3; do
     n=$((i + 1))
-    click "${SKILL_X[$i]}" "$SKILL_Y"
-    wait_log "$log" "Skill $n used" 1 || fail=1
+    if [ $n = 1 ]; then
+      first_click "${SKILL_X[$i]}" "$SKILL_Y" "$log" "Skill $n used" || fail=1
+    else
+      click "${SKILL_X[$i]}" "$SKILL_Y"
+      wait_log "$log" "Skill $n used" 1 || fail=1
+    fi
     # Skill 3's blocks fly to the field; the turn waits for them.
     [ $n = 3 ] && { wait_log "$log" "Safety zone built" 1 || fail=1; }
     sleep 0.3
@@ -99,7 +114,7 @@ code=$?
 play 3 600 "$work/stage3.png" "$work/stage3.log"
 if find_window && close_card "$work/stage3.log" && wait_log "$work/stage3.log" "the player's turn" 1; then
   sleep 0.3
-  click "$SPECIAL_X" "$SKILL_Y"
+  first_click "$SPECIAL_X" "$SKILL_Y" "$work/stage3.log" "Shock ball armed" || fail=1
   echo "ok: clicked the special button"
 else
   fail=1
