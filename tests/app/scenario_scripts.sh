@@ -97,6 +97,10 @@ else
   grep 'Volley fired' "$work/keys.log"
   fail=1
 fi
+# The stage list scrolled with Tab, on a profile that has won stages 1 to 30.
+run_on keys_list keys_stage_list --scene Menu \
+  --set 'SCORE3_STAGE={"items":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30]}' \
+  --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000
 
 # A key step with a name it has not, and a held key that does not turn, are refused.
 for bad in 'key f13' 'key enter 2' 'key left -1'; do

@@ -1,13 +1,29 @@
 #include "engine/ui/KeyFocus.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Node.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
+namespace {
+
+// The scrolling list a button is in: the nearest ScrollView above it, nullptr for none.
+ScrollView* ListOf(const Button& b) {
+  for (Node* n = b.GetNode()->Parent(); n; n = n->Parent())
+    if (auto* view = n->GetComponent<ScrollView>(); view && view->IsActiveAndEnabled()) return view;
+  return nullptr;
+}
+
+// A list scrolls on in steps of this share of its viewport, until a button shows.
+constexpr float kScrollStep = 0.25f;
+constexpr int kMaxScrollSteps = 64;
+
+}  // namespace
 
 Vec2 KeyFocus::ScreenCentre(const Button& b) const {
   return world_.GetCamera().SceneToScreen(b.GetNode()->ScenePosition().xy());
@@ -80,11 +96,49 @@ void KeyFocus::Move(bool backwards) {
   else
     i = ((at - order.begin()) + (backwards ? n - 1 : 1)) % n;
   Button* b = order[static_cast<size_t>(i)];
+  // Leaving a scrolling list that has more beyond what it shows: it scrolls on instead.
+  if (at != order.end())
+    if (ScrollView* list = ListOf(**at); list && ListOf(*b) != list)
+      if (Button* next = ScrollOn(**at, backwards)) b = next;
   focused_.Reset(b);
   std::string path = b->GetNode()->Name();
   for (const Node* p = b->GetNode()->Parent(); p && p->Parent(); p = p->Parent())
     path = p->Name() + "/" + path;
   log::Info("Key focus on " + path + (b->operation.empty() ? "" : " (" + b->operation + ")"));
+}
+
+Button* KeyFocus::ScrollOn(Button& focused, bool backwards) {
+  ScrollView* list = ListOf(focused);
+  // Forward is down a vertical list (its content moves up) and right along a horizontal one.
+  const Vec2 step = list->vertical ? Vec2{0, list->viewportSize.y * kScrollStep}
+                                   : Vec2{-list->viewportSize.x * kScrollStep, 0};
+  Handle<Button> from(&focused);
+  for (int i = 0; i < kMaxScrollSteps; ++i) {
+    const Vec2 was = list->ContentPosition();
+    list->SetContentPosition(backwards ? was - step : was + step);
+    if (list->ContentPosition() == was) return nullptr;  // at its end
+    Button* left = from.Get();
+    if (!left) return nullptr;
+    // The nearest button of the list past the one left, in reading order on the screen now
+    // (the one left may have scrolled out of sight).
+    const Vec2 mark = ScreenCentre(*left);
+    auto past = [&](const Button& b) {
+      const Vec2 c = ScreenCentre(b);
+      const float along = list->vertical ? c.y - mark.y : c.x - mark.x;
+      const float across = list->vertical ? c.x - mark.x : c.y - mark.y;
+      const float d = std::fabs(along) <= kRowPixels ? across : along;
+      return backwards ? d < 0 : d > 0;
+    };
+    const std::vector<Button*> order = Order();
+    if (backwards) {
+      for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (*it != left && ListOf(**it) == list && past(**it)) return *it;
+    } else {
+      for (Button* b : order)
+        if (b != left && ListOf(*b) == list && past(*b)) return b;
+    }
+  }
+  return nullptr;
 }
 
 void KeyFocus::Clear() {

@@ -8,7 +8,10 @@
 // gone.
 //
 // The order is reading order on the screen: rows from the top (buttons whose centres are
-// within a row's height of the first in the row), each from the left.
+// within a row's height of the first in the row), each from the left. In a scrolling list
+// (buttons under a ScrollView's content) Tab past its last shown button scrolls the list on
+// to the buttons after it, and Shift+Tab past its first scrolls back, until its end: only
+// then does the focus leave the list.
 #pragma once
 
 #include <vector>
@@ -41,7 +44,7 @@ class KeyFocus : public WorldExtension {
   /// The focused button while it can still be pressed, else nullptr.
   Button* Focused() const;
   /// Moves the focus to the next button (or the previous), wrapping round; from none to the
-  /// first (or the last).
+  /// first (or the last). At the end of what a scrolling list shows, the list scrolls on.
   void Move(bool backwards);
   /// Hides the focus (and forgets the buttons popups were opened from).
   void Clear();
@@ -50,6 +53,9 @@ class KeyFocus : public WorldExtension {
 
  private:
   bool Pressable(Button& b) const;
+  /// Scrolls the list the focused button is in, to bring the button after it (before it,
+  /// backwards) into view; that button, or nullptr when the list is at its end.
+  Button* ScrollOn(Button& focused, bool backwards);
   Vec2 ScreenCentre(const Button& b) const;
   /// A focus on a button gone or covered goes back to the last button left for a popup
   /// that shows again.

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyFocus.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 namespace {
@@ -188,6 +189,53 @@ TEST(KeyFocusTest, APopupTakesTheFocusAndGivesItBackWhenItCloses) {
   EXPECT_EQ(p.FocusedName(), "none");
   popup->SetActive(false);
   EXPECT_EQ(p.FocusedName(), "Play");
+}
+
+// A list of 12 rows of two buttons (rows 100 apart) in a viewport that shows three rows, with a
+// button above it and one below: Tab goes through every row, the list scrolling on as the
+// focus reaches what it shows, and leaves it only at its end; Shift+Tab the same way back.
+TEST(KeyFocusTest, TabScrollsAListOnToTheButtonsItDoesNotShowYet) {
+  Pad p;
+  Node& s = p.w.SceneRoot();
+  p.Add(s, "Above", {0, 400});
+  p.Add(s, "Below", {0, -400});
+  Node* view = s.CreateChild("List");
+  view->AddComponent<RectMask>()->size = {720, 300};
+  Node* content = view->CreateChild("Content");
+  std::vector<std::string> rows;
+  for (int r = 0; r < 12; ++r)
+    for (const char* side : {"L", "R"}) {
+      const std::string name = side + std::to_string(r);
+      p.Add(*content, name, {side[0] == 'L' ? -150.0f : 150.0f, -100.0f * r});
+      rows.push_back(name);
+    }
+  auto* list = view->AddComponent<ScrollView>();
+  list->viewportSize = {720, 300};
+  list->contentSize = {720, 1200};
+  list->contentRest = {0, 100};  // the first row at the viewport's top row
+  list->SetContentPosition({0, 0});
+  ASSERT_EQ(p.OrderNames(),
+            (std::vector<std::string>{"Above", "L0", "R0", "L1", "R1", "L2", "R2", "Below"}));
+
+  p.Key(keys::kTab);
+  EXPECT_EQ(p.FocusedName(), "Above");
+  for (const std::string& name : rows) {
+    p.Key(keys::kTab);
+    EXPECT_EQ(p.FocusedName(), name);
+  }
+  EXPECT_EQ(list->ContentPosition().y, 900) << "scrolled to its end";
+  p.Key(keys::kTab);
+  EXPECT_EQ(p.FocusedName(), "Below") << "the focus leaves the list at its end";
+  p.Key(keys::kTab, true);
+  EXPECT_EQ(p.FocusedName(), "R11");
+  for (size_t i = rows.size() - 1; i-- > 0;) {
+    p.Key(keys::kTab, true);
+    EXPECT_EQ(p.FocusedName(), rows[i]);
+  }
+  EXPECT_EQ(list->ContentPosition().y, 0);
+  p.Key(keys::kTab, true);
+  EXPECT_EQ(p.FocusedName(), "Above");
+  EXPECT_TRUE(p.clicks.empty()) << "scrolling presses nothing";
 }
 
 TEST(KeyFocusTest, NothingToFocus) {
