@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "game/tutorial/TutorialScript.h"
 #include "profile/GameData.h"
 
 namespace app {
@@ -42,7 +43,12 @@ void ContactSheet::OpenPopup(const std::string& field) {
   const engine::Node* templ = TemplatePool::Instance().Get(field);
   engine::Node* canvas = KestoPopup::PopupCanvas();
   if (!templ || !canvas) return;
+  // The tutorial's card shows only in the stages that teach a power: the first one's card.
+  int& stage = profile::GameData::Instance().NowStage;
+  const int playing = stage;
+  if (field == TemplatePool::POPUP_TUTORIAL) stage = game::TutorialScript::FIRST_POWER_STAGE;
   engine::Node* node = engine::Instantiate(*templ, canvas);
+  stage = playing;
   if (auto* message = node->GetComponent<MessagePopup>()) message->Init("A message for the player");
 }
 
