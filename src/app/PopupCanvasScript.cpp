@@ -54,8 +54,10 @@ void PopupCanvasScript::Update() {
         backdrop->SetEnabled(false);
       }
     }
-    // What the backdrop covers takes no touch.
-    if (engine::Button* blocker = blocker_.Get()) blocker->SetEnabled(backdrop->Enabled());
+    // What the backdrop covers takes no touch while a popup dims it; fading out after the
+    // last one has gone, the screen below takes touches again at once.
+    if (engine::Button* blocker = blocker_.Get())
+      blocker->SetEnabled(backdrop->Enabled() && KestoPopup::IsBlackFade());
   }
   if (backButtonCooltime > 0) backButtonCooltime = std::max(0.0f, backButtonCooltime - dt);
   // While a simulated video is on screen the back key is the video's.

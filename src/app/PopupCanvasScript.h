@@ -1,8 +1,8 @@
 // The popup layer's own behaviour: the dimming backdrop behind the popups, which fades in
 // real time (the game's time may stand still) to 0.7 while the top popup dims the screen and
 // out again when none does, and the back key, which goes to the top popup at most once every
-// 0.2 s and only while a popup is open. While the backdrop shows it also takes the touches
-// that would reach what lies under it.
+// 0.2 s and only while a popup is open. While a popup dims the screen the backdrop also
+// takes the touches that would reach what lies under it (not while it fades out after).
 #pragma once
 
 #include "engine/core/Component.h"

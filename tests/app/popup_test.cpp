@@ -321,6 +321,17 @@ TEST_F(PopupTest, TheBackdropFadesInRealTimeUnlessTheTopPopupAsksNot) {
   a->Close();
   Frames(2);
   EXPECT_FALSE(Layer()->isPopupOpened);
+
+  // Fading out after the last dimming popup has closed, it takes no touch: the first tap
+  // after a popup closes is the player's.
+  TestPopup* c = Open<TestPopup>(*dims);
+  Frames(25);
+  ASSERT_FLOAT_EQ(Backdrop(), 0.7f);
+  EXPECT_TRUE(KestoPopup::PopupCanvas()->GetComponent<engine::Button>()->Enabled());
+  c->Close();
+  Frames(2);
+  EXPECT_GT(Backdrop(), 0.5f) << "still fading out";
+  EXPECT_FALSE(KestoPopup::PopupCanvas()->GetComponent<engine::Button>()->Enabled());
 }
 
 TEST_F(PopupTest, BackPressesThroughTheLayerHaveACoolDown) {

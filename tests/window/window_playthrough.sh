@@ -129,6 +129,7 @@ playthrough() {
   step "until Tutorial/Tutorial_1/Image_Finger active 30"
   step "expect Tutorial/Tutorial_1/Text_Aim text $aim"
   step "until-pressable CallPausePopup 20"
+  step "until-still 20"
   step "screenshot $shots/3-hint.png"
   mark AIM
   step "until Guide/GuideLine active 30"
@@ -152,6 +153,7 @@ playthrough() {
   step "expect Button_RecentStage/Text_RecentStage text 2"
   step "expect Button_Option/Text text $options"
   step "until-pressable RecentStage 20"
+  step "until-still 20"
   step "screenshot $shots/6-menu.png"
   mark PLAY
   step "until Button_Pause active 60"
