@@ -20,6 +20,7 @@
 #include "app/TemplatePool.h"
 #include "audio/ButtonClickSound.h"
 #include "content/NodeKit.h"
+#include "content/Palette.h"
 #include "engine/anim/Animator.h"
 #include "engine/resources/SpriteLibrary.h"
 #include "engine/ui/Button.h"
@@ -50,16 +51,8 @@ using engine::PixelImage;
 using engine::Vec2;
 
 constexpr const char* kCheckSprite = "REWARD_CHECK";
-const Color kPanel{0.12f, 0.14f, 0.3f, 0.97f};
 const Color kDark{0.07f, 0.08f, 0.18f, 1};
-const Color kBlue{0.22f, 0.5f, 0.95f, 1};
-const Color kGreen{0.2f, 0.72f, 0.35f, 1};
-const Color kOrange{0.95f, 0.55f, 0.1f, 1};
 const Color kGold{1, 0.82f, 0.25f, 1};
-const Color kGrey{0.4f, 0.42f, 0.5f, 1};
-const Color kSkillColors[4] = {
-    {0.95f, 0.35f, 0.35f, 1}, {0.3f, 0.75f, 1, 1}, {0.45f, 0.9f, 0.4f, 1}, {0.85f, 0.5f, 1, 1}};
-const char* const kSkillGlyphs[4] = {"1/2", "UP", "WALL", "BEAM"};
 // Larger than any window's letterbox: a dim covers the whole screen.
 constexpr Vec2 kScreenCover{2400, 3000};
 
@@ -258,8 +251,7 @@ Node* AddPicture(Node& parent, const std::string& name, const char* sprite, Vec2
 Node* AddRootPanel(Node& root, Vec2 size, const char* term, const char* title, float titleY) {
   root.AddComponent<engine::InputBlocker>();
   AddPopupAnimator(root);
-  Node* panel = AddPanel(root, "Panel", {0, 0}, size, kPanel, engine::ImageShape::RoundedRect);
-  panel->GetComponent<engine::Image>()->cornerRadius = 28;
+  Node* panel = AddFrame(root, "Panel", {0, 0}, size);
   Term(AddLabel(*panel, "Text_Title", title, {0, titleY}, 50, kGold), term);
   return panel;
 }

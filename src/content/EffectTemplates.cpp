@@ -11,6 +11,7 @@
 #include "audio/SFXManager.h"
 #include "content/Content.h"
 #include "content/NodeKit.h"
+#include "content/Palette.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
@@ -34,8 +35,6 @@ using engine::Node;
 using engine::Vec2;
 
 constexpr float kBarY = 470;  // the display's own counters, under the score board
-const Color kSkillColors[4] = {
-    {0.95f, 0.35f, 0.35f, 1}, {0.3f, 0.75f, 1, 1}, {0.45f, 0.9f, 0.4f, 1}, {0.85f, 0.5f, 1, 1}};
 
 // Where the counter of a reward kind sits (0 = coins, n = skill n).
 Vec2 Slot(int kind) {

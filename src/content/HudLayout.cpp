@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/NodeKit.h"
+#include "content/Palette.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
@@ -42,9 +43,6 @@ constexpr float kButton = 100;  // a bar button's size
 const Color kPanel{0.16f, 0.18f, 0.3f, 1};
 const Color kInk{1, 1, 1, 1};
 const Color kDim{0.55f, 0.58f, 0.7f, 1};
-const Color kSkillColors[4] = {
-    {0.95f, 0.35f, 0.35f, 1}, {0.3f, 0.75f, 1, 1}, {0.45f, 0.9f, 0.4f, 1}, {0.85f, 0.5f, 1, 1}};
-const char* const kSkillGlyphs[4] = {"1/2", "UP", "WALL", "BEAM"};
 const float kSkillX[4] = {-285, -165, -45, 75};
 constexpr float kSpecialX = 230;
 

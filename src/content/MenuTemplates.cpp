@@ -14,6 +14,7 @@
 #include "audio/ButtonClickSound.h"
 #include "content/MenuSprites.h"
 #include "content/NodeKit.h"
+#include "content/Palette.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -35,12 +36,6 @@ using engine::Vec2;
 
 // Larger than any window's letterbox: a cover hides the whole screen.
 constexpr Vec2 kScreenCover{2400, 3000};
-
-const Color kPanel{0.12f, 0.14f, 0.26f, 0.97f};
-const Color kBlue{0.22f, 0.5f, 0.95f, 1};
-const Color kGreen{0.2f, 0.72f, 0.35f, 1};
-const Color kOrange{0.95f, 0.55f, 0.1f, 1};
-const Color kGrey{0.4f, 0.42f, 0.5f, 1};
 
 // A cover that follows the camera is not needed: the logical screen never moves.
 Node* AddCover(Node& parent, const char* name, Color color) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Palette.h"
 #include "engine/anim/AnimController.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
@@ -45,8 +46,7 @@ inline engine::Node* AddPanel(engine::Node& parent, const std::string& name, eng
 
 /// A popup's frame: a rounded panel with a wide soft shadow and an inner frame line.
 inline engine::Node* AddFrame(engine::Node& parent, const std::string& name, engine::Vec2 at,
-                              engine::Vec2 size,
-                              engine::Color color = {0.13f, 0.16f, 0.32f, 0.98f}) {
+                              engine::Vec2 size, engine::Color color = kPopupPanel) {
   engine::Node* n = AddPanel(parent, name, at, size, color, engine::ImageShape::RoundedRect);
   auto* img = n->GetComponent<engine::Image>();
   img->style = engine::ImageStyle::Panel;

@@ -14,6 +14,7 @@
 #include "audio/ButtonClickSound.h"
 #include "content/Content.h"
 #include "content/NodeKit.h"
+#include "content/Palette.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -39,11 +40,6 @@ using engine::Vec2;
 // Larger than any window's letterbox: a cover hides the whole screen.
 constexpr Vec2 kScreenCover{2400, 3000};
 
-const Color kPanel{0.12f, 0.14f, 0.3f, 0.97f};
-const Color kGreen{0.2f, 0.72f, 0.35f, 1};
-const Color kOrange{0.95f, 0.55f, 0.1f, 1};
-const Color kBlue{0.22f, 0.5f, 0.95f, 1};
-const Color kGrey{0.4f, 0.42f, 0.5f, 1};
 const Color kPale{0.75f, 0.8f, 0.95f, 1};
 
 engine::AnimState State(const char* name, float duration, const char* next = "") {
@@ -101,8 +97,7 @@ void AddOfferAnimator(Node& popup) {
 }
 
 Node* AddPanelOf(Node& root, Vec2 size) {
-  Node* panel = AddPanel(root, "Panel", {0, 0}, size, kPanel, engine::ImageShape::RoundedRect);
-  panel->GetComponent<engine::Image>()->cornerRadius = 28;
+  Node* panel = AddFrame(root, "Panel", {0, 0}, size);
   return panel;
 }
 

@@ -15,6 +15,7 @@
 #include "audio/ButtonClickSound.h"
 #include "content/Content.h"
 #include "content/NodeKit.h"
+#include "content/Palette.h"
 #include "engine/anim/Animator.h"
 #include "engine/resources/SpriteLibrary.h"
 #include "engine/ui/Button.h"
@@ -42,12 +43,8 @@ using engine::Vec2;
 constexpr Vec2 kScreenCover{2400, 3000};
 constexpr const char* kCheckSprite = "REWARD_CHECK";
 
-const Color kPanel{0.12f, 0.14f, 0.26f, 0.97f};
 const Color kRow{0.18f, 0.2f, 0.34f, 1};
-const Color kGreen{0.2f, 0.72f, 0.35f, 1};
-const Color kOrange{0.95f, 0.55f, 0.1f, 1};
 const Color kPurple{0.55f, 0.3f, 0.8f, 1};
-const Color kGrey{0.4f, 0.42f, 0.5f, 1};
 
 // --- pictures -------------------------------------------------------------------------------
 
@@ -185,8 +182,7 @@ Node* AddButton(Node& parent, const char* name, const char* label, Vec2 at, Vec2
 Node* AddScreen(Node& root, Vec2 panelSize) {
   root.AddComponent<engine::InputBlocker>();  // the screen below is not pressed
   AddPanel(root, "Image_Cover", {0, 0}, kScreenCover, Color{0, 0, 0, 0.55f});
-  Node* panel = AddPanel(root, "Panel", {0, 0}, panelSize, kPanel, engine::ImageShape::RoundedRect);
-  panel->GetComponent<engine::Image>()->cornerRadius = 28;
+  Node* panel = AddFrame(root, "Panel", {0, 0}, panelSize);
   return panel;
 }
 

@@ -15,6 +15,7 @@
 #include "app/TermText.h"
 #include "audio/ButtonClickSound.h"
 #include "content/NodeKit.h"
+#include "content/Palette.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -40,11 +41,6 @@ using engine::Color;
 using engine::Node;
 using engine::Vec2;
 
-const Color kPanel{0.12f, 0.14f, 0.26f, 0.97f};
-const Color kBlue{0.22f, 0.5f, 0.95f, 1};
-const Color kGreen{0.2f, 0.72f, 0.35f, 1};
-const Color kOrange{0.95f, 0.55f, 0.1f, 1};
-const Color kGrey{0.4f, 0.42f, 0.5f, 1};
 const Color kInk{1, 1, 1, 1};
 const Color kSoft{0.78f, 0.82f, 0.95f, 1};
 
@@ -112,8 +108,7 @@ Node* AddToggle(Node& parent, const std::string& name, const std::string& term, 
 Node* StartPopup(Node& root, const std::string& panelName, Vec2 size) {
   root.AddComponent<engine::InputBlocker>();
   AddPopupAnimator(root, panelName == "Panel" ? PopupClip() : PopupClipWith({}, panelName));
-  Node* panel = AddPanel(root, panelName, {0, 0}, size, kPanel, engine::ImageShape::RoundedRect);
-  panel->GetComponent<engine::Image>()->cornerRadius = 28;
+  Node* panel = AddFrame(root, panelName, {0, 0}, size);
   return panel;
 }
 
@@ -259,11 +254,8 @@ std::unique_ptr<Node> MakeTutorialCard() {
   auto root = std::make_unique<Node>(menu::TutorialPopup::kClassName);
   Node* panel = StartPopup(*root, "Panel", {600, 700});
   // One card for each stage with a power: the shock ball, then skills 1 to 4.
-  const Color powers[5] = {{1, 0.92f, 0.1f, 1},
-                           {0.95f, 0.35f, 0.35f, 1},
-                           {0.3f, 0.75f, 1, 1},
-                           {0.45f, 0.9f, 0.4f, 1},
-                           {0.85f, 0.5f, 1, 1}};
+  const Color powers[5] = {
+      {1, 0.92f, 0.1f, 1}, kSkillColors[0], kSkillColors[1], kSkillColors[2], kSkillColors[3]};
   for (int stage = game::TutorialScript::FIRST_POWER_STAGE;
        stage <= game::TutorialScript::LAST_POWER_STAGE; ++stage) {
     const std::string n = std::to_string(stage);
