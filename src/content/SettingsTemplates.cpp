@@ -261,10 +261,17 @@ std::unique_ptr<Node> MakeTutorialCard() {
     const std::string n = std::to_string(stage);
     Node* card = panel->CreateChild("Tutorial_" + n);
     AddTerm(*card, "Text_Title", "Tutorial_" + n + "_Title", {0, 280}, 44);
-    AddPanel(*card, "Image_Power", {0, 130}, {150, 150},
-             powers[stage - game::TutorialScript::FIRST_POWER_STAGE],
-             stage == game::TutorialScript::FIRST_POWER_STAGE ? engine::ImageShape::Circle
-                                                              : engine::ImageShape::RoundedRect);
+    const int power = stage - game::TutorialScript::FIRST_POWER_STAGE;
+    Node* picture =
+        AddPanel(*card, "Image_Power", {0, 130}, {150, 150}, powers[power],
+                 power == 0 ? engine::ImageShape::Circle : engine::ImageShape::RoundedRect);
+    // What the button of the power shows: the shock ball's bolt, a skill's glyph.
+    if (power == 0)
+      AddPanel(*picture, "Image_Bolt", {0, 0}, {120, 120}, Color{1, 1, 1, 1})
+          ->GetComponent<engine::Image>()
+          ->sprite = "ITEM_SHOCK";
+    else
+      AddLabel(*picture, "Text_Glyph", kSkillGlyphs[power - 1], {0, 0}, 40);
     AddTerm(*card, "Text_Body", "Tutorial_" + n + "_Text", {0, -60}, 28, kSoft);
     card->SetActive(false);
   }
