@@ -1,178 +1,22 @@
-// Block sprites painted by code: each is a stack of coloured layers, each layer a shape in
-// unit coordinates (x right, y up, the canvas spanning -1 … 1), smoothed by 4 × 4 samples
-// per pixel and painted at the size it is shown (crisp in any window). Symbols that switch state
+// Block sprites painted by code (content/SpritePainter.h): each is a stack of coloured layers,
+// painted at the size it is shown (crisp in any window). Symbols that switch state
 // (toggle, eye, light) carry their own colours and are drawn untinted; the others are white or
 // light and take the template's tint.
 #include "content/BlockSprites.h"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
-#include "engine/math/Vec.h"
-#include "engine/resources/SpriteLibrary.h"
+#include "content/SpritePainter.h"
 #include "game/field/BlockScript.h"
 
 namespace content {
 namespace {
 
 using engine::Color;
-using engine::PixelImage;
 using engine::Vec2;
-
-/// Whether a point of the unit canvas is inside a shape.
-using Shape = std::function<bool(float x, float y)>;
-
-struct Layer {
-  Shape shape;
-  Color color;
-};
-
-constexpr int kSamples = 4;  // per pixel and axis
-constexpr float kPi = 3.14159265f;
-
-// The longer side spans -1 … 1; the shorter one proportionally less.
-PixelImage PaintLayers(int width, int height, const std::vector<Layer>& layers) {
-  PixelImage img;
-  img.width = width;
-  img.height = height;
-  img.pixels.assign(static_cast<size_t>(width) * height, 0);
-  const float step = 2.0f / static_cast<float>(std::max(width, height) * kSamples);
-  const float left = -step * kSamples * static_cast<float>(width) / 2;
-  const float top = step * kSamples * static_cast<float>(height) / 2;
-  for (int py = 0; py < height; ++py) {
-    for (int px = 0; px < width; ++px) {
-      // Premultiplied colour, layers laid one over the other.
-      float r = 0, g = 0, b = 0, a = 0;
-      for (const Layer& layer : layers) {
-        int in = 0;
-        for (int sy = 0; sy < kSamples; ++sy)
-          for (int sx = 0; sx < kSamples; ++sx) {
-            const float x = left + step * (static_cast<float>(px * kSamples + sx) + 0.5f);
-            const float y = top - step * (static_cast<float>(py * kSamples + sy) + 0.5f);
-            in += layer.shape(x, y) ? 1 : 0;
-          }
-        const float sa = layer.color.a * static_cast<float>(in) / (kSamples * kSamples);
-        r = layer.color.r * sa + r * (1 - sa);
-        g = layer.color.g * sa + g * (1 - sa);
-        b = layer.color.b * sa + b * (1 - sa);
-        a = sa + a * (1 - sa);
-      }
-      if (a <= 0) continue;
-      auto byte = [](float v) {
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-      };
-      img.Set(px, py, byte(r / a), byte(g / a), byte(b / a), byte(a));
-    }
-  }
-  return img;
-}
-
-// A sprite's art: its own size and its layers, painted at whatever size it is shown.
-struct Art {
-  int width = 0, height = 0;
-  std::vector<Layer> layers;
-};
-
-Art Paint(int width, int height, std::vector<Layer> layers) {
-  return Art{width, height, std::move(layers)};
-}
-
-Art Paint(int size, std::vector<Layer> layers) {
-  return Paint(size, size, std::move(layers));
-}
-
-// --- shapes ----------------------------------------------------------------------------
-
-Shape Circle(float cx, float cy, float r) {
-  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
-}
-
-Shape Ring(float cx, float cy, float r0, float r1) {
-  return [=](float x, float y) {
-    const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-    return d >= r0 * r0 && d <= r1 * r1;
-  };
-}
-
-Shape EllipseRing(float cx, float cy, float rx, float ry, float width) {
-  return [=](float x, float y) {
-    const float outer =
-        std::pow((x - cx) / (rx + width), 2.0f) + std::pow((y - cy) / (ry + width), 2.0f);
-    const float inner =
-        std::pow((x - cx) / (rx - width), 2.0f) + std::pow((y - cy) / (ry - width), 2.0f);
-    return outer <= 1 && inner >= 1;
-  };
-}
-
-Shape Box(float x0, float y0, float x1, float y1) {
-  return [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
-}
-
-Shape RoundBox(float hw, float hh, float r) {
-  return [=](float x, float y) {
-    const float dx = std::max(std::fabs(x) - (hw - r), 0.0f);
-    const float dy = std::max(std::fabs(y) - (hh - r), 0.0f);
-    return std::fabs(x) <= hw && std::fabs(y) <= hh && dx * dx + dy * dy <= r * r;
-  };
-}
-
-// A stroke of half-width w from a to b, with round ends.
-Shape Capsule(Vec2 a, Vec2 b, float w) {
-  return [=](float x, float y) {
-    const Vec2 p{x, y}, ab = b - a;
-    const float len2 = ab.x * ab.x + ab.y * ab.y;
-    float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0;
-    t = std::clamp(t, 0.0f, 1.0f);
-    const Vec2 d = p - (a + ab * t);
-    return d.x * d.x + d.y * d.y <= w * w;
-  };
-}
-
-// Even-odd fill of a polygon.
-Shape Poly(std::vector<Vec2> pts) {
-  return [pts = std::move(pts)](float x, float y) {
-    bool in = false;
-    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-      const Vec2 a = pts[i], b = pts[j];
-      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-  };
-}
-
-Shape Star(float cx, float cy, float outer, float inner, int points) {
-  std::vector<Vec2> pts;
-  for (int i = 0; i < 2 * points; ++i) {
-    const float r = i % 2 == 0 ? outer : inner;
-    const float a = kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(points);
-    pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-  }
-  return Poly(std::move(pts));
-}
-
-Shape Any(std::vector<Shape> parts) {
-  return [parts = std::move(parts)](float x, float y) {
-    return std::any_of(parts.begin(), parts.end(), [&](const Shape& s) { return s(x, y); });
-  };
-}
-
-Shape Minus(Shape a, Shape b) {
-  return [=](float x, float y) { return a(x, y) && !b(x, y); };
-}
-
-Shape Both(Shape a, Shape b) {
-  return [=](float x, float y) { return a(x, y) && b(x, y); };
-}
-
-// The shape turned counter-clockwise by degrees about the centre.
-Shape Turned(Shape s, float degrees) {
-  const float c = std::cos(-degrees * kPi / 180), n = std::sin(-degrees * kPi / 180);
-  return [=](float x, float y) { return s(x * c - y * n, x * n + y * c); };
-}
+using namespace sprites;
 
 // --- symbols ---------------------------------------------------------------------------
 
@@ -336,61 +180,43 @@ Art White(int size, Shape s) {
   return Paint(size, {{std::move(s), kWhite}});
 }
 
-// Registers a sprite's art once (a second registration would make the backends drop
-// textures), to be painted at the size it is shown.
-struct SpriteLibrary {
-  static void Register(const char* name, const std::function<Art()>& make) {
-    if (engine::SpriteLibrary::Has(name)) return;
-    Art art = make();
-    engine::SpriteLibrary::RegisterSized(
-        name, art.width, art.height,
-        [layers = std::move(art.layers)](int w, int h) { return PaintLayers(w, h, layers); });
-  }
-};
-
 }  // namespace
 
 void RegisterBlockSprites() {
-  SpriteLibrary::Register("BLOCK_TOGGLE_ON", ToggleOn);
-  SpriteLibrary::Register("BLOCK_TOGGLE_OFF", ToggleOff);
-  SpriteLibrary::Register("BLOCK_EYE_ON", EyeOpen);
-  SpriteLibrary::Register("BLOCK_EYE_OFF", EyeClosed);
-  SpriteLibrary::Register("BLOCK_GREENLIGHT", [] { return Light({0.2f, 0.95f, 0.35f, 1}); });
-  SpriteLibrary::Register("BLOCK_REDLIGHT", [] { return Light({1, 0.18f, 0.15f, 1}); });
-  SpriteLibrary::Register("BLOCK_BIND_H", [] { return Paint(64, 36, {{Chain(), kWhite}}); });
-  SpriteLibrary::Register("BLOCK_BIND_V", [] {
-    return Paint(36, 64, {{Turned(Chain(), 90), kWhite}});
-  });
+  Register("BLOCK_TOGGLE_ON", ToggleOn);
+  Register("BLOCK_TOGGLE_OFF", ToggleOff);
+  Register("BLOCK_EYE_ON", EyeOpen);
+  Register("BLOCK_EYE_OFF", EyeClosed);
+  Register("BLOCK_GREENLIGHT", [] { return Light({0.2f, 0.95f, 0.35f, 1}); });
+  Register("BLOCK_REDLIGHT", [] { return Light({1, 0.18f, 0.15f, 1}); });
+  Register("BLOCK_BIND_H", [] { return Paint(64, 36, {{Chain(), kWhite}}); });
+  Register("BLOCK_BIND_V", [] { return Paint(36, 64, {{Turned(Chain(), 90), kWhite}}); });
   // Chain ends: L and D open towards their partners on the right and above.
-  SpriteLibrary::Register("BLOCK_BIND_L", [] { return White(64, ChainEnd()); });
-  SpriteLibrary::Register("BLOCK_BIND_R", [] { return White(64, Turned(ChainEnd(), 180)); });
-  SpriteLibrary::Register("BLOCK_BIND_D", [] { return White(64, Turned(ChainEnd(), 90)); });
-  SpriteLibrary::Register("BLOCK_BIND_U", [] { return White(64, Turned(ChainEnd(), -90)); });
-  SpriteLibrary::Register("PARTICLE_CIRCLE", [] { return White(32, Circle(0, 0, 0.95f)); });
+  Register("BLOCK_BIND_L", [] { return White(64, ChainEnd()); });
+  Register("BLOCK_BIND_R", [] { return White(64, Turned(ChainEnd(), 180)); });
+  Register("BLOCK_BIND_D", [] { return White(64, Turned(ChainEnd(), 90)); });
+  Register("BLOCK_BIND_U", [] { return White(64, Turned(ChainEnd(), -90)); });
+  Register("PARTICLE_CIRCLE", [] { return White(32, Circle(0, 0, 0.95f)); });
   // Right angle at the upper left, as a TriangleUL block.
-  SpriteLibrary::Register("PARTICLE_TRIANGLE", [] {
-    return White(32, Poly({{-1, 1}, {1, 1}, {-1, -1}}));
-  });
+  Register("PARTICLE_TRIANGLE", [] { return White(32, Poly({{-1, 1}, {1, 1}, {-1, -1}})); });
 
   // Life steps as pips for the colour-blind palette: n dark-rimmed white dots in a row.
-  for (int n = 1; n <= 5; ++n)
-    SpriteLibrary::Register(game::StepSprite(n).c_str(), [n] { return Pips(n); });
-  SpriteLibrary::Register(BlockSymbols::LASER_V, [] { return White(64, DoubleArrow()); });
-  SpriteLibrary::Register(BlockSymbols::LASER_H,
-                          [] { return White(64, Turned(DoubleArrow(), 90)); });
-  SpriteLibrary::Register(BlockSymbols::LASER_VH, [] {
+  for (int n = 1; n <= 5; ++n) Register(game::StepSprite(n).c_str(), [n] { return Pips(n); });
+  Register(BlockSymbols::LASER_V, [] { return White(64, DoubleArrow()); });
+  Register(BlockSymbols::LASER_H, [] { return White(64, Turned(DoubleArrow(), 90)); });
+  Register(BlockSymbols::LASER_VH, [] {
     return White(64, Any({DoubleArrow(), Turned(DoubleArrow(), 90)}));
   });
-  SpriteLibrary::Register(BlockSymbols::LASER_X, [] {
+  Register(BlockSymbols::LASER_X, [] {
     return White(64, Any({Turned(DoubleArrow(), 45), Turned(DoubleArrow(), -45)}));
   });
-  SpriteLibrary::Register(BlockSymbols::BOMB, Bomb);
-  SpriteLibrary::Register(BlockSymbols::COIN, Coin);
-  SpriteLibrary::Register(BlockSymbols::SHOCK, Shock);
-  SpriteLibrary::Register(BlockSymbols::IRON, Iron);
-  SpriteLibrary::Register(BlockSymbols::FIXED, Fixed);
-  SpriteLibrary::Register(BlockSymbols::SKILL, Skill);
-  SpriteLibrary::Register(BlockSymbols::DYNAMITE, Dynamite);
+  Register(BlockSymbols::BOMB, Bomb);
+  Register(BlockSymbols::COIN, Coin);
+  Register(BlockSymbols::SHOCK, Shock);
+  Register(BlockSymbols::IRON, Iron);
+  Register(BlockSymbols::FIXED, Fixed);
+  Register(BlockSymbols::SKILL, Skill);
+  Register(BlockSymbols::DYNAMITE, Dynamite);
 }
 
 }  // namespace content

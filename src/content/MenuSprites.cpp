@@ -1,168 +1,24 @@
 // The menu's sprites painted by code: the stage button faces (plain, next to play, locked,
 // the event stage), the one to three stars of a cleared stage, the lock and the prize box,
 // the sound, push and colour-blind palette icons on and off, and the logo's ball; each painted at
-// the size it is shown, so that it is crisp in a window of any size.
+// the size it is shown (content/SpritePainter.h), so that it is crisp in a window of any size.
 #include "content/MenuSprites.h"
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
 #include <mutex>
 #include <vector>
 
 #include "app/SpritePool.h"
-#include "engine/math/Vec.h"
-#include "engine/resources/SpriteLibrary.h"
+#include "content/SpritePainter.h"
 
 namespace content {
 namespace {
 
 using engine::Color;
-using engine::PixelImage;
-using engine::Vec2;
+using namespace sprites;
 
-using Shape = std::function<bool(float x, float y)>;
-struct Layer {
-  Shape shape;
-  Color color;
-};
-
-constexpr float kPi = 3.14159265f;
-constexpr int kSamples = 3;
-
-// Layers over a canvas spanning -1 … 1 on its longer side. A pixel whose four corners lie
-// all inside a layer's shape (or all outside) takes it whole (or not at all); one on an edge
-// is smoothed by 3 × 3 samples. Every shape part is wider than a pixel, so none falls
-// between the corners.
-PixelImage PaintLayers(int width, int height, const std::vector<Layer>& layers) {
-  PixelImage img;
-  img.width = width;
-  img.height = height;
-  img.pixels.assign(static_cast<size_t>(width) * height, 0);
-  const float pixel = 2.0f / static_cast<float>(std::max(width, height));
-  const float step = pixel / kSamples;
-  const float left = -pixel * static_cast<float>(width) / 2;
-  const float top = pixel * static_cast<float>(height) / 2;
-  // Coverage of each layer at each pixel, 0 … 1.
-  std::vector<std::vector<float>> cover(layers.size());
-  std::vector<char> corners(static_cast<size_t>(width + 1) * (height + 1));
-  for (size_t l = 0; l < layers.size(); ++l) {
-    const Shape& shape = layers[l].shape;
-    for (int cy = 0; cy <= height; ++cy)
-      for (int cx = 0; cx <= width; ++cx)
-        corners[static_cast<size_t>(cy) * (width + 1) + cx] =
-            shape(left + pixel * float(cx), top - pixel * float(cy)) ? 1 : 0;
-    std::vector<float>& c = cover[l];
-    c.assign(static_cast<size_t>(width) * height, 0);
-    for (int py = 0; py < height; ++py)
-      for (int px = 0; px < width; ++px) {
-        const size_t at = static_cast<size_t>(py) * (width + 1) + px;
-        const int n =
-            corners[at] + corners[at + 1] + corners[at + width + 1] + corners[at + width + 2];
-        float v = n == 4 ? 1.0f : 0.0f;
-        if (n != 0 && n != 4) {
-          int in = 0;
-          for (int sy = 0; sy < kSamples; ++sy)
-            for (int sx = 0; sx < kSamples; ++sx)
-              in += shape(left + pixel * float(px) + step * (float(sx) + 0.5f),
-                          top - pixel * float(py) - step * (float(sy) + 0.5f))
-                        ? 1
-                        : 0;
-          v = float(in) / (kSamples * kSamples);
-        }
-        c[static_cast<size_t>(py) * width + px] = v;
-      }
-  }
-  for (int py = 0; py < height; ++py)
-    for (int px = 0; px < width; ++px) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (size_t l = 0; l < layers.size(); ++l) {
-        const float sa = layers[l].color.a * cover[l][static_cast<size_t>(py) * width + px];
-        r = layers[l].color.r * sa + r * (1 - sa);
-        g = layers[l].color.g * sa + g * (1 - sa);
-        b = layers[l].color.b * sa + b * (1 - sa);
-        a = sa + a * (1 - sa);
-      }
-      if (a <= 0) continue;
-      auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-      img.Set(px, py, byte(r / a), byte(g / a), byte(b / a), byte(a));
-    }
-  return img;
-}
-
-// A sprite's art: its own size and its layers, painted at whatever size it is shown.
-struct Art {
-  int width = 0, height = 0;
-  std::vector<Layer> layers;
-};
-
-Art Paint(int width, int height, std::vector<Layer> layers) {
-  return Art{width, height, std::move(layers)};
-}
-
-// Registers a sprite's art, to be painted at the size it is shown.
-void Register(const char* name, const std::function<Art()>& make) {
-  Art art = make();
-  engine::SpriteLibrary::RegisterSized(
-      name, art.width, art.height,
-      [layers = std::move(art.layers)](int w, int h) { return PaintLayers(w, h, layers); });
-}
-
-Shape Circle(float cx, float cy, float r) {
-  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
-}
-Shape Box(float x0, float y0, float x1, float y1) {
-  return [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
-}
-Shape RoundBox(float hw, float hh, float r) {
-  return [=](float x, float y) {
-    const float dx = std::max(std::fabs(x) - (hw - r), 0.0f);
-    const float dy = std::max(std::fabs(y) - (hh - r), 0.0f);
-    return std::fabs(x) <= hw && std::fabs(y) <= hh && dx * dx + dy * dy <= r * r;
-  };
-}
-Shape Poly(std::vector<Vec2> pts) {
-  return [pts = std::move(pts)](float x, float y) {
-    bool in = false;
-    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-      const Vec2 a = pts[i], b = pts[j];
-      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-  };
-}
+// The menu's stars: five tips, the notches at 0.45 of their radius.
 Shape Star(float cx, float cy, float outer) {
-  std::vector<Vec2> pts;
-  for (int i = 0; i < 10; ++i) {
-    const float r = i % 2 == 0 ? outer : outer * 0.45f;
-    const float a = kPi / 2 + kPi * float(i) / 5;
-    pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-  }
-  return Poly(std::move(pts));
-}
-Shape Ring(float cx, float cy, float r0, float r1) {
-  return [=](float x, float y) {
-    const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-    return d >= r0 * r0 && d <= r1 * r1;
-  };
-}
-Shape Any(std::vector<Shape> parts) {
-  return [parts = std::move(parts)](float x, float y) {
-    return std::any_of(parts.begin(), parts.end(), [&](const Shape& s) { return s(x, y); });
-  };
-}
-Shape Minus(Shape a, Shape b) {
-  return [=](float x, float y) { return a(x, y) && !b(x, y); };
-}
-Shape Capsule(Vec2 a, Vec2 b, float w) {
-  return [=](float x, float y) {
-    const Vec2 p{x, y}, ab = b - a;
-    const float len2 = ab.x * ab.x + ab.y * ab.y;
-    const float t =
-        std::clamp(len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0, 0.0f, 1.0f);
-    const Vec2 d = p - (a + ab * t);
-    return d.x * d.x + d.y * d.y <= w * w;
-  };
+  return sprites::Star(cx, cy, outer, outer * 0.45f, 5);
 }
 
 // A stage button face: a rounded tile with a lighter top and a dark rim.
@@ -263,7 +119,6 @@ void RegisterMenuSprites() {
   static std::once_flag once;
   std::call_once(once, [] {
     using app::SpritePool;
-    using engine::SpriteLibrary;
     Register(SpritePool::STAGE_0, [] {
       return Face({0.22f, 0.5f, 0.95f, 1}, {0.08f, 0.2f, 0.45f, 1});
     });
@@ -288,7 +143,7 @@ void RegisterMenuSprites() {
     Register(SpritePool::PUSH_OFF, [] { return Bell(false); });
     Register(SpritePool::COLORBLIND_ON, [] { return StepPips(true); });
     Register(SpritePool::COLORBLIND_OFF, [] { return StepPips(false); });
-    if (!SpriteLibrary::Has(SpritePool::COIN)) Register(SpritePool::COIN, Coin);
+    Register(SpritePool::COIN, Coin);  // unless the bonus popups painted theirs first
   });
 }
 

@@ -1,0 +1,177 @@
+#include "content/SpritePainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace content::sprites {
+
+using engine::Color;
+using engine::PixelImage;
+using engine::Vec2;
+
+// A pixel whose four corners lie all inside a layer's shape (or all outside) takes it whole
+// (or not at all); one on an edge is smoothed by kSamples × kSamples samples. No shape part
+// is narrower than kFinestPart, so none falls between the corners of pixels at least that
+// fine; on a coarser canvas every pixel is sampled.
+PixelImage PaintLayers(int width, int height, const std::vector<Layer>& layers) {
+  PixelImage img;
+  img.width = width;
+  img.height = height;
+  img.pixels.assign(static_cast<size_t>(width) * height, 0);
+  if (width <= 0 || height <= 0) return img;
+  const float pixel = 2.0f / static_cast<float>(std::max(width, height));
+  const float step = pixel / kSamples;
+  const float left = -pixel * static_cast<float>(width) / 2;
+  const float top = pixel * static_cast<float>(height) / 2;
+  const bool sampleAll = pixel > kFinestPart;
+  const size_t count = static_cast<size_t>(width) * height;
+  // Premultiplied colour of each pixel, the layers laid one over the other.
+  std::vector<float> r(count, 0), g(count, 0), b(count, 0), a(count, 0);
+  std::vector<char> corners(sampleAll ? 0 : static_cast<size_t>(width + 1) * (height + 1));
+  for (const Layer& layer : layers) {
+    const Shape& shape = layer.shape;
+    if (!sampleAll)
+      for (int cy = 0; cy <= height; ++cy)
+        for (int cx = 0; cx <= width; ++cx)
+          corners[static_cast<size_t>(cy) * (width + 1) + cx] =
+              shape(left + pixel * float(cx), top - pixel * float(cy)) ? 1 : 0;
+    for (int py = 0; py < height; ++py)
+      for (int px = 0; px < width; ++px) {
+        int n = 1;  // sampled unless the corners agree
+        if (!sampleAll) {
+          const size_t at = static_cast<size_t>(py) * (width + 1) + px;
+          n = corners[at] + corners[at + 1] + corners[at + width + 1] + corners[at + width + 2];
+        }
+        float cover = n == 4 ? 1.0f : 0.0f;
+        if (n != 0 && n != 4) {
+          int in = 0;
+          for (int sy = 0; sy < kSamples; ++sy)
+            for (int sx = 0; sx < kSamples; ++sx)
+              in += shape(left + pixel * float(px) + step * (float(sx) + 0.5f),
+                          top - pixel * float(py) - step * (float(sy) + 0.5f))
+                        ? 1
+                        : 0;
+          cover = float(in) / (kSamples * kSamples);
+        }
+        if (cover <= 0) continue;
+        const size_t i = static_cast<size_t>(py) * width + px;
+        const float sa = layer.color.a * cover;
+        r[i] = layer.color.r * sa + r[i] * (1 - sa);
+        g[i] = layer.color.g * sa + g[i] * (1 - sa);
+        b[i] = layer.color.b * sa + b[i] * (1 - sa);
+        a[i] = sa + a[i] * (1 - sa);
+      }
+  }
+  auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  for (int py = 0; py < height; ++py)
+    for (int px = 0; px < width; ++px) {
+      const size_t i = static_cast<size_t>(py) * width + px;
+      if (a[i] <= 0) continue;
+      img.Set(px, py, byte(r[i] / a[i]), byte(g[i] / a[i]), byte(b[i] / a[i]), byte(a[i]));
+    }
+  return img;
+}
+
+Art Paint(int width, int height, std::vector<Layer> layers) {
+  return Art{width, height, std::move(layers)};
+}
+
+Art Paint(int size, std::vector<Layer> layers) {
+  return Paint(size, size, std::move(layers));
+}
+
+void Register(const char* name, const std::function<Art()>& make) {
+  if (engine::SpriteLibrary::Has(name)) return;
+  Art art = make();
+  engine::SpriteLibrary::RegisterSized(
+      name, art.width, art.height,
+      [layers = std::move(art.layers)](int w, int h) { return PaintLayers(w, h, layers); });
+}
+
+// --- shapes ------------------------------------------------------------------------------
+
+Shape Circle(float cx, float cy, float r) {
+  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+}
+
+Shape Ring(float cx, float cy, float r0, float r1) {
+  return [=](float x, float y) {
+    const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+    return d >= r0 * r0 && d <= r1 * r1;
+  };
+}
+
+Shape EllipseRing(float cx, float cy, float rx, float ry, float width) {
+  return [=](float x, float y) {
+    const float ox = (x - cx) / (rx + width), oy = (y - cy) / (ry + width);
+    const float ix = (x - cx) / (rx - width), iy = (y - cy) / (ry - width);
+    return ox * ox + oy * oy <= 1 && ix * ix + iy * iy >= 1;
+  };
+}
+
+Shape Box(float x0, float y0, float x1, float y1) {
+  return [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+}
+
+Shape RoundBox(float hw, float hh, float r) {
+  return [=](float x, float y) {
+    const float dx = std::max(std::fabs(x) - (hw - r), 0.0f);
+    const float dy = std::max(std::fabs(y) - (hh - r), 0.0f);
+    return std::fabs(x) <= hw && std::fabs(y) <= hh && dx * dx + dy * dy <= r * r;
+  };
+}
+
+Shape Capsule(Vec2 a, Vec2 b, float w) {
+  return [=](float x, float y) {
+    const Vec2 p{x, y}, ab = b - a;
+    const float len2 = ab.x * ab.x + ab.y * ab.y;
+    const float t =
+        std::clamp(len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0, 0.0f, 1.0f);
+    const Vec2 d = p - (a + ab * t);
+    return d.x * d.x + d.y * d.y <= w * w;
+  };
+}
+
+Shape Poly(std::vector<Vec2> pts) {
+  return [pts = std::move(pts)](float x, float y) {
+    bool in = false;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+      const Vec2 a = pts[i], b = pts[j];
+      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+  };
+}
+
+Shape Star(float cx, float cy, float outer, float inner, int points) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i < 2 * points; ++i) {
+    const float r = i % 2 == 0 ? outer : inner;
+    const float a = kPi / 2 + kPi * float(i) / float(points);
+    pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  return Poly(std::move(pts));
+}
+
+Shape Any(std::vector<Shape> parts) {
+  return [parts = std::move(parts)](float x, float y) {
+    return std::any_of(parts.begin(), parts.end(), [&](const Shape& s) { return s(x, y); });
+  };
+}
+
+Shape Minus(Shape a, Shape b) {
+  return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) && !b(x, y); };
+}
+
+Shape Both(Shape a, Shape b) {
+  return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) && b(x, y); };
+}
+
+Shape Turned(Shape s, float degrees) {
+  const float c = std::cos(-degrees * kPi / 180), n = std::sin(-degrees * kPi / 180);
+  return [s = std::move(s), c, n](float x, float y) { return s(x * c - y * n, x * n + y * c); };
+}
+
+}  // namespace content::sprites
