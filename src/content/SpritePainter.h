@@ -4,7 +4,11 @@
 // crisp in a window of any size.
 #pragma once
 
+#include <concepts>
 #include <functional>
+#include <limits>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -12,8 +16,29 @@
 
 namespace content::sprites {
 
-/// Whether a point of the canvas is inside a shape.
-using Shape = std::function<bool(float x, float y)>;
+/// A rectangle of the canvas outside which a shape is empty (by default the whole plane).
+struct Bounds {
+  static constexpr float kFar = std::numeric_limits<float>::infinity();
+  float x0 = -kFar, y0 = -kFar, x1 = kFar, y1 = kFar;
+};
+
+/// Whether a point of the canvas is inside a shape, and where the shape may be at all (the
+/// painter tests no pixel outside those bounds).
+class Shape {
+ public:
+  Shape() = default;
+  template <class Test>
+  requires(!std::same_as<std::decay_t<Test>, Shape> &&
+           std::is_invocable_r_v<bool, Test&, float, float>) Shape(Test test, Bounds bounds = {})
+      : test_(std::move(test)), bounds_(bounds) {}
+
+  bool operator()(float x, float y) const { return test_(x, y); }
+  const Bounds& bounds() const { return bounds_; }
+
+ private:
+  std::function<bool(float x, float y)> test_;
+  Bounds bounds_;
+};
 
 struct Layer {
   Shape shape;
