@@ -74,6 +74,15 @@ class SqlitePreferenceStoreTest : public ::testing::Test {
     return bytes;
   }
 
+  // Nothing in the folder was set aside as damaged, and the profile opens with `coins` coins.
+  void ExpectNothingSetAsideAndCoins(int coins) {
+    for (const auto& entry : fs::directory_iterator(Dir()))
+      EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+    auto later = SqlitePreferenceStore::Open(Profile());
+    ASSERT_EQ(later.status, Status::Ok) << later.error;
+    EXPECT_EQ(later.store->GetInt("COIN"), coins);
+  }
+
   LogCapture logs_;
 
  private:
@@ -352,11 +361,7 @@ TEST_F(SqlitePreferenceStoreTest, ALockedFileIsNotTakenForDamaged) {
   EXPECT_TRUE(opened.asidePath.empty());
   other.Release();
 
-  for (const auto& entry : fs::directory_iterator(Dir()))
-    EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
-  auto later = SqlitePreferenceStore::Open(Profile());
-  ASSERT_EQ(later.status, Status::Ok) << later.error;
-  EXPECT_EQ(later.store->GetInt("COIN"), 9);
+  ExpectNothingSetAsideAndCoins(9);
 }
 
 // The store keeps the file to itself while open; a second opener must fail cleanly, never
@@ -376,11 +381,7 @@ TEST_F(SqlitePreferenceStoreTest, ASecondStoreCannotOpenTheFileWhileTheFirstHasI
   first.store->SetInt("COIN", 12);
   EXPECT_EQ(first.store->GetInt("COIN"), 12);
   first.store.reset();
-  for (const auto& entry : fs::directory_iterator(Dir()))
-    EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
-  auto later = SqlitePreferenceStore::Open(Profile());
-  ASSERT_EQ(later.status, Status::Ok) << later.error;
-  EXPECT_EQ(later.store->GetInt("COIN"), 12);
+  ExpectNothingSetAsideAndCoins(12);
 }
 
 TEST_F(SqlitePreferenceStoreTest, AnotherProcessCanOpenTheProfileOnlyOnceItsOwnerIsGone) {
