@@ -15,39 +15,12 @@ SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen "$volley" --hidden-window --data
   --log-url "" --config-url "" --screenshot-all "$out"
 if [ "${2:-}" = --docs ]; then
   for name in scene-Game popup-POPUP_WIN scene-Menu popup-POPUP_PAUSE; do
-    python3 - "$out/$name.png" "docs/$name.png" <<'PY'
+    PYTHONPATH=scripts python3 - "$out/$name.png" "docs/$name.png" <<'PY'
 import struct, sys, zlib
 
-def read(path):
-    data = open(path, "rb").read()
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    ch = {2: 3, 6: 4}[ctype]
-    raw, stride, prev, rows = zlib.decompress(idat), w * ch, bytearray(w * ch), []
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - ch] if i >= ch else 0
-            b, c = prev[i], prev[i - ch] if i >= ch else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return w, h, ch, rows
+from png_read import load
 
-w, h, ch, rows = read(sys.argv[1])
+w, h, ch, rows = load(sys.argv[1])
 k = 3  # each pixel of the copy is the mean of a 3 x 3 block
 out = bytearray()
 for y in range(h // k):

@@ -130,14 +130,36 @@ TEST(ScenarioReadTest, LinesThatAreNotStepsAreRefusedWithTheirLine) {
   EXPECT_NE(error.find("cannot be read"), std::string::npos);
 }
 
+// "Button_Go" (120 x 80 at 100, -200) in the world's scene, bound to the operation "Go",
+// which counts its clicks in `clicks`.
+engine::Node* AddGoButton(AppWorld& a, int& clicks) {
+  engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
+  n->SetLocalPosition(100, -200);
+  auto* b = n->AddComponent<engine::Button>();
+  b->size = {120, 80};
+  b->Bind("Go", [&clicks] { ++clicks; });
+  return n;
+}
+
+// Plays `script` through `backend` for 600 frames while the window draws 150 frames a second,
+// faster than the game steps (1/60 s); the runner, once played (none when the script is
+// refused).
+std::unique_ptr<ScenarioRunner> PlayedInFastFrames(AppWorld& a, engine::Backend& backend,
+                                                   const std::string& script) {
+  a.runner.Backend().SetFrameSeconds(1.0 / 150);
+  std::string error;
+  auto s = ParseScenario(script, "t.txt", false, error);
+  EXPECT_TRUE(s) << error;
+  if (!s) return nullptr;
+  auto runner = std::make_unique<ScenarioRunner>(backend, a.world, *s);
+  engine::RunLoop(a.world, *runner, 600, 1.0 / 60);
+  return runner;
+}
+
 // A world with a button bound to an operation, played by a scenario.
 struct Played {
   explicit Played(const std::string& script) {
-    engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
-    n->SetLocalPosition(100, -200);
-    auto* b = n->AddComponent<engine::Button>();
-    b->size = {120, 80};
-    b->Bind("Go", [this] { ++clicks; });
+    AddGoButton(a, clicks);
     std::string error;
     auto s = ParseScenario(script, "t.txt", false, error);
     EXPECT_TRUE(s) << error;
@@ -161,20 +183,12 @@ TEST(ScenarioPlayTest, TapsAndPressesGoThroughTheInputPath) {
 // elsewhere in the frames after it.
 TEST(ScenarioPlayTest, PressesLandWhenFramesComeFasterThanSteps) {
   AppWorld a;
-  engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
-  n->SetLocalPosition(100, -200);
-  auto* b = n->AddComponent<engine::Button>();
-  b->size = {120, 80};
   int clicks = 0;
-  b->Bind("Go", [&clicks] { ++clicks; });
-  a.runner.Backend().SetFrameSeconds(1.0 / 150);
-  std::string error;
-  auto s = ParseScenario("press Go\npress Go\nwait-real 0.1\npress Go\npress Go\n", "t.txt", false,
-                         error);
-  ASSERT_TRUE(s) << error;
-  ScenarioRunner runner(a.runner.Backend(), a.world, *s);
-  engine::RunLoop(a.world, runner, 600, 1.0 / 60);
-  EXPECT_TRUE(runner.Done()) << runner.Failure().value_or("");
+  AddGoButton(a, clicks);
+  auto runner = PlayedInFastFrames(a, a.runner.Backend(),
+                                   "press Go\npress Go\nwait-real 0.1\npress Go\npress Go\n");
+  ASSERT_TRUE(runner);
+  EXPECT_TRUE(runner->Done()) << runner->Failure().value_or("");
   EXPECT_EQ(clicks, 4);
 }
 
@@ -182,12 +196,8 @@ TEST(ScenarioPlayTest, PressesLandWhenFramesComeFasterThanSteps) {
 // game's steps) lands where it was made.
 TEST(ScenarioPlayTest, ThePlayersOwnClickLandsWhileTheScriptWatches) {
   AppWorld a;
-  engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
-  n->SetLocalPosition(100, -200);
-  auto* b = n->AddComponent<engine::Button>();
-  b->size = {120, 80};
   int clicks = 0;
-  b->Bind("Go", [&clicks] { ++clicks; });
+  AddGoButton(a, clicks);
   // The player: down on frame 20, up on the next.
   struct Player : engine::Backend {
     engine::HeadlessBackend& inner;
@@ -203,13 +213,9 @@ TEST(ScenarioPlayTest, ThePlayersOwnClickLandsWhileTheScriptWatches) {
     double FrameSeconds() override { return inner.FrameSeconds(); }
     void Present(engine::World& w) override { inner.Present(w); }
   } player(a.runner.Backend(), a.world.GetCamera().SceneToScreen({100, -200}));
-  a.runner.Backend().SetFrameSeconds(1.0 / 150);
-  std::string error;
-  auto s = ParseScenario("wait-real 0.5\nexpect Button_Go active true\n", "t.txt", false, error);
-  ASSERT_TRUE(s) << error;
-  ScenarioRunner runner(player, a.world, *s);
-  engine::RunLoop(a.world, runner, 600, 1.0 / 60);
-  EXPECT_TRUE(runner.Done()) << runner.Failure().value_or("");
+  auto runner = PlayedInFastFrames(a, player, "wait-real 0.5\nexpect Button_Go active true\n");
+  ASSERT_TRUE(runner);
+  EXPECT_TRUE(runner->Done()) << runner->Failure().value_or("");
   EXPECT_EQ(clicks, 1);
 }
 
@@ -279,12 +285,8 @@ TEST(ScenarioPlayTest, APressReportsAButtonItCannotReach) {
 
 TEST(ScenarioPlayTest, UntilPressableWaitsForTheButtonAndSaysWhereItIs) {
   AppWorld a;
-  engine::Node* n = a.world.SceneRoot().CreateChild("Button_Go");
-  n->SetLocalPosition(100, -200);
-  auto* b = n->AddComponent<engine::Button>();
-  b->size = {120, 80};
   int clicks = 0;
-  b->Bind("Go", [&] { ++clicks; });
+  AddGoButton(a, clicks);
   engine::Node* dim = a.world.SceneRoot().CreateChild("Dim");  // a popup's dim over it
   dim->AddComponent<engine::InputBlocker>();
   std::vector<std::string> lines;

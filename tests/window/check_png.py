@@ -2,9 +2,11 @@
 # Checks a screenshot: a 720 x 1280 PNG that is not a single colour (no imaging library needed).
 # Optional arguments "x,y=r,g,b" also require the pixel at (x, y) (y down) to have about that
 # colour (each channel within 24).
-import sys
+import os, sys
 
-from png_read import load
+# The PNG reader lives with the scripts (the contact sheet reads PNGs too).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from png_read import load  # noqa: E402
 
 expected = []
 for arg in sys.argv[2:]:

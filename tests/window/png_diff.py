@@ -2,9 +2,11 @@
 # How far apart two screenshots are: the mean difference of their red, green and blue, from 0
 # to 255, over a rectangle (x0,y0,x1,y1, y down; the whole frame by default), printed as a
 # number. No imaging library needed.
-import sys
+import os, sys
 
-from png_read import load
+# The PNG reader lives with the scripts (the contact sheet reads PNGs too).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from png_read import load  # noqa: E402
 
 
 wa, ha, ca, a = load(sys.argv[1])

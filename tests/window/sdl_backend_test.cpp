@@ -65,6 +65,22 @@ std::string Describe(Rgb c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
+// A pixel of the screen (y down) and the colour it should have.
+struct Probe {
+  const char* what;
+  int x, y;
+  Rgb expected;
+};
+
+// Each probed pixel of the shot has its colour (near enough).
+void ExpectProbes(const Shot& shot, std::initializer_list<Probe> probes) {
+  for (const Probe& p : probes) {
+    Rgb got = shot.At(p.x, p.y);
+    EXPECT_TRUE(Near(got, p.expected)) << p.what << " at " << p.x << "," << p.y << ": got "
+                                       << Describe(got) << ", expected " << Describe(p.expected);
+  }
+}
+
 Node* AddImage(Node& parent, Vec2 pos, Vec2 size, Color color,
                ImageShape shape = ImageShape::Rect) {
   Node* n = parent.CreateChild("Image");
@@ -169,41 +185,31 @@ TEST_F(SdlBackendTest, DrawsShapesFillsAndTreeOrder) {
   ASSERT_EQ(shot->Width(), 720);
   ASSERT_EQ(shot->Height(), 1280);
   // Scene (x, y) is screen (360 + x, 640 - y).
-  struct Probe {
-    const char* what;
-    int x, y;
-    Rgb expected;
-  };
   const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0}, yellow{255, 255, 0},
       magenta{255, 0, 255}, cyan{0, 255, 255}, white{255, 255, 255};
-  const Probe probes[] = {
-      {"inside the red rect", 160, 240, red},
-      {"just below the red rect", 160, 300, kClearRgb},
-      {"circle centre", 560, 240, blue},
-      {"circle's bounding-box corner", 630, 310, kClearRgb},
-      {"filled half of the bar", 260, 640, green},
-      {"unfilled half of the bar", 460, 640, kClearRgb},
-      {"filled bottom of the tall bar", 60, 630, yellow},
-      {"unfilled top of the tall bar", 60, 470, kClearRgb},
-      {"triangle's upper-left", 100, 880, magenta},
-      {"triangle's lower-right", 220, 1000, kClearRgb},
-      {"pie's lower-left quarter", 520, 980, cyan},
-      {"pie's lower-right quarter", 600, 980, kClearRgb},
-      {"pie's upper-left quarter", 520, 900, kClearRgb},
-      {"rotated bar stands upright", 360, 1060, white},
-      {"rotated bar is narrow", 420, 1140, kClearRgb},
-      {"inactive node", 660, 1240, kClearRgb},
-      {"later sibling on top", 560, 40, blue},
-      {"earlier sibling around it", 560 + 40, 40, red},
-      {"child scaled by its parent", 110 + 45, 40, green},
-      {"beyond the scaled child", 110 + 55, 40, kClearRgb},
-      {"alpha blended over the clear colour", 610, 1160, {140, 153, 166}},
-  };
-  for (const Probe& p : probes) {
-    Rgb got = shot->At(p.x, p.y);
-    EXPECT_TRUE(Near(got, p.expected)) << p.what << " at " << p.x << "," << p.y << ": got "
-                                       << Describe(got) << ", expected " << Describe(p.expected);
-  }
+  ExpectProbes(*shot, {
+                          {"inside the red rect", 160, 240, red},
+                          {"just below the red rect", 160, 300, kClearRgb},
+                          {"circle centre", 560, 240, blue},
+                          {"circle's bounding-box corner", 630, 310, kClearRgb},
+                          {"filled half of the bar", 260, 640, green},
+                          {"unfilled half of the bar", 460, 640, kClearRgb},
+                          {"filled bottom of the tall bar", 60, 630, yellow},
+                          {"unfilled top of the tall bar", 60, 470, kClearRgb},
+                          {"triangle's upper-left", 100, 880, magenta},
+                          {"triangle's lower-right", 220, 1000, kClearRgb},
+                          {"pie's lower-left quarter", 520, 980, cyan},
+                          {"pie's lower-right quarter", 600, 980, kClearRgb},
+                          {"pie's upper-left quarter", 520, 900, kClearRgb},
+                          {"rotated bar stands upright", 360, 1060, white},
+                          {"rotated bar is narrow", 420, 1140, kClearRgb},
+                          {"inactive node", 660, 1240, kClearRgb},
+                          {"later sibling on top", 560, 40, blue},
+                          {"earlier sibling around it", 560 + 40, 40, red},
+                          {"child scaled by its parent", 110 + 45, 40, green},
+                          {"beyond the scaled child", 110 + 55, 40, kClearRgb},
+                          {"alpha blended over the clear colour", 610, 1160, {140, 153, 166}},
+                      });
 }
 
 // A pivot puts that point of the image on its node; a dashed image shows its dashes from the
@@ -228,28 +234,19 @@ TEST_F(SdlBackendTest, PivotAndDashes) {
   auto shot = Capture(world);
   ASSERT_TRUE(shot->Ok());
   const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
-  struct Probe {
-    const char* what;
-    int x, y;
-    Rgb expected;
-  } probes[] = {
-      {"below the pivot", 160, 640 + 100, red},
-      {"above the pivot", 160, 640 - 20, kClearRgb},
-      {"first dash", 460, 640 - 4, green},
-      {"gap after it", 460, 640 - 16, kClearRgb},
-      {"second dash", 460, 640 - 28, green},
-      {"last dash", 460, 640 - 100, green},
-      {"past the end", 460, 640 - 110, kClearRgb},
-      {"turned: nothing behind the node", 360 - 4, 1040, kClearRgb},
-      {"turned: dash at the node", 360 + 4, 1040, blue},
-      {"turned: middle dash", 360 + 28, 1040, blue},
-      {"turned: gap", 360 + 16, 1040, kClearRgb},
-  };
-  for (const Probe& p : probes) {
-    Rgb got = shot->At(p.x, p.y);
-    EXPECT_TRUE(Near(got, p.expected)) << p.what << " at " << p.x << "," << p.y << ": got "
-                                       << Describe(got) << ", expected " << Describe(p.expected);
-  }
+  ExpectProbes(*shot, {
+                          {"below the pivot", 160, 640 + 100, red},
+                          {"above the pivot", 160, 640 - 20, kClearRgb},
+                          {"first dash", 460, 640 - 4, green},
+                          {"gap after it", 460, 640 - 16, kClearRgb},
+                          {"second dash", 460, 640 - 28, green},
+                          {"last dash", 460, 640 - 100, green},
+                          {"past the end", 460, 640 - 110, kClearRgb},
+                          {"turned: nothing behind the node", 360 - 4, 1040, kClearRgb},
+                          {"turned: dash at the node", 360 + 4, 1040, blue},
+                          {"turned: middle dash", 360 + 28, 1040, blue},
+                          {"turned: gap", 360 + 16, 1040, kClearRgb},
+                      });
 }
 
 TEST_F(SdlBackendTest, NodesThatOutliveTheSceneLieOverIt) {

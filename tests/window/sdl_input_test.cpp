@@ -43,6 +43,17 @@ SDL_Event Key(SDL_Keycode key, bool repeat = false) {
   return e;
 }
 
+// Input on a window the screen's size, fed one frame's events at a time, each taken.
+struct OneFrameAtATime {
+  InputFrame operator()(std::vector<SDL_Event> events) {
+    input.BeginFrame({720, 1280}, box);
+    for (auto& e : events) EXPECT_TRUE(input.Feed(e));
+    return input.EndFrame();
+  }
+  SdlInput input;
+  Letterbox box = Letterbox::Fit({720, 1280}, {720, 1280});
+};
+
 // Feeds events frame by frame the way the backend does: what a frame refuses opens the next.
 std::vector<InputFrame> RunFrames(std::vector<SDL_Event> events, Vec2 window = {720, 1280},
                                   int minFrames = 1) {
@@ -98,13 +109,7 @@ TEST(SdlInputTest, OneTapPerFrame) {
 }
 
 TEST(SdlInputTest, HeldAcrossFramesUntilReleased) {
-  SdlInput input;
-  Letterbox box = Letterbox::Fit({720, 1280}, {720, 1280});
-  auto frame = [&](std::vector<SDL_Event> events) {
-    input.BeginFrame({720, 1280}, box);
-    for (auto& e : events) EXPECT_TRUE(input.Feed(e));
-    return input.EndFrame();
-  };
+  OneFrameAtATime frame;
   InputFrame down = frame({Finger(SDL_FINGERDOWN, 0.5f, 0.5f)});
   InputFrame held = frame({Finger(SDL_FINGERMOTION, 0.25f, 0.25f)});
   InputFrame up = frame({Finger(SDL_FINGERUP, 0.25f, 0.25f)});
@@ -134,13 +139,7 @@ static_assert(keys::kLeft == SDLK_LEFT && keys::kRight == SDLK_RIGHT && keys::kU
               keys::kDown == SDLK_DOWN && keys::kA == SDLK_a && keys::kD == SDLK_d);
 
 TEST(SdlInputTest, ShiftTabAndTheTurningKeysHeldUntilTheyGoUp) {
-  SdlInput input;
-  Letterbox box = Letterbox::Fit({720, 1280}, {720, 1280});
-  auto frame = [&](std::vector<SDL_Event> events) {
-    input.BeginFrame({720, 1280}, box);
-    for (auto& e : events) EXPECT_TRUE(input.Feed(e));
-    return input.EndFrame();
-  };
+  OneFrameAtATime frame;
   SDL_Event shiftTab = Key(SDLK_TAB);
   shiftTab.key.keysym.mod = KMOD_LSHIFT;
   InputFrame tab = frame({shiftTab});

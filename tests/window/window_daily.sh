@@ -48,10 +48,7 @@ until MissionPopup inactive 10
 EOF
 
 
-SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --script "$work/watch.txt" --log-file "$LOG" \
-  --data-dir "$data" --clock 2027-03-01T12:00:00 \
-  --set 'SCORE3_STAGE={"items":[1,2,3,4,5,6,7]}' >"$work/stdout" 2>&1 &
-pid=$!
+watched --data-dir "$data" --clock 2027-03-01T12:00:00 --set 'SCORE3_STAGE={"items":[1,2,3,4,5,6,7]}'
 
 if find_window; then
   line 4 && click 360 750            # the gift's claim button
@@ -61,17 +58,9 @@ if find_window; then
   line 21 && click 148 235           # the achievement tab
   line 25 && click 600 611           # the first login's level (the third row)
   line 28 && click 572 235           # the play-time tab
-  line 31 && sleep 0.3 && xdotool key --window "$WID" Escape
+  line 31 && sleep 0.3 && key Escape
 fi
-wait "$pid"
-code=$?
-if [ "$code" = 0 ]; then
-  echo "ok: the watcher saw every screen"
-else
-  echo "FAIL: volley exited $code"
-  grep -v '\] \[' "$work/stdout" | tail -n 5
-  fail=1
-fi
+watcher_done
 
 # The screens: the gift's green claim button; the daily bonus with day 1 in today's orange;
 # the missions popup with its "Daily" tab lit, then the achievements' tab lit with the login

@@ -22,24 +22,9 @@ else
   echo "ok: pressed F5 to save a replay"
 fi
 
-wait "$pid"
-code=$?
-[ "$code" = 0 ] || { echo "FAIL: volley exited $code"; cat "$work/stdout"; fail=1; }
-if [ ! -s "$OUT" ]; then
-  echo "FAIL: no screenshot at $OUT"
-  fail=1
-elif ! python3 "$HERE/check_png.py" "$OUT"; then
-  fail=1
-fi
-for line in "Volley fired at" "Volley home: 10 balls" "Replay saved to"; do
-  if grep -q "$line" "$LOG" 2>/dev/null; then
-    echo "ok: the log says \"$line\""
-  else
-    echo "FAIL: the log has no \"$line\" line"
-    tail -n 20 "$LOG" 2>/dev/null
-    fail=1
-  fi
-done
+finished
+check_shot "$OUT"
+log_says "$LOG" "Volley fired at" "Volley home: 10 balls" "Replay saved to"
 # The replay saved from the window plays back headless to the same result.
 SIM="$(dirname "$VOLLEY")/volley-sim"
 replay=$(ls "$work"/data/replays/*.json 2>/dev/null | head -n 1)

@@ -47,19 +47,9 @@ else
   sleep 1
 fi
 
-wait "$pid"
-code=$?
-[ "$code" = 0 ] || { echo "FAIL: volley exited $code"; cat "$work/stdout"; fail=1; }
-for line in "Volley fired at" "Volley home: 10 balls" "Key focus on .*(CallPausePopup)" \
-  "Key focus on Canvas_Popup/PausePopup/"; do
-  if grep -q "$line" "$LOG" 2>/dev/null; then
-    echo "ok: the log says \"$line\""
-  else
-    echo "FAIL: the log has no \"$line\" line"
-    tail -n 20 "$LOG" 2>/dev/null
-    fail=1
-  fi
-done
+finished
+log_says "$LOG" "Volley fired at" "Volley home: 10 balls" "Key focus on .*(CallPausePopup)" \
+  "Key focus on Canvas_Popup/PausePopup/"
 fired=$(grep -o 'Volley fired at [0-9.]*' "$LOG" | head -n 1 | awk '{print $4}')
 if python3 -c "import sys; sys.exit(0 if 20 <= float('${fired:-90}') <= 85 else 1)"; then
   echo "ok: the held arrow turned the aim to $fired degrees"
@@ -75,10 +65,5 @@ else
   fail=1
 fi
 # The last frame: the popup is gone and the focus ring stands left of the pause button.
-if [ ! -s "$OUT" ]; then
-  echo "FAIL: no screenshot at $OUT"
-  fail=1
-elif ! python3 "$HERE/check_png.py" "$OUT" 632,50=255,214,70 675,13=255,214,70; then
-  fail=1
-fi
+check_shot "$OUT" 632,50=255,214,70 675,13=255,214,70
 exit $fail

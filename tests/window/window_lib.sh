@@ -28,12 +28,12 @@ s = min(w / 720, h / 1280)
 print(round((w - 720 * s) / 2 + lx * s), round((h - 1280 * s) / 2 + ly * s))"
 }
 
-# find_window: waits for the game's window; sets WID and its geometry (WIDTH, HEIGHT, …), or
-# says so and returns 1.
+# find_window [RUN]: waits for the game's window; sets WID and its geometry (WIDTH, HEIGHT, …),
+# or says so (naming RUN) and returns 1.
 find_window() {
   WID=$(timeout 30 xdotool search --sync --name '^Volley$' 2>/dev/null | head -n 1)
   if [ -z "$WID" ]; then
-    echo "FAIL: no window named Volley appeared"
+    echo "FAIL: no window named Volley appeared${1:+ ($1)}"
     return 1
   fi
   eval "$(xdotool getwindowgeometry --shell "$WID")"
@@ -46,14 +46,34 @@ drag_volley() {
   sleep 1.5  # the field settles before the first turn
   xdotool key --window "$WID" Escape
   sleep 0.3
-  read -r x1 y1 < <(to_window 420 800)
-  read -r x2 y2 < <(to_window 440 760)
-  xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
-  sleep 0.3
-  xdotool mousemove --window "$WID" "$x2" "$y2"
-  sleep 0.3
+  aim_volley
+}
+
+# tap X Y [SECONDS]: the mouse pressed on a logical point and released SECONDS (0.15) later.
+tap() {
+  read -r x y < <(to_window "$1" "$2")
+  xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
+  sleep "${3:-0.15}"
   xdotool mouseup 1
 }
+
+# fire_up: a volley straight up from the launcher (a press above it, released).
+fire_up() { tap 360 800 0.3; }
+
+# drag X1 Y1 X2 Y2 [SECONDS]: the mouse pressed on one logical point, moved to the other and
+# released, SECONDS (0.3) between the steps; leaves the window's points in x1 y1 and x2 y2.
+drag() {
+  read -r x1 y1 < <(to_window "$1" "$2")
+  read -r x2 y2 < <(to_window "$3" "$4")
+  xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
+  sleep "${5:-0.3}"
+  xdotool mousemove --window "$WID" "$x2" "$y2"
+  sleep "${5:-0.3}"
+  xdotool mouseup 1
+}
+
+# aim_volley: the aim dragged from the field above the launcher and released: a volley.
+aim_volley() { drag 420 800 440 760; }
 
 # dev_assets: an assets folder (printed) holding the game's assets with the development stages
 # of tests/fixtures/stages in place of stages 1 to 7 (every kind of block and item, as the
@@ -107,4 +127,90 @@ sample-type = int16
 [wave]
 file = $wav
 CONF
+}
+
+# DAYS_TAKEN: the profile options that mark the day's bonus and gift as taken (a far-off day):
+# no popup of theirs opens with a scene.
+DAYS_TAKEN=(--set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000)
+
+# own_stages: a copy of the game's assets without its stages in $assets ($work/assets), for the
+# test to write stages of its own into.
+own_stages() {
+  assets="$work/assets"
+  cp -r "$HERE/../../assets" "$assets"
+  rm -f "$assets"/Stages/stage*.json
+}
+
+# one_block_stages N: stages 1 to N in $assets, each won by one volley straight up.
+one_block_stages() {
+  local n
+  for n in $(seq 1 "$1"); do
+    cat >"$assets/Stages/stage$n.json" <<'JSON'
+{"items":[{"objectType":"MaxBall","maxBall":1},{"objectType":"MaxPoint","maxPoint":10},
+{"objectType":"Block","blockType":0,"life":1,"xPos":0,"yPos":2}]}
+JSON
+  done
+}
+
+# watched ARGS...: starts volley in the window (in the background: $pid) with ARGS, watched by
+# the scenario script $work/watch.txt, its log in $LOG and its output in $work/stdout.
+watched() {
+  SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --script "$work/watch.txt" --log-file "$LOG" "$@" \
+    >"$work/stdout" 2>&1 &
+  pid=$!
+}
+
+# watcher_done [NAME]: waits for volley ($pid) and says whether its watcher saw every screen
+# (naming the run NAME, whose output is $work/NAME.out; $work/stdout without NAME).
+watcher_done() {
+  wait "$pid"
+  local code=$? out="$work/stdout"
+  [ -n "${1:-}" ] && out="$work/$1.out"
+  if [ "$code" = 0 ]; then
+    echo "ok: ${1:+$1: }the watcher saw every screen"
+  else
+    echo "FAIL: ${1:+$1: }volley exited $code"
+    grep -v '\] \[' "$out" | tail -n 5
+    fail=1
+  fi
+}
+
+# finished [NAME]: waits for volley ($pid); a failure shows its exit code and its output
+# (naming the run NAME, whose output is $work/NAME.out; $work/stdout without NAME).
+finished() {
+  wait "$pid"
+  local code=$? out="$work/stdout"
+  [ -n "${1:-}" ] && out="$work/$1.out"
+  [ "$code" = 0 ] || { echo "FAIL: volley exited $code${1:+ ($1)}"; cat "$out"; fail=1; }
+}
+
+# log_says [-F] LOGFILE TEXT...: each TEXT (a grep pattern; with -F a fixed string) has a line
+# in the log; one that has none fails and shows the log's end.
+log_says() {
+  local how=-q text log
+  [ "$1" = -F ] && { how=-qF; shift; }
+  log="$1"
+  shift
+  for text in "$@"; do
+    if grep "$how" -- "$text" "$log" 2>/dev/null; then
+      echo "ok: the log says \"$text\""
+    else
+      echo "FAIL: the log $(basename "$log") has no \"$text\" line"
+      tail -n 20 "$log" 2>/dev/null
+      fail=1
+    fi
+  done
+}
+
+# check_shot FILE [x,y=r,g,b]...: the screenshot is there, not blank, and has those colours.
+check_shot() {
+  local shot="$1"
+  shift
+  if [ ! -s "$shot" ]; then
+    echo "FAIL: no screenshot at $shot"
+    fail=1
+  elif ! python3 "$HERE/check_png.py" "$shot" "$@"; then
+    echo "  in $shot"
+    fail=1
+  fi
 }

@@ -13,32 +13,20 @@ SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --scene Maker --frames 2100 --screensh
   --log-file "$LOG" --data-dir "$work/data" >"$work/stdout" 2>&1 &
 pid=$!
 
-# click X Y: a logical point (720 × 1280, y down) pressed and released.
+# click X Y: a logical point (720 × 1280, y down) pressed and released, then a moment's rest.
 click() {
-  read -r x y < <(to_window "$1" "$2")
-  xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
-  sleep 0.15
-  xdotool mouseup 1
+  tap "$1" "$2"
   sleep 0.35
 }
 
-WID=$(timeout 30 xdotool search --sync --name '^Volley$' 2>/dev/null | head -n 1)
-if [ -z "$WID" ]; then
-  echo "FAIL: no window named Volley appeared"
+if ! find_window; then
   fail=1
 else
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
   sleep 1
   click 120 115  # Generate
   click 360 115  # Play
   sleep 2        # the field settles and the turn is the player's
-  read -r x1 y1 < <(to_window 420 800)
-  read -r x2 y2 < <(to_window 440 760)
-  xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
-  sleep 0.3
-  xdotool mousemove --window "$WID" "$x2" "$y2"
-  sleep 0.3
-  xdotool mouseup 1
+  aim_volley
   sleep 8         # the volley flies and comes home
   click 360 115   # Back
   click 360 1095  # the cell 0,-7 (empty: the generator starts at row -4)
@@ -48,23 +36,10 @@ else
   echo "ok: generated, played a volley, came back, edited a cell and saved"
 fi
 
-wait "$pid"
-code=$?
-[ "$code" = 0 ] || { echo "FAIL: volley exited $code"; cat "$work/stdout"; fail=1; }
-if [ ! -s "$OUT" ] || ! python3 "$HERE/check_png.py" "$OUT"; then
-  echo "FAIL: no usable screenshot at $OUT"
-  fail=1
-fi
-for line in "Maker: generated level 1" "Maker: playing with 30 balls" "Volley fired at" \
-  "Maker: back to editing" "Maker: cell 0,-7 is now Square, life 25" "Maker: saved to"; do
-  if grep -q "$line" "$LOG" 2>/dev/null; then
-    echo "ok: the log says \"$line\""
-  else
-    echo "FAIL: the log has no \"$line\" line"
-    grep "Maker" "$LOG" 2>/dev/null | tail -n 20
-    fail=1
-  fi
-done
+finished
+check_shot "$OUT"
+log_says "$LOG" "Maker: generated level 1" "Maker: playing with 30 balls" "Volley fired at" \
+  "Maker: back to editing" "Maker: cell 0,-7 is now Square, life 25" "Maker: saved to"
 saved="$work/data/maker/stage1.json"
 if [ ! -s "$saved" ]; then
   echo "FAIL: no stage file at $saved"

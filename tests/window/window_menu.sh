@@ -16,18 +16,9 @@ set -u
 VOLLEY="${1:?usage: window_menu.sh path/to/volley}"
 source "$(dirname "$0")/window_lib.sh"
 
-assets="$work/assets"
-cp -r "$HERE/../../assets" "$assets"
-rm -f "$assets"/Stages/stage*.json
-for n in $(seq 1 100); do
-  cat >"$assets/Stages/stage$n.json" <<'JSON'
-{"items":[{"objectType":"MaxBall","maxBall":1},{"objectType":"MaxPoint","maxPoint":10},
-{"objectType":"Block","blockType":0,"life":1,"xPos":0,"yPos":2}]}
-JSON
-done
+own_stages
+one_block_stages 100
 data="$work/data"
-# The day's bonus and gift taken: no popup of theirs opens with a scene.
-days=(--set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000)
 
 # The watcher: each line numbered as the log will name it.
 cat >"$work/watch.txt" <<EOF
@@ -57,28 +48,13 @@ screenshot $work/exit.png
 EOF
 
 
-SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --script "$work/watch.txt" --log-file "$LOG" \
-  --data-dir "$data" --assets "$assets" "${days[@]}" >"$work/stdout" 2>&1 &
-pid=$!
+watched --data-dir "$data" --assets "$assets" "${DAYS_TAKEN[@]}"
 
 if find_window; then
-  line 4 && sleep 1 && {
-    read -r x y < <(to_window 360 800)  # straight up from the launcher
-    xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
-    sleep 0.3
-    xdotool mouseup 1
-  }
+  line 4 && sleep 1 && fire_up  # straight up from the launcher
   line 7 && click 170 930  # the win popup's menu button
   # A quick drag up the grid, released at once: the grid glides on past the finger.
-  line 12 && {
-    read -r x1 y1 < <(to_window 360 900)
-    read -r x2 y2 < <(to_window 360 600)
-    xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
-    sleep 0.05
-    xdotool mousemove --window "$WID" "$x2" "$y2"
-    sleep 0.05
-    xdotool mouseup 1
-  }
+  line 12 && drag 360 900 360 600 0.05
   # The wheel brings it back up; then the window turns landscape.
   line 13 && {
     sleep 1.5
@@ -98,15 +74,7 @@ if find_window; then
   line 20 && sleep 0.5 && click 495 425   # its menu button
   line 21 && sleep 1 && key Escape        # the exit popup
 fi
-wait "$pid"
-code=$?
-if [ "$code" = 0 ]; then
-  echo "ok: the watcher saw every screen"
-else
-  echo "FAIL: volley exited $code"
-  grep -v '\] \[' "$work/stdout" | tail -n 5
-  fail=1
-fi
+watcher_done
 
 # The screens: stage 1 undimmed, its win popup, the menu with stage 1's star and stage 2 to
 # play, the same after the resize (letterboxed: the screenshot keeps its size and layout),
@@ -127,7 +95,7 @@ grep -q "Stage select: stage 2" "$LOG" || { echo "FAIL: stage 2 was not played";
 LOG2="$work/later.log"
 start=$(date +%s)
 SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --frames 3600 --log-file "$LOG2" --data-dir "$data" \
-  --assets "$assets" "${days[@]}" >"$work/stdout2" 2>&1 &
+  --assets "$assets" "${DAYS_TAKEN[@]}" >"$work/stdout2" 2>&1 &
 pid=$!
 if find_window; then
   sleep 4  # the logo, then the menu

@@ -15,20 +15,14 @@ set -u
 VOLLEY="${1:?usage: window_offers.sh path/to/volley}"
 source "$(dirname "$0")/window_lib.sh"
 
-assets="$work/assets"
-cp -r "$HERE/../../assets" "$assets"
-rm -f "$assets"/Stages/stage*.json
-cat >"$assets/Stages/stage1.json" <<'JSON'
-{"items":[{"objectType":"MaxBall","maxBall":1},{"objectType":"MaxPoint","maxPoint":10},
-{"objectType":"Block","blockType":0,"life":1,"xPos":0,"yPos":2}]}
-JSON
+own_stages
+one_block_stages 1
 cat >"$assets/Stages/stage2.json" <<'JSON'
 {"items":[{"objectType":"MaxBall","maxBall":1},{"objectType":"MaxPoint","maxPoint":100},
 {"objectType":"Block","blockType":0,"life":99,"xPos":0,"yPos":-7},
 {"objectType":"Block","blockType":0,"life":99,"xPos":3,"yPos":3}]}
 JSON
 data="$work/data"
-days=(--set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000)
 
 # The watcher: each line numbered as the log will name it.
 cat >"$work/watch.txt" <<EOF
@@ -50,41 +44,21 @@ expect-profile COIN 500
 EOF
 
 
-SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --stage 2 --script "$work/watch.txt" --log-file "$LOG" \
-  --data-dir "$data" --assets "$assets" --set COIN=500 "${days[@]}" >"$work/stdout" 2>&1 &
-pid=$!
+watched --stage 2 --data-dir "$data" --assets "$assets" --set COIN=500 "${DAYS_TAKEN[@]}"
 
 if find_window; then
-  line 2 && {
-    read -r x y < <(to_window 360 800)  # straight up from the launcher
-    xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
-    sleep 0.3
-    xdotool mouseup 1
-  }
+  line 2 && fire_up  # straight up from the launcher
   line 7 && click 360 570  # the offer's video button
 fi
-wait "$pid"
-code=$?
-if [ "$code" = 0 ]; then
-  echo "ok: the watcher saw every screen"
-else
-  echo "FAIL: volley exited $code"
-  grep -v '\] \[' "$work/stdout" | tail -n 5
-  fail=1
-fi
+watcher_done
 
 # The offer's green video button and orange coin button; the video's blue screen on its dark
 # cover; the field again, without the block on the bottom line.
 python3 "$HERE/check_png.py" "$work/revive.png" 520,545=51,184,89 200,740=242,140,26 || fail=1
 python3 "$HERE/check_png.py" "$work/video.png" 100,450=38,77,140 30,1000=5,5,13 || fail=1
 python3 "$HERE/check_png.py" "$work/revived.png" 360,1160=25,28,51 || fail=1
-for text in "Simulated ads: video 'Revive' starts" "Simulated ads: video 'Revive' watched to the end" \
-  "Revive: for a rewarded video"; do
-  if grep -qF "$text" "$LOG"; then echo "ok: the log says \"$text\""; else
-    echo "FAIL: the log has no \"$text\""
-    fail=1
-  fi
-done
+log_says -F "$LOG" "Simulated ads: video 'Revive' starts" \
+  "Simulated ads: video 'Revive' watched to the end" "Revive: for a rewarded video"
 # The block on the bottom line was cleared by the beams.
 if grep -q "Stage 2 lost" "$LOG"; then echo "FAIL: the stage was lost"; fail=1; fi
 grep -q '"RVComplete"' "$data/analytics.jsonl" && echo "ok: the completed video was reported" || {

@@ -213,29 +213,12 @@ playthrough() {
   else
     fail=1
   fi
-  wait "$pid"
-  local code=$?
-  if [ "$code" = 0 ]; then
-    echo "ok: $name: the watcher saw every screen"
-  else
-    echo "FAIL: $name: volley exited $code"
-    grep -v '\] \[' "$work/$name.out" | tail -n 5
-    fail=1
-  fi
+  watcher_done "$name"
   grep -q "Stage select: stage 2" "$log" || { echo "FAIL: $name: stage 2 was not played"; fail=1; }
 }
 
-check() {  # check NAME SHOT [x,y=r,g,b]...: the screenshot is there, not blank, with its marks
-  local shot="$work/$1/$2.png"
-  shift 2
-  if [ ! -f "$shot" ]; then
-    echo "FAIL: no screenshot $shot"
-    fail=1
-  elif ! python3 "$HERE/check_png.py" "$shot" "$@"; then
-    echo "  in $shot"
-    fail=1
-  fi
-}
+# check NAME SHOT [x,y=r,g,b]...: the screenshot is there, not blank, with its marks.
+check() { check_shot "$work/$1/$2.png" "${@:3}"; }
 
 # The scenes by their colours: the logo's green ring round its white ball; the terms' green
 # agree buttons; stage 1 with its hint once the gift's dim has faded (a red block and the

@@ -15,9 +15,7 @@ set -u
 VOLLEY="${1:?usage: window_result.sh path/to/volley}"
 source "$(dirname "$0")/window_lib.sh"
 
-assets="$work/assets"
-cp -r "$HERE/../../assets" "$assets"
-rm -f "$assets"/Stages/stage*.json
+own_stages
 cat >"$assets/Stages/stage1.json" <<'JSON'
 {"items":[{"objectType":"MaxBall","maxBall":1},{"objectType":"MaxPoint","maxPoint":10},
 {"objectType":"Block","blockType":0,"life":2,"xPos":0,"yPos":2},
@@ -35,40 +33,9 @@ run() {
   shift 2
   SDL_VIDEODRIVER=x11 timeout 120 "$VOLLEY" --frames "$frames" --screenshot "$work/$name.png" \
     --log-file "$work/$name.log" --data-dir "$data" --assets "$assets" \
-    --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000 "$@" \
-    >"$work/$name.out" 2>&1 &
+    "${DAYS_TAKEN[@]}" "$@" >"$work/$name.out" 2>&1 &
   pid=$!
-  WID=$(timeout 30 xdotool search --sync --name '^Volley$' 2>/dev/null | head -n 1)
-  if [ -z "$WID" ]; then
-    echo "FAIL: no window named Volley appeared ($name)"
-    fail=1
-    return 1
-  fi
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-}
-fire_up() {  # a volley straight up from the launcher
-  read -r x y < <(to_window 360 800)
-  xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
-  sleep 0.3
-  xdotool mouseup 1
-}
-finish() {  # NAME: waits for the program and checks how it ended
-  wait "$pid"
-  local code=$?
-  [ "$code" = 0 ] || { echo "FAIL: volley exited $code ($1)"; cat "$work/$1.out"; fail=1; }
-}
-logged() {  # NAME TEXT...: each text is in the run's log
-  local name="$1"
-  shift
-  for line in "$@"; do
-    if grep -qF "$line" "$work/$name.log" 2>/dev/null; then
-      echo "ok: the log says \"$line\""
-    else
-      echo "FAIL: the $name log has no \"$line\""
-      tail -n 20 "$work/$name.log" 2>/dev/null
-      fail=1
-    fi
-  done
+  find_window "$name" || { fail=1; return 1; }
 }
 summary() {  # NAME: the profile summary of the run's start
   grep -o 'Profile: coins.*' "$work/$1.log" | head -n 1
@@ -83,8 +50,8 @@ if run win 780 --stage 1; then
   echo "ok: fired straight up twice"
   sleep 5  # the volley comes home, and a second later the popup opens
   xdotool key --window "$WID" Escape
-  finish win
-  logged win "Volley fired at 90" "Stage 1 won with 10 points" \
+  finished win
+  log_says -F "$work/win.log" "Volley fired at 90" "Stage 1 won with 10 points" \
     "Win popup opened: stage 1, 10 points, 3 stars, coins 501"
   # The stars are lit (first and third), the panel and its next button drawn, the field
   # beside them dimmed.
@@ -103,14 +70,14 @@ if run again 1500; then
   click 360 880  # declined (its give-up button): the stage is lost, the lose popup opens
   sleep 3
   click 480 890  # the lose popup's retry button
-  finish again
+  finished again
   if [ -n "$at_exit" ] && [ "$(summary again)" = "$at_exit" ]; then
     echo "ok: the profile read at the restart is the one left at exit: $at_exit"
   else
     echo "FAIL: the restart read \"$(summary again)\", the last run left \"$at_exit\""
     fail=1
   fi
-  logged again "Profile: coins 501, skills 2/2/2/2, stages with stars 1 (stars over stages 1 to 2: 3), stages won 1" \
+  log_says -F "$work/again.log" "Profile: coins 501, skills 2/2/2/2, stages with stars 1 (stars over stages 1 to 2: 3), stages won 1" \
     "Stage select: stage 2" "Stage 2 lost with" "Lose popup opened: stage 2, " \
     "Result popup: stage 2 again"
   # Stage 2 again, without a popup: the field is not dimmed.

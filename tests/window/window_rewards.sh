@@ -14,21 +14,19 @@ set -u
 VOLLEY="${1:?usage: window_rewards.sh path/to/volley}"
 source "$(dirname "$0")/window_lib.sh"
 
-assets="$work/assets"
-cp -r "$HERE/../../assets" "$assets"
-rm -f "$assets"/Stages/stage*.json
-for n in $(seq 1 20); do
-  cat >"$assets/Stages/stage$n.json" <<'JSON'
-{"items":[{"objectType":"MaxBall","maxBall":1},{"objectType":"MaxPoint","maxPoint":10},
-{"objectType":"Block","blockType":0,"life":1,"xPos":0,"yPos":2}]}
-JSON
-done
+own_stages
+one_block_stages 20
 data="$work/data"
-profile=(--set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000
-  --set COIN=100 --set 'SCORE1_STAGE={"items":[1,2,3,4,5,6,7,8,9,10]}' --set CLEAR_STAGE=10)
+profile=("${DAYS_TAKEN[@]}" --set COIN=100 --set 'SCORE1_STAGE={"items":[1,2,3,4,5,6,7,8,9,10]}' --set CLEAR_STAGE=10)
 items="StorePopup/Panel/Area_Items"
 ticket="StageBonusPopup/Panel/Area_Prize/Viewport/Content/Ticket_10"
 counters="Popup_GetItem/Image_Black/Inventory"
+# arrival KIND FROM TO SHOT: the watcher's steps while a reward flies in: the reward display's
+# KIND counter shows FROM, then TO once it has arrived; SHOT saves the screen.
+arrival() {
+  printf '%s\n' "expect $counters/$1/Text_Count text $2" "wait-real 1.3" \
+    "expect $counters/$1/Text_Count text $3" "screenshot $work/$4.png"
+}
 
 # The watcher: each line numbered as the log will name it.
 cat >"$work/watch.txt" <<EOF
@@ -42,10 +40,7 @@ screenshot $work/store.png
 until Popup_GetItem active 10
 expect-profile SKILL3 3
 expect-profile COIN 0
-expect $counters/Skill3/Text_Count text 2
-wait-real 1.3
-expect $counters/Skill3/Text_Count text 3
-screenshot $work/skill.png
+$(arrival Skill3 2 3 skill)
 until Popup_GetItem inactive 5
 until FreeCoinPopup active 10
 until-still 20
@@ -57,10 +52,7 @@ screenshot $work/track.png
 until Popup_GetItem active 10
 expect-profile COIN 90
 expect-profile STAGE_BONUS_10_P 456
-expect $counters/Coin/Text_Count text 0
-wait-real 1.3
-expect $counters/Coin/Text_Count text 90
-screenshot $work/coins.png
+$(arrival Coin 0 90 coins)
 until Popup_GetItem inactive 5
 expect $ticket/Area_Normal/Image_Check active true
 expect $ticket/Area_Normal/Button_Claim active false
@@ -68,9 +60,7 @@ expect Text_Coin text 90
 EOF
 
 
-SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" --script "$work/watch.txt" --log-file "$LOG" \
-  --data-dir "$data" --assets "$assets" "${profile[@]}" >"$work/stdout" 2>&1 &
-pid=$!
+watched --data-dir "$data" --assets "$assets" "${profile[@]}"
 
 if find_window; then
   line 4 && sleep 0.5 && click 410 145    # the menu's STORE button
@@ -80,15 +70,7 @@ if find_window; then
   line 20 && sleep 0.5 && click 540 145   # the menu's BONUS button
   line 23 && click 345 592                # stage 10's normal reward
 fi
-wait "$pid"
-code=$?
-if [ "$code" = 0 ]; then
-  echo "ok: the watcher saw every screen"
-else
-  echo "FAIL: volley exited $code"
-  grep -v '\] \[' "$work/stdout" | tail -n 5
-  fail=1
-fi
+watcher_done
 
 # The screens: the store's item tab (skill 3's blue coin button, the orange free one), the
 # track with stage 10's green claim button, and the coins' arrival over the dimmed track

@@ -66,8 +66,7 @@ screenshot $work/after.png
 EOF
 SDL_VIDEODRIVER=x11 timeout 60 "$VOLLEY" --scene Menu --script "$work/motion.txt" \
   --data-dir "$work/data2" --log-file "$work/motion.log" --log-url "" --config-url "" \
-  --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000 \
-  --set IS_TERM_ACCEPT=1 >"$work/motion.out" 2>&1 ||
+  "${DAYS_TAKEN[@]}" --set IS_TERM_ACCEPT=1 >"$work/motion.out" 2>&1 ||
   { echo "FAIL: the motion script failed"; tail -n 5 "$work/motion.out"; fail=1; }
 panel=60,260,660,1020  # the daily bonus's panel on the screen
 apart() { python3 "$HERE/png_diff.py" "$work/$1.png" "$work/$2.png" $panel; }

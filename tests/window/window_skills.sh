@@ -11,13 +11,8 @@ set -u
 VOLLEY="${1:?usage: window_skills.sh path/to/volley}"
 source "$(dirname "$0")/window_lib.sh"
 
-# click X Y: a tap at a logical point (720 × 1280, y down).
-click() {
-  read -r cx cy < <(to_window "$1" "$2")
-  xdotool mousemove --window "$WID" "$cx" "$cy" mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
-}
+# click X Y: a short tap at a logical point (720 × 1280, y down).
+click() { tap "$1" "$2" 0.1; }
 
 # Where the HUD's buttons sit, in logical points: the skill bar's four skills and the special
 # button, and the volley bar's rewind, in the band above the field.
@@ -46,7 +41,7 @@ assets=$(dev_assets)
 play() {  # stage frames screenshot log
   SDL_VIDEODRIVER=x11 timeout 120 "$VOLLEY" --stage "$1" --frames "$2" --screenshot "$3" \
     --log-file "$4" --data-dir "$work/data" --set DAILY_GIFT_DAY=3155378975999999999 \
-    --assets "$assets" >"$work/stdout" 2>&1 &
+    --assets "$assets" >"$work/stage$1.out" 2>&1 &
   pid=$!
 }
 # first_click X Y LOG PATTERN: the first click after the card, which may come while the card's
@@ -84,13 +79,7 @@ elif close_card "$log" && wait_log "$log" "the player's turn" 1; then
   done
   echo "ok: clicked the four skill buttons"
   # A drag from the field above the launcher, released: a volley.
-  read -r x1 y1 < <(to_window 420 800)
-  read -r x2 y2 < <(to_window 440 760)
-  xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
-  sleep 0.3
-  xdotool mousemove --window "$WID" "$x2" "$y2"
-  sleep 0.3
-  xdotool mouseup 1
+  aim_volley
   if wait_log "$log" "Volley fired at" 1; then
     echo "ok: dragged a volley and released it"
     sleep 0.5
@@ -107,9 +96,7 @@ elif close_card "$log" && wait_log "$log" "the player's turn" 1; then
 else
   fail=1
 fi
-wait "$pid"
-code=$?
-[ "$code" = 0 ] || { echo "FAIL: volley exited $code on stage 7"; cat "$work/stdout"; fail=1; }
+finished stage7
 
 play 3 600 "$work/stage3.png" "$work/stage3.log"
 if find_window && close_card "$work/stage3.log" && wait_log "$work/stage3.log" "the player's turn" 1; then
@@ -119,27 +106,12 @@ if find_window && close_card "$work/stage3.log" && wait_log "$work/stage3.log" "
 else
   fail=1
 fi
-wait "$pid"
-code=$?
-[ "$code" = 0 ] || { echo "FAIL: volley exited $code on stage 3"; cat "$work/stdout"; fail=1; }
+finished stage3
 
-expect() {  # log line...
-  local log="$1"
-  shift
-  for line in "$@"; do
-    if grep -q "$line" "$log" 2>/dev/null; then
-      echo "ok: the log says \"$line\""
-    else
-      echo "FAIL: the log has no \"$line\" line"
-      tail -n 30 "$log" 2>/dev/null
-      fail=1
-    fi
-  done
-}
-expect "$work/stage7.log" "Skill 1 used, 1 left" "Skill 2 used, 1 left" "Skill 3 used, 1 left" \
+log_says "$work/stage7.log" "Skill 1 used, 1 left" "Skill 2 used, 1 left" "Skill 3 used, 1 left" \
   "Skill 4 used for free" "Volley fired at" "Rewind for 100 coins" \
   "Field put back as the volley was fired"
-expect "$work/stage3.log" "Shock ball armed"
+log_says "$work/stage3.log" "Shock ball armed"
 # The profile keeps what was spent: one of skills 1 to 3 each (skill 4 is free on stage 7),
 # and the rewind's 100 coins.
 SIM="$(dirname "$VOLLEY")/volley-sim"
@@ -163,12 +135,5 @@ PY
     fail=1
   fi
 fi
-for shot in "$work/stage7.png" "$work/stage3.png"; do
-  if [ ! -s "$shot" ]; then
-    echo "FAIL: no screenshot at $shot"
-    fail=1
-  elif ! python3 "$HERE/check_png.py" "$shot"; then
-    fail=1
-  fi
-done
+for shot in "$work/stage7.png" "$work/stage3.png"; do check_shot "$shot"; done
 exit $fail

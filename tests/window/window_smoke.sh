@@ -15,13 +15,10 @@ SDL_VIDEODRIVER=x11 timeout 90 "$VOLLEY" --frames 600 --screenshot "$OUT" --log-
   --data-dir "$work/data" >"$work/stdout" 2>&1 &
 pid=$!
 
-WID=$(timeout 30 xdotool search --sync --name '^Volley$' 2>/dev/null | head -n 1)
-if [ -z "$WID" ]; then
-  echo "FAIL: no window named Volley appeared"
+if ! find_window; then
   fail=1
 else
   # The window shows the 720 × 1280 screen letterboxed: map the logical point into it.
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
   IFS=, read -r lx ly <<<"${VOLLEY_CLICK:-360,865}"
   read -r cx cy < <(to_window "$lx" "$ly")
   sleep 5  # the logo for 2 s, then the fade into stage 1
@@ -29,20 +26,8 @@ else
   echo "ok: clicked window $WID (${WIDTH}x${HEIGHT}) at $cx,$cy (logical $lx,$ly)"
 fi
 
-wait "$pid"
-code=$?
-if [ "$code" != 0 ]; then
-  echo "FAIL: volley exited $code"
-  cat "$work/stdout"
-  fail=1
-fi
-
-if [ ! -s "$OUT" ]; then
-  echo "FAIL: no screenshot at $OUT"
-  fail=1
-elif ! python3 "$HERE/check_png.py" "$OUT"; then
-  fail=1
-fi
+finished
+check_shot "$OUT"
 
 if grep -q "Sound: Button" "$LOG" 2>/dev/null; then
   echo "ok: the click reached the popup's close button"

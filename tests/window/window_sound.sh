@@ -24,36 +24,19 @@ else
   echo "ok: fired a volley"
 fi
 
-wait "$pid"
-code=$?
-[ "$code" = 0 ] || { echo "FAIL: volley exited $code"; cat "$work/stdout"; fail=1; }
+finished
 if grep -q "Playing without sound" "$LOG"; then
   echo "FAIL: the game found no sound output"
   grep "Playing without sound" "$LOG"
   fail=1
 fi
-for line in "Music: Bgm1" "Sound: StageStart" "Volley fired at" "Sound: WallHit" "Sound: BlockHit" \
-  "Sound: Destroy"; do
-  if grep -q "$line" "$LOG"; then
-    echo "ok: the log says \"$line\""
-  else
-    echo "FAIL: the log has no \"$line\" line"
-    fail=1
-  fi
-done
+log_says "$LOG" "Music: Bgm1" "Sound: StageStart" "Volley fired at" "Sound: WallHit" \
+  "Sound: BlockHit" "Sound: Destroy"
 # The recording: sound from the stage start to the end of the volley, none of it clipped.
-if ! python3 - "$wav" <<'PY'
-import math, struct, sys
-data = open(sys.argv[1], "rb").read()
-assert data[:4] == b"RIFF" and data[8:12] == b"WAVE", "not a WAV file"
-pos, samples = 12, None
-while pos + 8 <= len(data):
-    kind, size = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
-    if kind == b"data":
-        body = data[pos + 8:pos + 8 + min(size, len(data) - pos - 8)]
-        samples = struct.unpack("<%dh" % (len(body) // 2), body[:len(body) // 2 * 2])
-        break
-    pos += 8 + size + (size & 1)
+if ! PYTHONPATH="$HERE" python3 - "$wav" <<'PY'
+import math, sys
+from wav_read import samples as read_samples
+samples = read_samples(sys.argv[1])
 assert samples, "no samples"
 rate = 44100
 window = rate // 10

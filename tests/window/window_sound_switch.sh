@@ -31,8 +31,7 @@ SCRIPT
 
 ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave SDL_VIDEODRIVER=x11 timeout 120 \
   "$VOLLEY" --stage 2 --script "$work/switch.txt" --log-file "$LOG" --data-dir "$work/data" \
-  --set DAILY_BONUS_DAY=9000000000000000000 --set DAILY_GIFT_DAY=9000000000000000000 \
-  >"$work/stdout" 2>&1
+  "${DAYS_TAKEN[@]}" >"$work/stdout" 2>&1
 code=$?
 [ "$code" = 0 ] || { echo "FAIL: volley exited $code"; tail -n 5 "$work/stdout"; fail=1; }
 if grep -q "Playing without sound" "$LOG"; then
@@ -41,18 +40,10 @@ if grep -q "Playing without sound" "$LOG"; then
 fi
 # The recording, in quarter seconds: sound, then silence for about the two seconds the switch
 # was off (not a fade: silent from one quarter to the next), then sound again.
-if python3 - "$wav" <<'PY'
-import math, struct, sys
-data = open(sys.argv[1], "rb").read()
-assert data[:4] == b"RIFF" and data[8:12] == b"WAVE", "not a WAV file"
-pos, samples = 12, None
-while pos + 8 <= len(data):
-    kind, size = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
-    if kind == b"data":
-        body = data[pos + 8:pos + 8 + min(size, len(data) - pos - 8)]
-        samples = struct.unpack("<%dh" % (len(body) // 2), body[:len(body) // 2 * 2])
-        break
-    pos += 8 + size + (size & 1)
+if PYTHONPATH="$HERE" python3 - "$wav" <<'PY'
+import math, sys
+from wav_read import samples as read_samples
+samples = read_samples(sys.argv[1])
 assert samples, "no samples"
 window = 44100 // 4
 rms = [math.sqrt(sum(s * s for s in samples[at:at + window]) / window)

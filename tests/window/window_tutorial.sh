@@ -16,29 +16,12 @@ set -u
 VOLLEY="${1:?usage: window_tutorial.sh path/to/volley}"
 source "$(dirname "$0")/window_lib.sh"
 
-tap() {  # logical X Y: down and up on one point
-  read -r x y < <(to_window "$1" "$2")
-  xdotool mousemove --window "$WID" "$x" "$y" mousedown 1
-  sleep 0.15
-  xdotool mouseup 1
-}
 run() {  # NAME LANG DATA: plays $work/NAME.txt in the window, the device speaking LANG
   # The pointer rests off the window: it moves nothing while the watcher presses.
   xdotool mousemove 1270 1390 2>/dev/null
   LANGUAGE= LC_ALL= LC_MESSAGES= LANG="$2" SDL_VIDEODRIVER=x11 timeout 150 "$VOLLEY" \
     --script "$work/$1.txt" --log-file "$work/$1.log" --data-dir "$3" >"$work/$1.out" 2>&1 &
   pid=$!
-}
-finish() {  # NAME: the program's end and what its watcher said
-  wait "$pid"
-  local code=$?
-  if [ "$code" = 0 ]; then
-    echo "ok: $1: the watcher saw every screen"
-  else
-    echo "FAIL: $1: volley exited $code"
-    grep -v '\] \[' "$work/$1.out" | tail -n 5
-    fail=1
-  fi
 }
 
 # 1. A new player on an English device.
@@ -108,7 +91,7 @@ if find_window; then
   line 41 "$work/first.log" && key Escape    # the options
   line 50 "$work/first.log" && key Escape    # the pause key
 fi
-finish first
+watcher_done first
 for shot in hint korean pause; do python3 "$HERE/check_png.py" "$work/$shot.png" || fail=1; done
 grep -q "Language: Korean" "$work/first.log" || { echo "FAIL: no switch of language logged"; fail=1; }
 
@@ -128,7 +111,7 @@ expect OptionPopup/Panel/Text_Title text 설정
 EOF
 run next en_US.UTF-8 "$work/data"
 find_window || fail=1
-finish next
+watcher_done next
 
 # 3. A Korean device's first start: its language, and the terms to agree to.
 cat >"$work/korean.txt" <<EOF
@@ -152,5 +135,5 @@ expect Tutorial/Tutorial_1/Text_Aim text 드래그해 조준하고 손을 떼면
 EOF
 run korean ko_KR.UTF-8 "$work/korean-data"
 find_window || fail=1
-finish korean
+watcher_done korean
 exit $fail

@@ -16,6 +16,28 @@ Envelope Pluck(double decay, double release = 0.02) {
   return Envelope{0.004, decay, 0, release};
 }
 
+// A knock: a tone over the whole clip, gliding from `from` to `to`, struck with a burst of
+// noise (low-passed at `cutoff`, or a hiss) at its start.
+struct KnockTone {
+  double seconds, from, to;
+  Envelope env;
+  double gain;
+  std::vector<double> timbre;
+};
+struct KnockNoise {
+  double seconds, cutoff;
+  bool hiss;
+  Envelope env;
+  double gain;
+  uint32_t seed;
+};
+Track Knocked(const KnockTone& tone, const KnockNoise& noise) {
+  Track t(tone.seconds);
+  t.Tone(0, tone.seconds, tone.from, tone.to, tone.env, tone.gain, tone.timbre);
+  t.NoiseBurst(0, noise.seconds, noise.cutoff, noise.hiss, noise.env, noise.gain, noise.seed);
+  return t;
+}
+
 Track StageStart() {
   Track t(0.75);
   const double notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
@@ -50,24 +72,18 @@ Track StageLose() {
 }
 
 Track WallHit() {
-  Track t(0.09);
-  t.Tone(0, 0.09, 420, 260, Pluck(0.025, 0.01), 1.0, kSoft);
-  t.NoiseBurst(0, 0.03, 3000, false, Pluck(0.006, 0.005), 0.25, 11);
-  return t;
+  return Knocked({0.09, 420, 260, Pluck(0.025, 0.01), 1.0, kSoft},
+                 {0.03, 3000, false, Pluck(0.006, 0.005), 0.25, 11});
 }
 
 Track BlockHitSpark() {
-  Track t(0.07);
-  t.Tone(0, 0.07, 2400, 2000, Pluck(0.015, 0.01), 0.6, kSoft);
-  t.NoiseBurst(0, 0.04, 0, true, Pluck(0.008, 0.005), 0.35, 23);
-  return t;
+  return Knocked({0.07, 2400, 2000, Pluck(0.015, 0.01), 0.6, kSoft},
+                 {0.04, 0, true, Pluck(0.008, 0.005), 0.35, 23});
 }
 
 Track BlockHit() {
-  Track t(0.12);
-  t.Tone(0, 0.12, 720, 560, Pluck(0.03, 0.015), 1.0, {1.0, 0.0, 0.2});
-  t.NoiseBurst(0, 0.05, 1800, false, Pluck(0.01, 0.01), 0.35, 37);
-  return t;
+  return Knocked({0.12, 720, 560, Pluck(0.03, 0.015), 1.0, {1.0, 0.0, 0.2}},
+                 {0.05, 1800, false, Pluck(0.01, 0.01), 0.35, 37});
 }
 
 Track Destroy() {
@@ -174,10 +190,8 @@ Track Item() {
 }
 
 Track Put() {
-  Track t(0.14);
-  t.Tone(0, 0.14, 260, 180, Pluck(0.035, 0.02), 1.0, kSoft);
-  t.NoiseBurst(0, 0.04, 1500, false, Pluck(0.01, 0.01), 0.3, 83);
-  return t;
+  return Knocked({0.14, 260, 180, Pluck(0.035, 0.02), 1.0, kSoft},
+                 {0.04, 1500, false, Pluck(0.01, 0.01), 0.3, 83});
 }
 
 Track Button() {

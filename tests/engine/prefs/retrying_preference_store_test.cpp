@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,14 +140,8 @@ TEST_F(RetryingPreferenceStoreTest, AFreeFileIsTakenAtOnce) {
 // is taken to be saved progress and stands; keys it lacks get this copy's value.
 TEST_F(RetryingPreferenceStoreTest, WhenNothingCouldBeReadTheFilesKeysStand) {
   SqlitePreferenceStore::Open(Profile()).store->SetInt("COIN", 9);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(Profile().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other,
-                         "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
-                         "UPDATE prefs SET value = value;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK)
-      << sqlite3_errmsg(other);
+  ExclusiveHolder other(Profile());
+  ASSERT_TRUE(other.Holding()) << other.Error();
 
   auto [store, report] = RetryingPreferenceStore::Open(Profile(), kNoWait);
   EXPECT_FALSE(report.taken);
@@ -156,8 +149,7 @@ TEST_F(RetryingPreferenceStoreTest, WhenNothingCouldBeReadTheFilesKeysStand) {
   store->SetInt("COIN", 1);
   store->SetInt("SKILL1", 3);
   EXPECT_FALSE(store->TryTake().taken);
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
+  other.Release();
 
   auto taken = store->TryTake();
   ASSERT_TRUE(taken.taken) << taken.error;

@@ -74,6 +74,15 @@ class SqlitePreferenceStoreTest : public ::testing::Test {
     return bytes;
   }
 
+  // Nothing in the folder was set aside as damaged, and the profile opens with `coins` coins.
+  void ExpectNothingSetAsideAndCoins(int coins) {
+    for (const auto& entry : fs::directory_iterator(Dir()))
+      EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+    auto later = SqlitePreferenceStore::Open(Profile());
+    ASSERT_EQ(later.status, Status::Ok) << later.error;
+    EXPECT_EQ(later.store->GetInt("COIN"), coins);
+  }
+
   LogCapture logs_;
 
  private:
@@ -323,16 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,
 TEST_F(SqlitePreferenceStoreTest, TheLogOfADamagedFileGoesAsideAndIsNotReplayed) {
   WriteBytes(Profile(), ValidProfileBytes());
   // A killed writer leaves its last change in the -wal file beside the database...
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    auto opened = SqlitePreferenceStore::Open(Profile());
-    if (!opened.store) _exit(3);
-    opened.store->SetInt("LAST_WRITE", 1234);
-    raise(SIGKILL);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WriteInChildAndKillIt(Profile(), "LAST_WRITE", 1234));
   const std::string walBytes = ReadBytes(WithSuffix(Profile(), "-wal"));
   ASSERT_FALSE(walBytes.empty());
   // ...and then the database itself is ruined.
@@ -352,27 +352,16 @@ TEST_F(SqlitePreferenceStoreTest, TheLogOfADamagedFileGoesAsideAndIsNotReplayed)
 TEST_F(SqlitePreferenceStoreTest, ALockedFileIsNotTakenForDamaged) {
   SqlitePreferenceStore::Open(Profile()).store->SetInt("COIN", 9);
   // Another program holds the file exclusively: nobody else may even read it.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(Profile().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other,
-                         "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
-                         "UPDATE prefs SET value = value;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK)
-      << sqlite3_errmsg(other);
+  ExclusiveHolder other(Profile());
+  ASSERT_TRUE(other.Holding()) << other.Error();
 
   auto opened = SqlitePreferenceStore::Open(Profile());
   EXPECT_EQ(opened.status, Status::Failed);
   EXPECT_FALSE(opened.store);
   EXPECT_TRUE(opened.asidePath.empty());
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
+  other.Release();
 
-  for (const auto& entry : fs::directory_iterator(Dir()))
-    EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
-  auto later = SqlitePreferenceStore::Open(Profile());
-  ASSERT_EQ(later.status, Status::Ok) << later.error;
-  EXPECT_EQ(later.store->GetInt("COIN"), 9);
+  ExpectNothingSetAsideAndCoins(9);
 }
 
 // The store keeps the file to itself while open; a second opener must fail cleanly, never
@@ -392,11 +381,7 @@ TEST_F(SqlitePreferenceStoreTest, ASecondStoreCannotOpenTheFileWhileTheFirstHasI
   first.store->SetInt("COIN", 12);
   EXPECT_EQ(first.store->GetInt("COIN"), 12);
   first.store.reset();
-  for (const auto& entry : fs::directory_iterator(Dir()))
-    EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
-  auto later = SqlitePreferenceStore::Open(Profile());
-  ASSERT_EQ(later.status, Status::Ok) << later.error;
-  EXPECT_EQ(later.store->GetInt("COIN"), 12);
+  ExpectNothingSetAsideAndCoins(12);
 }
 
 TEST_F(SqlitePreferenceStoreTest, AnotherProcessCanOpenTheProfileOnlyOnceItsOwnerIsGone) {
@@ -417,16 +402,7 @@ TEST_F(SqlitePreferenceStoreTest, AnotherProcessCanOpenTheProfileOnlyOnceItsOwne
 }
 
 TEST_F(SqlitePreferenceStoreTest, OpenFoldsAKilledWritersLogIntoTheFile) {
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    auto opened = SqlitePreferenceStore::Open(Profile());
-    if (!opened.store) _exit(3);
-    opened.store->SetInt("COIN", 56);
-    raise(SIGKILL);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WriteInChildAndKillIt(Profile(), "COIN", 56));
   ASSERT_GT(fs::file_size(WithSuffix(Profile(), "-wal")), 0u);
 
   auto opened = SqlitePreferenceStore::Open(Profile());

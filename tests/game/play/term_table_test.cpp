@@ -4,9 +4,9 @@
 // term's name in either language.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,13 +35,37 @@ std::string TableText() {
   return ss.str();
 }
 
+// The "{0}", "{1}" … marks of a text.
 std::set<std::string> Placeholders(const std::string& text) {
   std::set<std::string> found;
-  static const std::regex mark(R"(\{[0-9]+\})");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), mark); it != std::sregex_iterator();
-       ++it)
-    found.insert(it->str());
+  for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+    size_t end = open + 1;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end > open + 1 && end < text.size() && text[end] == '}')
+      found.insert(text.substr(open, end - open + 1));
+  }
   return found;
+}
+
+// A line of the table that holds one term whole:
+//     "Name": {"English": "…", "Korean": "…"},   (the last one without its comma)
+bool OneTermLine(const std::string& line) {
+  const std::string head = "    \"";
+  if (line.rfind(head, 0) != 0) return false;
+  size_t at = head.size();
+  const size_t nameStart = at;
+  while (at < line.size() &&
+         (std::isalnum(static_cast<unsigned char>(line[at])) || line[at] == '_'))
+    ++at;
+  if (at == nameStart) return false;
+  const std::string english = "\": {\"English\": \"", korean = "\", \"Korean\": \"";
+  if (line.compare(at, english.size(), english) != 0) return false;
+  at += english.size();
+  const size_t k = line.find(korean, at);
+  if (k == std::string::npos) return false;
+  const bool last = line.size() >= 2 && line.compare(line.size() - 2, 2, "\"}") == 0;
+  const bool comma = line.size() >= 3 && line.compare(line.size() - 3, 3, "\"},") == 0;
+  return (last || comma) && line.size() >= k + korean.size() + (comma ? 3 : 2);
 }
 
 TEST(TermTableTest, BothLanguagesHoldTheSameTermsAndPlaceholders) {
@@ -65,7 +89,6 @@ TEST(TermTableTest, BothLanguagesHoldTheSameTermsAndPlaceholders) {
 TEST(TermTableTest, OneTermALine) {
   // Helpers add their terms side by side: each term stands alone on its line.
   std::istringstream lines(TableText());
-  const std::regex term(R"(^    "[A-Za-z0-9_]+": \{"English": ".*", "Korean": ".*"\},?$)");
   int inTerms = 0, count = 0;
   for (std::string line; std::getline(lines, line);) {
     if (line == "  \"terms\": {") {
@@ -74,7 +97,7 @@ TEST(TermTableTest, OneTermALine) {
     }
     if (inTerms == 1 && line == "  }") inTerms = 2;
     if (inTerms != 1) continue;
-    EXPECT_TRUE(std::regex_match(line, term)) << line;
+    EXPECT_TRUE(OneTermLine(line)) << line;
     ++count;
   }
   EXPECT_EQ(static_cast<size_t>(count), nlohmann::json::parse(TableText())["terms"].size());

@@ -1,5 +1,5 @@
 # Reads a PNG screenshot into rows of pixels with no imaging library: the window tests' checks
-# share it.
+# and the contact sheet's small copies share it.
 import struct, sys, zlib
 
 
