@@ -359,7 +359,8 @@ void AddTutorialOverlay(Node& root) {
     const int i = stage - game::TutorialScript::FIRST_POWER_STAGE;
     Node* power = overlay->CreateChild("Tutorial_" + std::to_string(stage));
     AddHand(*power, "Image_Hand", {kPowerX[i], kBarY - 110})->SetActive(false);
-    AddTerm(*power, "Text_Hint", "Tutorial_" + std::to_string(stage) + "_Hint", {0, 300}, 30);
+    // Low on the field, clear of the blocks the stage teaches on.
+    AddTerm(*power, "Text_Hint", "Tutorial_" + std::to_string(stage) + "_Hint", {0, -330}, 30);
     power->SetActive(false);
   }
   overlay->AddComponent<engine::Animator>(OverlayClip());
