@@ -7,7 +7,6 @@
 #include "content/BonusTemplates.h"
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +20,7 @@
 #include "audio/ButtonClickSound.h"
 #include "content/NodeKit.h"
 #include "content/Palette.h"
+#include "content/SpritePainter.h"
 #include "engine/anim/Animator.h"
 #include "engine/resources/SpriteLibrary.h"
 #include "engine/ui/Button.h"
@@ -47,7 +47,6 @@ using engine::AnimState;
 using engine::AnimTrack;
 using engine::Color;
 using engine::Node;
-using engine::PixelImage;
 using engine::Vec2;
 
 constexpr const char* kCheckSprite = "REWARD_CHECK";
@@ -58,105 +57,54 @@ constexpr Vec2 kScreenCover{2400, 3000};
 
 // --- pictures -------------------------------------------------------------------------------
 
-// A picture from layers of shapes over a canvas of -1 … 1 (y up); edges smoothed by 4 × 4
-// samples.
-using Shape = std::function<bool(float x, float y)>;
-PixelImage Paint(int size, const std::vector<std::pair<Shape, Color>>& layers) {
-  PixelImage img;
-  img.width = img.height = size;
-  img.pixels.assign(static_cast<size_t>(size) * size, 0);
-  constexpr int kSamples = 4;
-  for (int py = 0; py < size; ++py)
-    for (int px = 0; px < size; ++px) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (const auto& [shape, color] : layers) {
-        int in = 0;
-        for (int sy = 0; sy < kSamples; ++sy)
-          for (int sx = 0; sx < kSamples; ++sx) {
-            const float x = -1 + 2 * (float(px) + (float(sx) + 0.5f) / kSamples) / float(size);
-            const float y = 1 - 2 * (float(py) + (float(sy) + 0.5f) / kSamples) / float(size);
-            in += shape(x, y) ? 1 : 0;
-          }
-        const float sa = color.a * float(in) / (kSamples * kSamples);
-        r = color.r * sa + r * (1 - sa);
-        g = color.g * sa + g * (1 - sa);
-        b = color.b * sa + b * (1 - sa);
-        a = sa + a * (1 - sa);
-      }
-      if (a <= 0) continue;
-      auto byte = [](float v) { return uint8_t(std::lround(std::fmin(std::fmax(v, 0), 1) * 255)); };
-      img.Set(px, py, byte(r / a), byte(g / a), byte(b / a), byte(a));
-    }
-  return img;
-}
-
-Shape Circle(float cx, float cy, float r) {
-  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
-}
-Shape RoundBox(float hw, float hh, float r) {
-  return [=](float x, float y) {
-    const float dx = std::fmax(std::fabs(x) - (hw - r), 0.0f);
-    const float dy = std::fmax(std::fabs(y) - (hh - r), 0.0f);
-    return std::fabs(x) <= hw && std::fabs(y) <= hh && dx * dx + dy * dy <= r * r;
-  };
-}
-Shape Stroke(Vec2 a, Vec2 b, float w) {
-  return [=](float x, float y) {
-    const float abx = b.x - a.x, aby = b.y - a.y;
-    const float len2 = abx * abx + aby * aby;
-    float t = len2 > 0 ? ((x - a.x) * abx + (y - a.y) * aby) / len2 : 0;
-    t = std::fmin(std::fmax(t, 0.0f), 1.0f);
-    const float dx = x - (a.x + abx * t), dy = y - (a.y + aby * t);
-    return dx * dx + dy * dy <= w * w;
-  };
-}
+// Pictures are painted at the size they are shown, by the sprites' painter.
+using sprites::Art;
+using sprites::Circle;
+using sprites::Layer;
+using sprites::RoundBox;
 
 // A skill's tile: a rounded square of its colour with a light top.
-PixelImage SkillPicture(int skill) {
+Art SkillPicture(int skill) {
   const Color c = kSkillColors[skill - 1];
-  return Paint(64, {{RoundBox(0.94f, 0.94f, 0.3f), Color{c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, 1}},
-                    {RoundBox(0.8f, 0.8f, 0.24f), c},
-                    {RoundBox(0.6f, 0.12f, 0.1f), Color{1, 1, 1, 0.35f}}});
+  return sprites::Paint(
+      64, {{RoundBox(0.94f, 0.94f, 0.3f), Color{c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, 1}},
+           {RoundBox(0.8f, 0.8f, 0.24f), c},
+           {RoundBox(0.6f, 0.12f, 0.1f), Color{1, 1, 1, 0.35f}}});
 }
 
 // A coin, and a heap of three.
-std::pair<Shape, Color> CoinRim(float cx, float cy, float r) {
+Layer CoinRim(float cx, float cy, float r) {
   return {Circle(cx, cy, r), Color{0.75f, 0.5f, 0.08f, 1}};
 }
-std::pair<Shape, Color> CoinFace(float cx, float cy, float r) {
+Layer CoinFace(float cx, float cy, float r) {
   return {Circle(cx, cy, r * 0.8f), Color{1, 0.8f, 0.2f, 1}};
 }
-PixelImage CoinSet() {
-  std::vector<std::pair<Shape, Color>> layers;
+Art CoinSet() {
+  std::vector<Layer> layers;
   for (auto [x, y] : {std::pair{-0.42f, -0.3f}, std::pair{0.42f, -0.3f}, std::pair{0.0f, 0.3f}}) {
     layers.push_back(CoinRim(x, y, 0.55f));
     layers.push_back(CoinFace(x, y, 0.55f));
   }
-  return Paint(80, layers);
+  return sprites::Paint(80, std::move(layers));
 }
 
-PixelImage Check() {
+Art Check() {
   const Color green{0.25f, 0.85f, 0.4f, 1};
-  return Paint(56, {{Circle(0, 0, 0.95f), Color{0.1f, 0.3f, 0.15f, 1}},
-                    {Stroke({-0.5f, 0.02f}, {-0.12f, -0.4f}, 0.14f), green},
-                    {Stroke({-0.12f, -0.4f}, {0.55f, 0.42f}, 0.14f), green}});
+  return sprites::Paint(56, {{Circle(0, 0, 0.95f), Color{0.1f, 0.3f, 0.15f, 1}},
+                             {sprites::Capsule({-0.5f, 0.02f}, {-0.12f, -0.4f}, 0.14f), green},
+                             {sprites::Capsule({-0.12f, -0.4f}, {0.55f, 0.42f}, 0.14f), green}});
 }
 
 void RegisterSprites() {
   using app::SpritePool;
-  using engine::SpriteLibrary;
   const char* skills[4] = {SpritePool::SKILL1, SpritePool::SKILL2, SpritePool::SKILL3,
                            SpritePool::SKILL4};
-  for (int n = 1; n <= 4; ++n)
-    if (!SpriteLibrary::Has(skills[n - 1]))
-      SpriteLibrary::Register(skills[n - 1], [n] { return SkillPicture(n); });
-  if (!SpriteLibrary::Has(SpritePool::COINSET))
-    SpriteLibrary::Register(SpritePool::COINSET, CoinSet);
-  if (!SpriteLibrary::Has(SpritePool::COIN))
-    SpriteLibrary::Register(SpritePool::COIN, [] {
-      return Paint(48, {CoinRim(0, 0, 0.95f), CoinFace(0, 0, 0.95f)});
-    });
-  if (!SpriteLibrary::Has(kCheckSprite)) SpriteLibrary::Register(kCheckSprite, Check);
+  for (int n = 1; n <= 4; ++n) sprites::Register(skills[n - 1], [n] { return SkillPicture(n); });
+  sprites::Register(SpritePool::COINSET, CoinSet);
+  sprites::Register(SpritePool::COIN, [] {
+    return sprites::Paint(48, {CoinRim(0, 0, 0.95f), CoinFace(0, 0, 0.95f)});
+  });
+  sprites::Register(kCheckSprite, Check);
 }
 
 // --- animations -----------------------------------------------------------------------------
