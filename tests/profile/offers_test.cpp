@@ -308,8 +308,9 @@ TEST_F(OffersTest, TheGiftsBonusIsGrantedForAVideo) {
   // Every block is below row 6 (last): the move up is never drawn.
   EXPECT_NE(offer->currentBonus, LastChancePopup::SKILL_2);
   const int stock = gd().Skill(1) + gd().Skill(2) + gd().Skill(3) + gd().Skill(4);
-  Click("Button_Ads", kClosing);
+  Click("Button_Ads", 1);
   EXPECT_TRUE(offer->isClaim);
+  s.Runner().Frames(kClosing);  // it closes: `offer` is gone
   EXPECT_EQ(Top<LastChancePopup>(), nullptr);
   EXPECT_EQ(gd().Skill(1) + gd().Skill(2) + gd().Skill(3) + gd().Skill(4), stock);  // free
   EXPECT_EQ(ads().ShowCalls(), std::vector<std::string>{"Last_Chance"});

@@ -22,8 +22,12 @@ int SinglePrecisionLevels(int idx) {
   return static_cast<int>(result);
 }
 
+// a·i² + b·i + c for levels of any size: past the int range it stays there (whole numbers are
+// exact in a double far beyond it; a stored level near INT_MAX must not overflow).
 long long Polynomial(long long a, long long b, long long c, long long i) {
-  return a * i * i + b * i + c;
+  const double v = static_cast<double>(a) * static_cast<double>(i) * static_cast<double>(i) +
+                   static_cast<double>(b) * static_cast<double>(i) + static_cast<double>(c);
+  return v >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<long long>(v);
 }
 
 // Says why records are refused; always false.
