@@ -2,6 +2,7 @@
 
 #include "app/MenuScript.h"
 #include "app/PopupCanvasScript.h"
+#include "app/PopupOwnDim.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -81,19 +82,8 @@ void StorePopup::Update() {
   if (!w || !dim || !layer) return;
   // Its place as it is now: a popup below it that closed has moved it down.
   popupIdx = GetNode()->SiblingIndex();
-  if (static_cast<int>(layer->ChildCount()) > popupIdx + 1) {
-    // Something is open above the store: dimmed with the layer.
-    if (engine::Image* backdrop = imageBackground.Get()) {
-      dim->SetEnabled(backdrop->color.a > 0);
-      dim->color = backdrop->color;
-    }
-  } else if (dim->Enabled() && dim->color.a > 0) {
-    dim->color.a -= w->UnscaledDeltaTime();
-    if (dim->color.a <= 0) {
-      dim->color.a = 0;
-      dim->SetEnabled(false);
-    }
-  }
+  const bool covered = static_cast<int>(layer->ChildCount()) > popupIdx + 1;
+  UpdatePopupOwnDim(*dim, imageBackground.Get(), covered, w->UnscaledDeltaTime());
 }
 
 void StorePopup::OnClickClose() {

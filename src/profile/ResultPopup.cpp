@@ -6,6 +6,7 @@
 #include "app/Indicator.h"
 #include "app/MenuScript.h"
 #include "app/PopupCanvasScript.h"
+#include "app/PopupOwnDim.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -115,19 +116,7 @@ void ResultPopup::Update() {
   engine::Image* dim = imageBlack.Get();
   if (!dim) return;
   const bool above = KestoPopup::Top() != this && !IsClosed();
-  if (above) {
-    // Dimmed with the layer while a popup stands over it.
-    if (engine::Image* reference = canvasImage.Get()) {
-      dim->color = reference->color;
-      dim->SetEnabled(reference->color.a > 0);
-    }
-  } else if (dim->Enabled() && dim->color.a > 0) {
-    dim->color.a -= w->UnscaledDeltaTime();
-    if (dim->color.a <= 0) {
-      dim->color.a = 0;
-      dim->SetEnabled(false);
-    }
-  }
+  app::UpdatePopupOwnDim(*dim, canvasImage.Get(), above, w->UnscaledDeltaTime());
 }
 
 bool ResultPopup::Leaving() {
