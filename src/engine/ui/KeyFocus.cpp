@@ -113,12 +113,18 @@ Button* KeyFocus::ScrollOn(Button& focused, bool backwards) {
   const Vec2 step = list->vertical ? Vec2{0, list->viewportSize.y * kScrollStep}
                                    : Vec2{-list->viewportSize.x * kScrollStep, 0};
   Handle<Button> from(&focused);
+  const Vec2 start = list->ContentPosition();
+  // Nothing to press further on (the stages after it locked, say): the list stays as it was.
+  auto stay = [&]() -> Button* {
+    list->SetContentPosition(start);
+    return nullptr;
+  };
   for (int i = 0; i < kMaxScrollSteps; ++i) {
     const Vec2 was = list->ContentPosition();
     list->SetContentPosition(backwards ? was - step : was + step);
-    if (list->ContentPosition() == was) return nullptr;  // at its end
+    if (list->ContentPosition() == was) return stay();  // at its end
     Button* left = from.Get();
-    if (!left) return nullptr;
+    if (!left) return stay();
     // The nearest button of the list past the one left, in reading order on the screen now
     // (the one left may have scrolled out of sight).
     const Vec2 mark = ScreenCentre(*left);
@@ -138,7 +144,7 @@ Button* KeyFocus::ScrollOn(Button& focused, bool backwards) {
         if (b != left && ListOf(*b) == list && past(*b)) return b;
     }
   }
-  return nullptr;
+  return stay();
 }
 
 void KeyFocus::Clear() {

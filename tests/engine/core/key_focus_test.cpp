@@ -236,6 +236,21 @@ TEST(KeyFocusTest, TabScrollsAListOnToTheButtonsItDoesNotShowYet) {
   p.Key(keys::kTab, true);
   EXPECT_EQ(p.FocusedName(), "Above");
   EXPECT_TRUE(p.clicks.empty()) << "scrolling presses nothing";
+
+  // Rows past the sixth cannot be pressed (locked): Tab from the last that can leaves the
+  // list where it was, not scrolled away to its end.
+  for (size_t i = 12; i < rows.size(); ++i)
+    content->Find(rows[i])->GetComponent<Button>()->interactable = false;
+  list->SetContentPosition({0, 300});
+  p.Idle();
+  p.Focus().Clear();
+  p.Key(keys::kTab, true);  // from the end: Below, then back into the list (rows 3 to 5 shown)
+  p.Key(keys::kTab, true);
+  ASSERT_EQ(p.FocusedName(), "R5");
+  const Vec2 at = list->ContentPosition();
+  p.Key(keys::kTab);
+  EXPECT_EQ(p.FocusedName(), "Below");
+  EXPECT_EQ(list->ContentPosition(), at);
 }
 
 TEST(KeyFocusTest, NothingToFocus) {
