@@ -282,6 +282,10 @@ line("drawing a full field with 1,000 balls (software renderer, 720 x 1280)",
      lambda: ns(median(draw, "BM_DrawFullField/1/min_time:1.000")) / 1e6, 16.7 / 2, " ms", False)
 details(lambda: "the same at twice the size (1440 x 2560): "
         f"{ns(median(draw, 'BM_DrawFullField/2/min_time:1.000')) / 1e6:.1f} ms")
+details(lambda: "the same with the display's accelerated renderer, 720 x 1280 and 1440 x 2560: "
+        f"{ns(median(draw, 'BM_DrawFullFieldGpu/1/min_time:1.000')) / 1e6:.1f} ms, "
+        f"{ns(median(draw, 'BM_DrawFullFieldGpu/2/min_time:1.000')) / 1e6:.1f} ms "
+        "(needs a display; under Xvfb it is Mesa's software GL)")
 line("frame cost growth 100 to 1,000 balls", lambda: frame(1000) / frame(100), 10, "x", False)
 line("audio calls of a frame with 1,000 balls", audio, 16.7e3 / 50, " us", False)
 line("replay", lambda: replay()["sim_seconds_per_second"], 1000, " sim s/s", True, "{:.0f}")

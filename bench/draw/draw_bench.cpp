@@ -3,7 +3,8 @@
 // four digits), 1,000 balls are in flight, laser beams cross the field and block-destroy
 // bursts are under way. Only the drawing is timed: the tree stands still between draws, as
 // it does between two frames of a busy volley. The target is half a 60 Hz frame (8.3 ms).
-// A second figure draws the same frame at twice the size (a large window's letterbox).
+// A second figure draws the same frame at twice the size (a large window's letterbox); the
+// same two with the display's accelerated renderer when there is a display.
 // VOLLEY_BENCH_SHOT=file.png saves the frame drawn, to see what is measured.
 #include <benchmark/benchmark.h>
 
@@ -51,12 +52,29 @@ struct Renderer {
   SDL_Texture* target = nullptr;
   std::unique_ptr<engine::SceneRenderer> scene;
 
-  bool Open(int scale) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  bool accelerated = false;
+  bool setDriver = false, hadDriver = false;
+  std::string driverBefore;
+
+  // The software renderer on an offscreen window; or the display's accelerated renderer (the
+  // GPU's, or the GL driver the display has) on a hidden window.
+  bool Open(int scale, bool gpu = false) {
+    accelerated = gpu;
+    if (gpu) {
+      // A display's renderer, not the offscreen driver's GL emulation.
+      if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    } else {
+      if (const char* driver = std::getenv("SDL_VIDEODRIVER")) driverBefore = driver;
+      hadDriver = std::getenv("SDL_VIDEODRIVER") != nullptr;
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      setDriver = true;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     window = SDL_CreateWindow("bench", 0, 0, 720, 1280, SDL_WINDOW_HIDDEN);
     if (!window) return false;
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    renderer = SDL_CreateRenderer(
+        window, -1,
+        (gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) return false;
     target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                720 * scale, 1280 * scale);
@@ -70,6 +88,12 @@ struct Renderer {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (setDriver) {
+      if (hadDriver)
+        setenv("SDL_VIDEODRIVER", driverBefore.c_str(), 1);
+      else
+        unsetenv("SDL_VIDEODRIVER");
+    }
   }
   void Frame(engine::World& world, int scale) {
     SDL_SetRenderTarget(renderer, target);
@@ -80,6 +104,12 @@ struct Renderer {
     camera.unitsPerPixel /= float(scale);
     scene->Draw(world, camera);
     SDL_RenderFlush(renderer);
+    if (accelerated) {
+      // The GPU draws behind the calls: reading a pixel waits until the frame is done.
+      Uint32 pixel = 0;
+      const SDL_Rect one{0, 0, 1, 1};
+      SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
   }
   // The frame as a PNG, to look at what is measured.
   void Save(const std::string& path) {
@@ -125,7 +155,7 @@ void FillFlight(tools::PlaySession& s) {
   s.Runner().Frames(3);  // the bursts spread out
 }
 
-void BM_DrawFullField(benchmark::State& state) {
+void DrawFullField(benchmark::State& state, bool gpu) {
   const int scale = int(state.range(0));
   tools::PlaySession s(1);
   bench::AnswerPopups(s);
@@ -136,16 +166,30 @@ void BM_DrawFullField(benchmark::State& state) {
   engine::World::Scope scope(s.World());
   FillFlight(s);
   Renderer r;
-  if (!r.Open(scale)) {
-    state.SkipWithError(("no software renderer: " + std::string(SDL_GetError())).c_str());
+  if (!r.Open(scale, gpu)) {
+    state.SkipWithError(
+        ((gpu ? "no accelerated renderer (a display is needed): " : "no software renderer: ") +
+         std::string(SDL_GetError()))
+            .c_str());
     return;
   }
+  SDL_RendererInfo info{};
+  if (gpu && SDL_GetRendererInfo(r.renderer, &info) == 0) state.SetLabel(info.name);
   r.Frame(s.World(), scale);  // sprites painted, texts rendered
   if (const char* shot = std::getenv("VOLLEY_BENCH_SHOT")) r.Save(shot);
   for (auto _ : state) r.Frame(s.World(), scale);
   state.counters["labels"] = double(r.scene->Texts().Size());
 }
 
+void BM_DrawFullField(benchmark::State& state) {
+  DrawFullField(state, false);
+}
+// The same frame with the display's accelerated renderer; skipped without a display.
+void BM_DrawFullFieldGpu(benchmark::State& state) {
+  DrawFullField(state, true);
+}
+
 BENCHMARK(BM_DrawFullField)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DrawFullFieldGpu)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
