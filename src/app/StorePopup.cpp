@@ -12,13 +12,6 @@
 namespace app {
 namespace {
 
-engine::Node* FindDeep(engine::Node& n, std::string_view name) {
-  if (engine::Node* c = n.Find(name)) return c;
-  for (const auto& child : n.Children())
-    if (engine::Node* c = FindDeep(*child, name)) return c;
-  return nullptr;
-}
-
 engine::Button* ButtonOf(engine::Node& root, const char* name) {
   engine::Node* n = FindDeep(root, name);
   return n ? n->GetComponent<engine::Button>() : nullptr;

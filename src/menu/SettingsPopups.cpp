@@ -33,13 +33,6 @@ std::vector<engine::Button*> ButtonsNamed(engine::Node& root, const char* name) 
   return named;
 }
 
-engine::Node* FindDeep(engine::Node& n, std::string_view name) {
-  if (engine::Node* c = n.Find(name)) return c;
-  for (const auto& child : n.Children())
-    if (engine::Node* c = FindDeep(*child, name)) return c;
-  return nullptr;
-}
-
 engine::ILocalization* Localization(engine::World* w) {
   return w ? engine::Platform::Of(*w).localization.get() : nullptr;
 }

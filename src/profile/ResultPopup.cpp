@@ -21,13 +21,6 @@
 namespace profile {
 namespace {
 
-engine::Node* FindDeep(engine::Node& n, std::string_view name) {
-  if (engine::Node* c = n.Find(name)) return c;
-  for (const auto& child : n.Children())
-    if (engine::Node* c = FindDeep(*child, name)) return c;
-  return nullptr;
-}
-
 void SetText(engine::Node& root, const char* name, const std::string& text) {
   if (engine::Node* n = FindDeep(root, name))
     if (auto* t = n->GetComponent<engine::Text>()) t->text = text;

@@ -16,13 +16,6 @@
 namespace services {
 namespace {
 
-engine::Node* FindDeep(engine::Node& n, std::string_view name) {
-  if (engine::Node* c = n.Find(name)) return c;
-  for (const auto& child : n.Children())
-    if (engine::Node* c = FindDeep(*child, name)) return c;
-  return nullptr;
-}
-
 template <class T>
 T* PartOf(engine::Node& root, std::string_view name) {
   engine::Node* n = FindDeep(root, name);

@@ -356,4 +356,11 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && node_ && node_->ActiveInHierarchy();
 }
 
+Node* FindDeep(const Node& n, std::string_view name) {
+  if (Node* c = n.Find(name)) return c;
+  for (const auto& child : n.Children())
+    if (Node* c = FindDeep(*child, name)) return c;
+  return nullptr;
+}
+
 }  // namespace engine

@@ -180,4 +180,8 @@ class Node {
 /// Builds a copy of a template as the last child of parent and returns it.
 Node* Instantiate(const Node& templ, Node* parent);
 
+/// The first node named `name` below n: its direct children first, then depth first through
+/// each child in turn (as Find, destroyed nodes count until they are deleted).
+Node* FindDeep(const Node& n, std::string_view name);
+
 }  // namespace engine

@@ -90,7 +90,7 @@ void BonusStackAnimation::OnDestroy() {
 void BonusStackPopup::OnCreate() {
   engine::World::Scope scope(*GetWorld());
   engine::Node& node = *GetNode();
-  if (engine::Node* box = rewards::FindDeep(node, "Image_Box"))
+  if (engine::Node* box = engine::FindDeep(node, "Image_Box"))
     imageBox.Reset(box->GetComponent<engine::Animator>());
   buttonNormal.Reset(rewards::ButtonIn(node, "Button_Normal"));
   buttonAds.Reset(rewards::ButtonIn(node, "Button_Ads"));

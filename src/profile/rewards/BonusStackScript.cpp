@@ -17,7 +17,7 @@ void BonusStackScript::OnCreate() {
   engine::Node& node = *GetNode();
   text.Reset(rewards::TextIn(node, "Text_Count"));
   button.Reset(node.GetComponent<engine::Button>());
-  highlight.Reset(rewards::FindDeep(node, "Image_Highlight"));
+  highlight.Reset(engine::FindDeep(node, "Image_Highlight"));
   if (engine::Button* b = button.Get())
     b->Bind("CallBonusStackPopup", [] { app::MenuScript::CallBonusStackPopup(); });
   engine::World::Scope scope(*GetWorld());

@@ -12,13 +12,6 @@
 
 namespace profile::rewards {
 
-engine::Node* FindDeep(engine::Node& n, std::string_view name) {
-  if (engine::Node* c = n.Find(name)) return c;
-  for (const auto& child : n.Children())
-    if (engine::Node* c = FindDeep(*child, name)) return c;
-  return nullptr;
-}
-
 engine::Button* ButtonIn(engine::Node& n, std::string_view name) {
   engine::Node* found = FindDeep(n, name);
   return found ? found->GetComponent<engine::Button>() : nullptr;

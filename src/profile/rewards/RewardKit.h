@@ -14,8 +14,6 @@ class Text;
 
 namespace profile::rewards {
 
-/// The first node of that name below n (n's children first, then deeper).
-engine::Node* FindDeep(engine::Node& n, std::string_view name);
 /// The button on the node of that name below n, or nullptr.
 engine::Button* ButtonIn(engine::Node& n, std::string_view name);
 /// The text on the node of that name below n, or nullptr.

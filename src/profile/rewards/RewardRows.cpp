@@ -21,13 +21,6 @@ engine::Handle<T> Under(engine::Node& row, const char* parent, const char* name)
 
 }  // namespace
 
-engine::Node* FindDeep(engine::Node& root, const std::string& name) {
-  if (engine::Node* c = root.Find(name)) return c;
-  for (const auto& child : root.Children())
-    if (engine::Node* c = FindDeep(*child, name)) return c;
-  return nullptr;
-}
-
 std::string Term(const std::string& term, const std::string& value) {
   std::string text = game::LocalizedText(term);
   const size_t at = text.find("{0}");

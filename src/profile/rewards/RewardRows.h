@@ -43,8 +43,6 @@ void ShowPressable(engine::Button* button, bool pressable);
 engine::ScrollView* ScrollOf(engine::Node& list);
 /// The first `count` children of the list's scroll content ("Content"), as rows.
 std::vector<RewardRow> TakeRows(engine::Node& list, size_t count);
-/// The first descendant of that name, or nullptr.
-engine::Node* FindDeep(engine::Node& root, const std::string& name);
 /// A term's text in the current language, with "{0}" replaced by `value` when given.
 std::string Term(const std::string& term, const std::string& value = "");
 

@@ -21,7 +21,7 @@
 namespace profile {
 namespace {
 
-using rewards::FindDeep;
+using engine::FindDeep;
 
 // The skill a prize pays (1..4), or 0 for coins.
 int SkillOf(int prizeId) {

@@ -25,7 +25,7 @@ void StoreScript::OnCreate() {
                                             &skill4Button};
   engine::Handle<StoreScript> self(this);
   for (int skill = 0; skill < 4; ++skill) {
-    engine::Node* item = rewards::FindDeep(node, "Item_" + std::to_string(skill + 1));
+    engine::Node* item = engine::FindDeep(node, "Item_" + std::to_string(skill + 1));
     items[skill]->Reset(item);
     if (!item) continue;
     if (engine::Button* coin = rewards::ButtonIn(*item, "Button_Coin"))

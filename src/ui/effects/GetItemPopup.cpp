@@ -16,16 +16,7 @@
 #include "ui/effects/GetItemParticle.h"
 
 namespace ui {
-namespace {
-
-engine::Node* FindDeep(engine::Node& n, std::string_view name) {
-  if (engine::Node* c = n.Find(name)) return c;
-  for (const auto& child : n.Children())
-    if (engine::Node* c = FindDeep(*child, name)) return c;
-  return nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 GetItemPopup* GetItemPopup::Live() {
   GetItemPopup* d = engine::WorldLocal<GetItemPopup>::Get();

@@ -120,6 +120,20 @@ TEST(NodeTest, InstantiateCopiesTreeAndBehavioursAsLastChild) {
   EXPECT_EQ(log, (std::vector<std::string>{"t:create", "t:enable"}));
 }
 
+TEST(NodeTest, FindDeepLooksAtTheChildrenFirstThenDepthFirst) {
+  Node root("Root");
+  Node* panel = root.CreateChild("Panel");
+  Node* deep = panel->CreateChild("Row")->CreateChild("Text");
+  Node* other = root.CreateChild("Other");
+  Node* second = other->CreateChild("Text");
+  EXPECT_EQ(FindDeep(root, "Text"), deep) << "the first child's subtree before the next child";
+  Node* direct = root.CreateChild("Text");
+  EXPECT_EQ(FindDeep(root, "Text"), direct) << "a direct child before any deeper one";
+  EXPECT_EQ(FindDeep(*other, "Text"), second);
+  EXPECT_EQ(FindDeep(root, "Missing"), nullptr);
+  EXPECT_EQ(FindDeep(root, "Root"), nullptr) << "only below the node";
+}
+
 TEST(NodeTest, FindByPath) {
   Node root("Root");
   root.CreateChild("Area_Pause")->CreateChild("Area_Stage")->CreateChild("Text_Stage");
