@@ -17,6 +17,7 @@
 #include "app/SpritePool.h"
 #include "app/StorePopup.h"
 #include "app/TemplatePool.h"
+#include "app/TermText.h"
 #include "audio/ButtonClickSound.h"
 #include "content/NodeKit.h"
 #include "content/Palette.h"
@@ -35,7 +36,6 @@
 #include "profile/rewards/RewardTimeScript.h"
 #include "profile/rewards/StageBonusPopup.h"
 #include "profile/rewards/StoreScript.h"
-#include "profile/rewards/TermText.h"
 
 namespace content {
 namespace {
@@ -168,7 +168,7 @@ std::shared_ptr<const engine::AnimController> BoxClip() {
 
 // A label that shows a term of the localization (its English text until it is shown).
 Node* Term(Node* label, const char* term) {
-  if (label) label->AddComponent<profile::TermText>()->term = term;
+  if (label) label->AddComponent<app::TermText>()->term = term;
   return label;
 }
 
@@ -333,7 +333,8 @@ std::unique_ptr<Node> MakeStore() {
                               app::SpritePool::SKILL3, app::SpritePool::SKILL4};
     Node* icon = AddPicture(*row, "Image_Skill", sprites[n - 1], {-240, 0}, 80);
     AddLabel(*icon, "Text_Glyph", kSkillGlyphs[n - 1], {0, 0}, 22);
-    AddLabel(*row, "Text_Name", "SKILL " + std::to_string(n), {-120, 0}, 28);
+    WithTerm(AddLabel(*row, "Text_Name", "SKILL " + std::to_string(n), {-120, 0}, 28),
+             "Store_Skill", {std::to_string(n)});
     Node* coin = AddButton(*row, "Button_Coin", "", {50, 0}, {170, 84}, kBlue);
     AddPicture(*coin, "Image_Coin", app::SpritePool::COIN, {-45, 0}, 40);
     AddLabel(*coin, "Text_Price", std::to_string(profile::StoreScript::SKILL_PRICE), {20, 0}, 32);

@@ -291,14 +291,15 @@ void BuildGameBar(Node& hud) {
   Node* bar = hud.CreateChild("GameUI");
   bar->SetLocalPosition(0, kBarY);
   Node* rewind = AddButton(*bar, "Button_Rewind", {-285, 10}, {kButton, 80}, kPanel);
-  AddLabel(*rewind, "Text_Label", "REWIND", {0, 8}, 20);
+  WithTerm(AddLabel(*rewind, "Text_Label", "REWIND", {0, 8}, 20), "Hud_Rewind");
   AddLabel(*rewind, "Text_Rewind", "", {0, -20}, 22, Color{1, 0.85f, 0.3f, 1});
   Node* end = AddButton(*bar, "Button_EndMove", {-175, 10}, {kButton, 80}, kPanel);
-  AddLabel(*end, "Text_Label", "END", {0, 0}, 26);
+  WithTerm(AddLabel(*end, "Text_Label", "END", {0, 0}, 26), "Hud_EndMove");
   end->AddComponent<engine::Animator>(HighlightClip())->useUnscaledTime = true;
   Node* focus = AddButton(*bar, "Button_Focus", {-65, 10}, {kButton, 80}, kPanel);
-  AddLabel(*focus, "Image_FocusOn", "FOCUS", {0, 0}, 22);
-  AddLabel(*focus, "Image_FocusOff", "FOCUS", {0, 0}, 22, Color{1, 0.85f, 0.3f, 1})
+  WithTerm(AddLabel(*focus, "Image_FocusOn", "FOCUS", {0, 0}, 22), "Hud_Focus");
+  WithTerm(AddLabel(*focus, "Image_FocusOff", "FOCUS", {0, 0}, 22, Color{1, 0.85f, 0.3f, 1}),
+           "Hud_Focus")
       ->SetActive(false);
 
   Node* slower = AddButton(*bar, "Button_Slower", {60, 10}, {84, 80}, kPanel);

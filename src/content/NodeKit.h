@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TermText.h"
 #include "content/Palette.h"
 #include "engine/anim/AnimController.h"
 #include "engine/core/Node.h"
@@ -52,6 +53,18 @@ inline engine::Node* AddFrame(engine::Node& parent, const std::string& name, eng
   img->style = engine::ImageStyle::Panel;
   img->cornerRadius = 28;
   return n;
+}
+
+/// Gives a label its term: it shows the term's text in the current language (with its {0}, {1}
+/// … filled from args) and follows a change of language at once.
+inline engine::Node* WithTerm(engine::Node* label, std::string term,
+                              std::vector<std::string> args = {}) {
+  if (label) {
+    auto* text = label->AddComponent<app::TermText>();
+    text->term = std::move(term);
+    text->args = std::move(args);
+  }
+  return label;
 }
 
 /// A child node showing an outlined text label.

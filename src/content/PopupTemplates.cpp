@@ -109,9 +109,10 @@ std::unique_ptr<Node> MakeMessage() {
   return popup;
 }
 
-Node* AddButton(Node& parent, const char* name, const char* label, float x, float y, Color color) {
+Node* AddButton(Node& parent, const char* name, const char* label, float x, float y, Color color,
+                const char* term) {
   Node* button = AddPanel(parent, name, {x, y}, {170, 90}, color, engine::ImageShape::RoundedRect);
-  AddLabel(*button, "Text", label, {0, 0}, 32);
+  WithTerm(AddLabel(*button, "Text", label, {0, 0}, 32), term);
   button->AddComponent<engine::Button>();
   return button;
 }
@@ -123,8 +124,9 @@ std::unique_ptr<Node> MakeResult(bool won) {
   Node* panel = AddPanel(*popup, "Panel", {0, 0}, {600, 780}, Color{0.12f, 0.14f, 0.3f, 0.97f},
                          engine::ImageShape::RoundedRect);
   panel->GetComponent<engine::Image>()->cornerRadius = 28;
-  AddLabel(*panel, "Text_Title", won ? "STAGE CLEAR" : "STAGE FAILED", {0, 320}, 58,
-           won ? Color{1, 0.85f, 0.25f, 1} : Color{1, 0.45f, 0.4f, 1});
+  WithTerm(AddLabel(*panel, "Text_Title", won ? "STAGE CLEAR" : "STAGE FAILED", {0, 320}, 58,
+                    won ? Color{1, 0.85f, 0.25f, 1} : Color{1, 0.45f, 0.4f, 1}),
+           won ? "Result_Clear" : "Result_Failed");
   AddLabel(*panel, "Text_Stage", "", {0, 245}, 40, Color{0.85f, 0.9f, 1, 1});
   for (int i = 0; i < 3; ++i) {
     Node* star = AddPanel(*panel, "Image_Star" + std::to_string(i + 1), {-140.0f + 140.0f * i, 140},
@@ -132,9 +134,12 @@ std::unique_ptr<Node> MakeResult(bool won) {
     star->AddComponent<engine::Animator>(StarClip())->useUnscaledTime = true;
     star->AddComponent<ui::StarScoreScript>()->sfxName = "Star";
   }
-  AddLabel(*panel, "Text_ScoreTitle", "SCORE", {0, 40}, 28, Color{0.7f, 0.75f, 0.9f, 1});
+  WithTerm(AddLabel(*panel, "Text_ScoreTitle", "SCORE", {0, 40}, 28, Color{0.7f, 0.75f, 0.9f, 1}),
+           "Result_Score");
   AddLabel(*panel, "Text_Score", "", {0, -15}, 56);
-  AddLabel(*panel, "Text_BonusTitle", "BONUS STACK", {0, -100}, 24, Color{0.7f, 0.75f, 0.9f, 1});
+  WithTerm(AddLabel(*panel, "Text_BonusTitle", "BONUS STACK", {0, -100}, 24,
+                    Color{0.7f, 0.75f, 0.9f, 1}),
+           "BonusStack_Title");
   Node* bonus = AddPanel(*panel, "Button_BonusStack", {0, -150}, {440, 56},
                          Color{0.06f, 0.07f, 0.15f, 1}, engine::ImageShape::RoundedRect);
   bonus->AddComponent<engine::Button>();
@@ -151,12 +156,12 @@ std::unique_ptr<Node> MakeResult(bool won) {
   const Color blue{0.2f, 0.5f, 0.95f, 1}, green{0.2f, 0.7f, 0.35f, 1},
       orange{0.95f, 0.55f, 0.1f, 1};
   if (won) {
-    AddButton(*panel, "Button_Menu", "MENU", -190, -290, blue);
-    AddButton(*panel, "Button_Replay", "REPLAY", 0, -290, orange);
-    AddButton(*panel, "Button_Next", "NEXT", 190, -290, green);
+    AddButton(*panel, "Button_Menu", "MENU", -190, -290, blue, "Result_Menu");
+    AddButton(*panel, "Button_Replay", "REPLAY", 0, -290, orange, "Result_Replay");
+    AddButton(*panel, "Button_Next", "NEXT", 190, -290, green, "Result_Next");
   } else {
-    AddButton(*panel, "Button_Menu", "MENU", -120, -290, blue);
-    AddButton(*panel, "Button_Replay", "RETRY", 120, -290, orange);
+    AddButton(*panel, "Button_Menu", "MENU", -120, -290, blue, "Result_Menu");
+    AddButton(*panel, "Button_Replay", "RETRY", 120, -290, orange, "Result_Retry");
   }
   // Its own dim, over its panel, for when a popup stands above it.
   Node* black = AddPanel(*popup, "Image_Black", {0, -40}, kScreenCover, Color{0, 0, 0, 0});

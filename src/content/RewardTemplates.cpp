@@ -168,11 +168,13 @@ void AddAnimator(Node& popup) {
 
 // --- parts ----------------------------------------------------------------------------------
 
+// A button with its label; with a term, the label shows the term in the current language.
 Node* AddButton(Node& parent, const char* name, const char* label, Vec2 at, Vec2 size, Color color,
-                float fontSize = 32) {
+                float fontSize = 32, const char* term = nullptr) {
   Node* n = AddPanel(parent, name, at, size, color, engine::ImageShape::RoundedRect);
   n->GetComponent<engine::Image>()->cornerRadius = 16;
-  AddLabel(*n, "Text", label, {0, 0}, fontSize);
+  Node* text = AddLabel(*n, "Text", label, {0, 0}, fontSize);
+  if (term) WithTerm(text, term);
   n->AddComponent<engine::Button>();
   n->AddComponent<audio::ButtonClickSound>();
   return n;
@@ -251,7 +253,7 @@ std::unique_ptr<Node> MakeMissionPopup() {
   AddList<profile::rewards::AchievementScript>(*panel, "Panel_Achievement", 6, true);
   AddList<profile::rewards::DailyMissionScript>(*panel, "Panel_Mission", 4, true);
   AddList<profile::rewards::ConnectBonusScript>(*panel, "Panel_ConnectBonus", 6, true);
-  AddButton(*panel, "Button_Close", "Close", {0, -480}, {300, 76}, kGrey);
+  AddButton(*panel, "Button_Close", "Close", {0, -480}, {300, 76}, kGrey, 32, "Close");
   // Its own dim, over its panel, for when a popup stands above it.
   Node* black = AddPanel(*root, "Image_Black", {0, 0}, kScreenCover, Color{0, 0, 0, 0});
   black->GetComponent<engine::Image>()->SetEnabled(false);
@@ -266,7 +268,7 @@ std::unique_ptr<Node> MakeDailyBonusPopup() {
   auto root = std::make_unique<Node>("DailyBonusPopup");
   AddAnimator(*root);
   Node* panel = AddScreen(*root, {660, 860});
-  AddLabel(*panel, "Text_Title", "Daily bonus", {0, 360}, 46);
+  WithTerm(AddLabel(*panel, "Text_Title", "Daily bonus", {0, 360}, 46), "DailyBonus_Title");
   Node* area = panel->CreateChild("Area_DailyBonus");
   area->SetLocalPosition(0, 40);
   for (int s = 0; s < 7; ++s) {
@@ -286,8 +288,9 @@ std::unique_ptr<Node> MakeDailyBonusPopup() {
     check->GetComponent<engine::Image>()->sprite = kCheckSprite;
     check->SetActive(false);
   }
-  AddButton(*panel, "Button_Normal", "Claim", {-140, -320}, {240, 90}, kGreen);
-  AddButton(*panel, "Button_Ads", "Video: x2", {140, -320}, {240, 90}, kPurple);
+  AddButton(*panel, "Button_Normal", "Claim", {-140, -320}, {240, 90}, kGreen, 32, "Claim");
+  AddButton(*panel, "Button_Ads", "Video: x2", {140, -320}, {240, 90}, kPurple, 32,
+            "DailyBonus_Video");
   AddButton(*panel, "Button_Close", "X", {270, 370}, {72, 72}, kGrey);
   auto* popup = root->AddComponent<profile::rewards::DailyBonusPopup>();
   popup->IsPauseGame = true;
@@ -310,8 +313,8 @@ std::unique_ptr<Node> MakeDailyGiftPopup() {
     icon->GetComponent<engine::Image>()->sprite = prizes[i];
     AddLabel(*icon, "Text_Count", i == 0 ? "x100" : "x1", {0, -62}, 26);
   }
-  AddButton(*panel, "Button_Claim", "Claim", {0, -110}, {300, 90}, kGreen);
-  AddButton(*panel, "Button_Close", "Close", {0, -225}, {300, 76}, kGrey);
+  AddButton(*panel, "Button_Claim", "Claim", {0, -110}, {300, 90}, kGreen, 32, "Claim");
+  AddButton(*panel, "Button_Close", "Close", {0, -225}, {300, 76}, kGrey, 32, "Close");
   auto* popup = root->AddComponent<profile::rewards::DailyGiftPopup>();
   popup->IsStackable = true;  // stays in view while its reward flies in
   popup->IsPauseGame = true;

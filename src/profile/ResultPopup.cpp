@@ -7,6 +7,7 @@
 #include "app/MenuScript.h"
 #include "app/PopupCanvasScript.h"
 #include "app/PopupOwnDim.h"
+#include "app/TermText.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -71,7 +72,7 @@ void ResultPopup::Show() {
   engine::Node& node = *GetNode();
   GameData& gd = GameData::Instance();
   const int stars = won ? GameData::StarsFor(gd.NowPoint, gd.MaxPoint) : 0;
-  SetText(node, "Text_Stage", "STAGE " + std::to_string(gd.NowStage));
+  SetText(node, "Text_Stage", app::Localized("Stage_X", {std::to_string(gd.NowStage)}));
   SetText(node, "Text_Score", std::to_string(gd.NowPoint));
   for (int i = 1; i <= 3; ++i)
     if (engine::Node* star = FindDeep(node, "Image_Star" + std::to_string(i)))

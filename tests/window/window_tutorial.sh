@@ -57,7 +57,7 @@ expect Button_English/Text text English
 press SetLanguage_Korean
 wait-real 0.2
 expect Button_Option/Text text 설정
-expect Text_Tutorial text 튜토리얼: 스테이지 7을 클리어하세요
+expect Text_Tutorial text 튜토리얼: 7스테이지 클리어
 expect LanguagePopup/Panel/Text_Title text 언어
 expect LanguagePopup/Panel/Button_Close/Text text 닫기
 expect-profile LANGUAGE Korean

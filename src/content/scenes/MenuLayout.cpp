@@ -127,6 +127,8 @@ void BuildMenuScene(engine::World& world, Node& root) {
   Node* bonus = AddMenuButton(*bottom, badges[1].first, "Daily", {-262, -26}, {160, 44},
                               Color{0.55f, 0.3f, 0.8f, 1}, "CallDailyBonusPopup",
                               [] { app::MenuScript::CallDailyBonusPopup(); });
+  WithTerm(missions->Find("Text"), "Missions");
+  WithTerm(bonus->Find("Text"), "Menu_Daily");
   for (Node* button : {missions, bonus}) {
     button->Find("Text")->GetComponent<engine::Text>()->fontSize = 26;
     Node* badge = AddPanel(*button, "Image_Alarm", {72, 14}, {24, 24}, Color{0.95f, 0.2f, 0.2f, 1},

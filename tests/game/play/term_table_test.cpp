@@ -14,12 +14,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/KestoPopup.h"
 #include "app/TemplatePool.h"
 #include "app/TermText.h"
 #include "content/SettingsTemplates.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/FakeLocalization.h"
+#include "engine/ui/Text.h"
 #include "game/field/Define.h"
 #include "profile/GameData.h"
 #include "support/StageJson.h"
@@ -137,6 +140,116 @@ TEST(TermTableTest, EveryTermTheGameAsksForIsInTheTable) {
   CollectTerms(session.World().SceneRoot(), asked);
   EXPECT_GT(asked.size(), 50u);
   for (const std::string& term : asked) EXPECT_TRUE(terms.contains(term)) << term;
+}
+
+// Labels that read the same in both languages: a language's own name, the skill buttons'
+// glyphs.
+bool SameInBothLanguages(const std::string& text) {
+  for (const char* name : {"English", "WALL", "BEAM"})
+    if (text == name) return true;
+  return false;
+}
+
+// A word of three or more Latin letters (the game's name aside): English on a Korean screen.
+bool HasEnglishWord(const std::string& text) {
+  std::string word;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
+      word += text[i];
+      continue;
+    }
+    if (word.size() >= 3 && word != "Volley") return true;
+    word.clear();
+  }
+  return false;
+}
+
+// The labels under root that show an English word, or will when they are shown (hidden ones
+// without a term), as "path: text".
+void EnglishLabels(const engine::Node& root, std::vector<std::string>& out) {
+  std::vector<engine::Text*> labels;
+  root.GetComponentsInChildren<engine::Text>(labels, true);
+  for (engine::Text* t : labels) {
+    if (!HasEnglishWord(t->text) || SameInBothLanguages(t->text)) continue;
+    // Hidden for now, it shows its term when it is shown.
+    if (auto* term = t->GetNode()->GetComponent<app::TermText>();
+        term && !term->term.empty() && !t->GetNode()->ActiveInHierarchy())
+      continue;
+    std::string path = t->GetNode()->Name();
+    for (const engine::Node* n = t->GetNode()->Parent(); n && n != &root; n = n->Parent())
+      path = n->Name() + "/" + path;
+    out.push_back(path + ": " + t->text);
+  }
+}
+
+// With the game's own term table in Korean, the menu, a stage with its HUD and tutorial, and
+// every popup show no English word: each label the player reads is a term.
+TEST(TermTableTest, InKoreanNoLabelIsLeftInEnglish) {
+  tools::PlaySession session;
+  engine::World::Scope scope(session.World());
+  engine::FakeLocalization& loc = *session.Services().localization;
+  const nlohmann::json table = nlohmann::json::parse(TableText());
+  for (const auto& [term, texts] : table["terms"].items())
+    for (const char* language : {"English", "Korean"})
+      loc.SetText(term, language, texts[language].get<std::string>());
+  ASSERT_TRUE(loc.SetCurrentLanguage("Korean"));
+  std::vector<std::string> english;
+
+  ASSERT_TRUE(session.World().Scenes().LoadNow("Menu"));
+  session.Runner().Frames(2);
+  EnglishLabels(session.World().SceneRoot(), english);
+  session.World().Ext<content::GameSceneOptions>().tutorial = true;
+  ASSERT_TRUE(session.OpenStageText(
+      testing_support::StageJson().Balls(1).Points(10).Block(0, 2, 0, 3).Text(), 1));
+  session.Runner().Frames(2);
+  EnglishLabels(session.World().SceneRoot(), english);
+
+  using app::TemplatePool;
+  int looked = 0;
+  for (const char* field : {TemplatePool::POPUP_STAGE_BONUS,
+                            TemplatePool::POPUP_START_BONUS,
+                            TemplatePool::POPUP_BONUS_STACK,
+                            TemplatePool::POPUP_OPTION,
+                            TemplatePool::POPUP_MISSION,
+                            TemplatePool::POPUP_STORE,
+                            TemplatePool::POPUP_PAUSE,
+                            TemplatePool::POPUP_EXIT,
+                            TemplatePool::POPUP_HELP,
+                            TemplatePool::POPUP_DAILY_BONUS,
+                            TemplatePool::POPUP_WIN,
+                            TemplatePool::POPUP_LOSE,
+                            TemplatePool::POPUP_REVIVE,
+                            TemplatePool::POPUP_DAILY_GIFT,
+                            TemplatePool::POPUP_FREE_COIN,
+                            TemplatePool::POPUP_TERM,
+                            TemplatePool::POPUP_LANGUAGE,
+                            TemplatePool::POPUP_LASTCHANCE,
+                            TemplatePool::POPUP_LASTCHANCE_BUTTON,
+                            TemplatePool::POPUP_NOTICE,
+                            TemplatePool::POPUP_GET_ITEM,
+                            TemplatePool::POPUP_TUTORIAL}) {
+    SCOPED_TRACE(field);
+    const engine::Node* templ = TemplatePool::Instance().Get(field);
+    engine::Node* canvas = app::KestoPopup::PopupCanvas();
+    ASSERT_NE(templ, nullptr);
+    ASSERT_NE(canvas, nullptr);
+    engine::Node* popup = engine::Instantiate(*templ, canvas);
+    session.Runner().Frames(2);
+    // A popup may have closed itself by now (out of its moment): it is looked for, not kept.
+    bool open = false;
+    for (const auto& child : canvas->Children()) open |= child.get() == popup;
+    if (!open || popup->IsDestroyed()) continue;
+    ++looked;
+    std::vector<std::string> found;
+    EnglishLabels(*popup, found);
+    for (std::string& f : found) english.push_back(std::string(field) + " " + f);
+    popup->Destroy();
+    session.Runner().Frames(1);
+  }
+  EXPECT_GE(looked, 15) << "popups looked at (the others closed themselves out of their moment)";
+  std::string all;
+  for (const std::string& e : english) all += "\n  " + e;
+  EXPECT_TRUE(english.empty()) << "English on a Korean screen:" << all;
 }
 
 }  // namespace
