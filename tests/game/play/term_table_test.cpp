@@ -235,9 +235,12 @@ TEST(TermTableTest, InKoreanNoLabelIsLeftInEnglish) {
     ASSERT_NE(canvas, nullptr);
     engine::Node* popup = engine::Instantiate(*templ, canvas);
     session.Runner().Frames(2);
-    // A popup may have closed itself by now (out of its moment): it is looked for, not kept.
+    // A popup may have closed itself by now (out of its moment), or taken the game to another
+    // scene with a popup layer of its own: it is looked for, not kept.
+    engine::Node* layer = app::KestoPopup::PopupCanvas();
+    if (!layer) continue;
     bool open = false;
-    for (const auto& child : canvas->Children()) open |= child.get() == popup;
+    for (const auto& child : layer->Children()) open |= child.get() == popup;
     if (!open || popup->IsDestroyed()) continue;
     ++looked;
     std::vector<std::string> found;
