@@ -4,6 +4,7 @@
 
 #include "app/KestoPopup.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -104,6 +105,8 @@ engine::Sequence Indicator::Fade(std::string sceneName, float fadeFrom, float fa
   auto uncoveredWait = engine::WaitUntil([uncovered] { return *uncovered; });
   co_await uncoveredWait;
   if (engine::Image* cover = cgFade.Get()) cover->GetNode()->SetActive(false);
+  // For whoever follows the game from its log (the window tests): the scene can be played.
+  engine::log::Info("Scene " + sceneName + " shown");
   if (callback) callback();
   isFade = false;
   KestoPopup::CheckPause();

@@ -104,6 +104,20 @@ line() {
   return 1
 }
 
+# wait_log LOGFILE TEXT [COUNT]: waits (up to 40 s) until the log has COUNT lines (1) holding
+# TEXT (a fixed string); the game under a busy machine runs slower than the clock.
+wait_log() {
+  local count="${3:-1}"
+  for _ in $(seq 1 400); do
+    [ "$(grep -cF -- "$2" "$1" 2>/dev/null || true)" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  echo "FAIL: $(basename "$1") never had $count \"$2\" line(s)"
+  tail -n 5 "$1" 2>/dev/null
+  fail=1
+  return 1
+}
+
 # click X Y: a click on a logical point of the screen (720 × 1280, y down).
 click() {
   read -r x y < <(to_window "$1" "$2")

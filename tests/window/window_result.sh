@@ -43,12 +43,15 @@ summary() {  # NAME: the profile summary of the run's start
 
 # 1. Stage 1 won; the win popup over the dimmed field; Escape leaves it open.
 if run win 780 --stage 1; then
-  sleep 1.5
+  wait_log "$work/win.log" "the player's turn"
   fire_up
-  sleep 3  # the ball takes the coin, hits the block and comes home; the block steps down
+  # The ball takes the coin, hits the block and comes home; the block steps down.
+  wait_log "$work/win.log" "the player's turn" 2
   fire_up
   echo "ok: fired straight up twice"
-  sleep 5  # the volley comes home, and a second later the popup opens
+  # The volley comes home, and a second later the popup opens.
+  wait_log "$work/win.log" "Win popup opened"
+  sleep 0.5
   xdotool key --window "$WID" Escape
   finished win
   log_says -F "$work/win.log" "Volley fired at 90" "Stage 1 won with 10 points" \
@@ -62,13 +65,22 @@ at_exit=$(grep -o 'Profile: coins.* at exit' "$work/win.log" | sed 's/ at exit$/
 
 # 2. The same profile again: stage 1 has its stars, so the menu offers stage 2.
 if run again 1500; then
-  sleep 4        # the logo for two seconds, then the menu
-  click 360 1226  # the menu's recent-stage button
-  sleep 3
+  # After the logo, the menu's recent-stage button (pressed again each second until the menu
+  # has taken it: a busy machine may show the logo longer).
+  for _ in $(seq 1 30); do
+    grep -qF "Stage select: stage 2" "$work/again.log" 2>/dev/null && break
+    click 360 1226
+    sleep 1
+  done
+  wait_log "$work/again.log" "Scene Game shown"
+  wait_log "$work/again.log" "the player's turn"
   fire_up
-  sleep 5        # the block steps onto the bottom line: the revive offer
+  # The block steps onto the bottom line: the revive offer.
+  wait_log "$data/analytics.jsonl" '"ShowPopup_RevivePopup"'
+  sleep 0.5
   click 360 880  # declined (its give-up button): the stage is lost, the lose popup opens
-  sleep 3
+  wait_log "$work/again.log" "Lose popup opened"
+  sleep 0.5
   click 480 890  # the lose popup's retry button
   finished again
   if [ -n "$at_exit" ] && [ "$(summary again)" = "$at_exit" ]; then
