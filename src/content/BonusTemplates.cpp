@@ -113,14 +113,6 @@ AnimTrack Keys(const char* target, AnimProperty p, std::vector<AnimKey> keys) {
   return AnimTrack{target, p, std::move(keys)};
 }
 
-AnimState State(const char* name, float duration, const char* next = "") {
-  AnimState s;
-  s.name = name;
-  s.duration = duration;
-  s.next = next;
-  return s;
-}
-
 // The stage marker of the current stage, both its rewards waiting: its glow pulses.
 std::shared_ptr<const engine::AnimController> MarkerClip() {
   static auto clip = [] {

@@ -19,14 +19,6 @@ constexpr float kOpenImmediate = kPopupOpenImmediateSeconds;    // a fade in wit
 constexpr float kClose = kPopupCloseSeconds;                    // the shrink away
 constexpr float kCloseImmediate = kPopupCloseImmediateSeconds;  // a fade out without motion
 
-AnimState State(const char* name, float duration, const char* next = "") {
-  AnimState s;
-  s.name = name;
-  s.duration = duration;
-  s.next = next;
-  return s;
-}
-
 void Track(AnimState& s, const std::string& target, AnimProperty p,
            std::vector<engine::AnimKey> keys) {
   s.tracks.push_back(AnimTrack{target, p, std::move(keys)});

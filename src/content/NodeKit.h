@@ -13,6 +13,7 @@
 #include "app/TermText.h"
 #include "content/Palette.h"
 #include "engine/anim/AnimController.h"
+#include "engine/anim/AnimState.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,18 @@ inline engine::ImageStyle StyleFor(engine::ImageShape shape, engine::Vec2 size) 
   if (shape == ImageShape::RoundedRect && size.x > 360 && size.y > 240)
     return engine::ImageStyle::Panel;
   return engine::ImageStyle::Raised;
+}
+
+/// An animation state: its name, length in seconds, the state that follows it ("" for none)
+/// and whether it loops; its tracks are added after.
+inline engine::AnimState State(std::string name, float duration, std::string next = "",
+                               bool loop = false) {
+  engine::AnimState s;
+  s.name = std::move(name);
+  s.duration = duration;
+  s.next = std::move(next);
+  s.loop = loop;
+  return s;
 }
 
 /// A child node showing a plain shape (or a sprite set afterwards), in the style of its shape.

@@ -42,14 +42,6 @@ constexpr Vec2 kScreenCover{2400, 3000};
 
 const Color kPale{0.75f, 0.8f, 0.95f, 1};
 
-engine::AnimState State(const char* name, float duration, const char* next = "") {
-  engine::AnimState s;
-  s.name = name;
-  s.duration = duration;
-  s.next = next;
-  return s;
-}
-
 void Track(engine::AnimState& s, const char* target, AnimProperty p,
            std::vector<engine::AnimKey> keys) {
   s.tracks.push_back(engine::AnimTrack{target, p, std::move(keys)});

@@ -38,14 +38,6 @@ constexpr float kFirstStar = 0.25f;  // after the popup's opening (0.2 s)
 constexpr float kStarGap = 0.35f;
 constexpr float kStarPop = 0.3f;
 
-engine::AnimState State(const char* name, float duration, const char* next = "") {
-  engine::AnimState s;
-  s.name = name;
-  s.duration = duration;
-  s.next = next;
-  return s;
-}
-
 void Scale(engine::AnimState& s, const char* target, std::vector<engine::AnimKey> keys) {
   s.tracks.push_back(engine::AnimTrack{target, AnimProperty::Scale, std::move(keys)});
 }

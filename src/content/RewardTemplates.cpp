@@ -133,14 +133,6 @@ void RegisterRewardSprites() {
 
 // --- animation ------------------------------------------------------------------------------
 
-engine::AnimState State(const char* name, float duration, const char* next = "") {
-  engine::AnimState s;
-  s.name = name;
-  s.duration = duration;
-  s.next = next;
-  return s;
-}
-
 // Every popup's states, the daily gift's opening and the notice's drop in and fade away.
 std::shared_ptr<const engine::AnimController> RewardClip() {
   static const auto clip = [] {

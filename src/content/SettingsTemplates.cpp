@@ -44,15 +44,6 @@ using engine::Vec2;
 const Color kInk{1, 1, 1, 1};
 const Color kSoft{0.78f, 0.82f, 0.95f, 1};
 
-AnimState State(std::string name, float duration, std::string next = "", bool loop = false) {
-  AnimState s;
-  s.name = std::move(name);
-  s.duration = duration;
-  s.next = std::move(next);
-  s.loop = loop;
-  return s;
-}
-
 void Track(AnimState& s, std::string target, AnimProperty p, std::vector<AnimKey> keys) {
   s.tracks.push_back(AnimTrack{std::move(target), p, std::move(keys)});
 }

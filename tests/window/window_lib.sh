@@ -7,9 +7,15 @@ for tool in xvfb-run xdotool python3 timeout; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-# Re-run the calling script inside a virtual X server.
+# Re-run the calling script inside a virtual X server. Its display number comes from this
+# script's process id, free of any lock: several window tests starting at once with `-a`
+# can pick the same number, and one of them then finds no display.
 if [ -z "${VOLLEY_SMOKE_IN_XVFB:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1400x24" env VOLLEY_SMOKE_IN_XVFB=1 "$0" "$@"
+  display=$((100 + $$ % 30000))
+  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+    display=$((display + 1))
+  done
+  exec xvfb-run -n "$display" -s "-screen 0 1280x1400x24" env VOLLEY_SMOKE_IN_XVFB=1 "$0" "$@"
 fi
 
 HERE="$(cd "$(dirname "$0")" && pwd)"
